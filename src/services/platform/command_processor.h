@@ -1,0 +1,45 @@
+// The command processor: finds a program as DOS does (current directory first,
+// then each directory of PATH) and runs it with its arguments. No shell is
+// involved, so ; | $( ) and the like in a command line are plain characters.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace tivro::pc {
+
+// A command line taken apart: the first word names the program, the rest is
+// split at blanks. Words are UTF-8, converted from code page 437.
+struct CommandLine {
+  std::string program;
+  std::vector<std::string> arguments;
+  std::string text;  // the whole line in UTF-8, for logs and messages
+};
+
+CommandLine ParseCommandLine(std::string_view cp437Line);
+
+// The path of the program: the name itself when it holds a '/', else the first
+// directory of the current directory, then PATH, that has it as an executable file.
+std::optional<std::string> FindProgram(const std::string& name, const std::string& pathVariable);
+
+// Runs the program and waits for it: its exit code (128 + signal when killed).
+int RunAndWait(const std::string& path, const CommandLine& command);
+
+// Replaces this process by the program. Returns only when exec failed.
+void RunInPlace(const std::string& path, const CommandLine& command);
+
+inline constexpr std::string_view kProgramNotFound = "Befehl oder Dateiname nicht gefunden";
+inline constexpr int kNotFoundStatus = 127;
+
+}  // namespace tivro::pc
+
+namespace tivro::pc {
+class Machine;
+enum class RunMode;
+// What a host does to really run a command: look it up, report a missing
+// program on the screen (and so on standard error), run it. In place, the
+// process is replaced; the result is then only ever the not-found status.
+int ExecuteCommand(Machine& machine, const CommandLine& command, RunMode mode);
+}  // namespace tivro::pc

@@ -1,0 +1,17 @@
+#include "services/platform/current_machine.h"
+
+#include <cassert>
+
+namespace tivro::pc {
+namespace {
+Machine* attached = nullptr;
+}
+
+Machine& ThePc() {
+  assert(attached != nullptr && "no machine attached");
+  return *attached;
+}
+
+void AttachPc(Machine* machine) { attached = machine; }
+
+}  // namespace tivro::pc

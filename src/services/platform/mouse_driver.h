@@ -1,0 +1,58 @@
+// A mouse driver behind int 33h, functions 0, 1, 2, 3, 4, 7 and 8, keeping
+// position, ranges, buttons and the pointer's hide counter as a real driver does.
+#pragma once
+
+#include <cstdint>
+
+namespace tivro::pc {
+
+struct MouseRegisters {
+  std::int16_t ax = 0;
+  std::int16_t bx = 0;
+  std::int16_t cx = 0;
+  std::int16_t dx = 0;
+  std::int16_t es = 0;
+};
+
+enum MouseButtonBit : int { kLeftButton = 1, kRightButton = 2, kMiddleButton = 4 };
+
+class MouseDriver {
+ public:
+  // Without a driver the interrupt changes nothing at all.
+  void SetInstalled(bool installed) { installed_ = installed; }
+  bool Installed() const { return installed_; }
+  void SetButtonCount(int count) { buttonCount_ = count; }
+
+  // int 33h with the registers in and out.
+  void Interrupt(MouseRegisters& registers);
+
+  // The hardware side: motion is clamped to the ranges, buttons are levels.
+  void MoveTo(int x, int y);
+  void SetButton(MouseButtonBit button, bool down);
+
+  bool PointerVisible() const { return installed_ && hideCounter_ == 0; }
+  int HideCounter() const { return hideCounter_; }
+  int X() const { return x_; }
+  int Y() const { return y_; }
+  int ButtonBits() const { return buttons_; }
+  int MinX() const { return minX_; }
+  int MaxX() const { return maxX_; }
+  int MinY() const { return minY_; }
+  int MaxY() const { return maxY_; }
+
+ private:
+  void Reset(MouseRegisters& registers);
+
+  bool installed_ = true;
+  int buttonCount_ = 2;
+  int hideCounter_ = -1;
+  int x_ = 320;
+  int y_ = 240;
+  int minX_ = 0;
+  int maxX_ = 639;
+  int minY_ = 0;
+  int maxY_ = 479;
+  int buttons_ = 0;
+};
+
+}  // namespace tivro::pc

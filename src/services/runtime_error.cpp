@@ -1,0 +1,85 @@
+#include "services/runtime_error.h"
+
+#include <cerrno>
+#include <cstring>
+
+#include <fmt/format.h>
+
+namespace tivro {
+namespace {
+
+struct ErrorEntry {
+  int number;
+  std::string_view meaning;
+};
+
+constexpr ErrorEntry kErrors[] = {
+    {kIllegalFunctionCall, "illegal function call"},
+    {kOverflow, "overflow"},
+    {kOutOfMemory, "out of memory"},
+    {kBadFileNumber, "bad file name or number"},
+    {kFileNotFound, "file not found"},
+    {kBadFileMode, "bad file mode"},
+    {kFileAlreadyOpen, "file already open"},
+    {kDeviceIoError, "device I/O error"},
+    {kFileAlreadyExists, "file already exists"},
+    {kDiskFull, "disk full"},
+    {kInputPastEnd, "input past end of file"},
+    {kBadFileName, "bad file name"},
+    {kTooManyFiles, "too many files"},
+    {kDeviceUnavailable, "device unavailable"},
+    {kPermissionDenied, "permission denied"},
+    {kDiskNotReady, "disk not ready"},
+    {kPathFileAccessError, "path/file access error"},
+    {kPathNotFound, "path not found"},
+};
+
+std::string Describe(int number, const std::string& detail) {
+  std::string text = fmt::format("error {}: {}", number, ErrorMeaning(number));
+  if (!detail.empty()) text += fmt::format(" ({})", detail);
+  return text;
+}
+
+}  // namespace
+
+RunTimeError::RunTimeError(int number, const std::string& detail)
+    : std::runtime_error(Describe(number, detail)), number_(number) {}
+
+std::string_view ErrorMeaning(int number) {
+  for (const auto& entry : kErrors) {
+    if (entry.number == number) return entry.meaning;
+  }
+  return "unprintable error";
+}
+
+int ErrorNumberForErrno(int errnoValue) {
+  switch (errnoValue) {
+    case ENOENT: return kFileNotFound;
+    case ENOTDIR: return kPathNotFound;
+    case EACCES:
+    case EPERM:
+    case EROFS:
+    case ETXTBSY: return kPermissionDenied;
+    case ENOSPC:
+    case EDQUOT:
+    case EFBIG: return kDiskFull;
+    case EISDIR: return kPathFileAccessError;
+    case EEXIST: return kFileAlreadyExists;
+    case EMFILE:
+    case ENFILE: return kTooManyFiles;
+    case ENAMETOOLONG:
+    case EINVAL: return kBadFileName;
+    case ENOMEM: return kOutOfMemory;
+    case ENXIO:
+    case ENODEV: return kDeviceUnavailable;
+    default: return kDeviceIoError;
+  }
+}
+
+void RaiseError(int number, const std::string& detail) { throw RunTimeError(number, detail); }
+
+void RaiseErrno(int errnoValue, const std::string& what) {
+  RaiseError(ErrorNumberForErrno(errnoValue), fmt::format("{}: {}", what, std::strerror(errnoValue)));
+}
+
+}  // namespace tivro
