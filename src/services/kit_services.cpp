@@ -1,0 +1,18 @@
+#include "services/kit_services.h"
+
+#include "services/platform/current_machine.h"
+#include "services/platform/dos_files.h"
+
+namespace tivro {
+
+std::int16_t VgaPresent() { return pc::ThePc().VgaPresent() ? -1 : 0; }
+
+std::string HomeDirectory() { return pc::ThePc().HomeDirectory(); }
+
+std::int16_t FileExists(std::string_view name) { return FoundFile(name) ? -1 : 0; }
+
+std::optional<std::string> FoundFile(std::string_view name) { return pc::FindFirst(name); }
+
+void FlushKeyboard() { pc::ThePc().FlushKeyboard(); }
+
+}  // namespace tivro

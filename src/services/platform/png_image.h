@@ -1,0 +1,31 @@
+// PNG files through libpng: screenshots and picture conversion.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace tivro::pc {
+
+using Rgb = std::array<std::uint8_t, 3>;
+
+struct PngImage {
+  int width = 0;
+  int height = 0;
+  // Indexed images: one palette index a pixel, and the palette.
+  bool indexed = false;
+  std::vector<std::uint8_t> indices;
+  std::vector<Rgb> palette;
+  // Other images: RGB a pixel (alpha dropped, grey expanded).
+  std::vector<Rgb> rgb;
+};
+
+// Writes an 8-bit indexed PNG. Throws std::runtime_error on failure.
+void WriteIndexedPng(const std::string& path, int width, int height,
+                     const std::vector<std::uint8_t>& indices, const std::vector<Rgb>& palette);
+// Reads any PNG. Throws std::runtime_error on failure.
+PngImage ReadPng(const std::string& path);
+
+}  // namespace tivro::pc
