@@ -1,10 +1,155 @@
-// Placeholder, replaced by the libpng implementation.
 #include "services/platform/png_image.h"
+
+#include <png.h>
+
+#include <cstdio>
+#include <memory>
 #include <stdexcept>
+
 namespace tivro::pc {
-void WriteIndexedPng(const std::string&, int, int, const std::vector<std::uint8_t>&,
-                     const std::vector<Rgb>&) {
-  throw std::runtime_error("PNG output not built yet");
+namespace {
+
+struct FileCloser {
+  void operator()(std::FILE* file) const { std::fclose(file); }
+};
+using File = std::unique_ptr<std::FILE, FileCloser>;
+
+File OpenFile(const std::string& path, const char* mode) {
+  File file(std::fopen(path.c_str(), mode));
+  if (!file) throw std::runtime_error("cannot open " + path);
+  return file;
 }
-PngImage ReadPng(const std::string&) { throw std::runtime_error("PNG input not built yet"); }
+
+// libpng reports errors through longjmp by default; turning them into
+// exceptions keeps the C++ objects on the way out properly destroyed.
+[[noreturn]] void ThrowPngError(png_structp, png_const_charp message) {
+  throw std::runtime_error(std::string("PNG: ") + message);
+}
+void IgnorePngWarning(png_structp, png_const_charp) {}
+
+class PngWriter {
+ public:
+  PngWriter() {
+    png_ = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, ThrowPngError,
+                                   IgnorePngWarning);
+    if (!png_) throw std::runtime_error("PNG: out of memory");
+    info_ = png_create_info_struct(png_);
+    if (!info_) {
+      png_destroy_write_struct(&png_, nullptr);
+      throw std::runtime_error("PNG: out of memory");
+    }
+  }
+  ~PngWriter() { png_destroy_write_struct(&png_, &info_); }
+  PngWriter(const PngWriter&) = delete;
+  PngWriter& operator=(const PngWriter&) = delete;
+  png_structp png() { return png_; }
+  png_infop info() { return info_; }
+
+ private:
+  png_structp png_ = nullptr;
+  png_infop info_ = nullptr;
+};
+
+class PngReader {
+ public:
+  PngReader() {
+    png_ = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, ThrowPngError,
+                                  IgnorePngWarning);
+    if (!png_) throw std::runtime_error("PNG: out of memory");
+    info_ = png_create_info_struct(png_);
+    if (!info_) {
+      png_destroy_read_struct(&png_, nullptr, nullptr);
+      throw std::runtime_error("PNG: out of memory");
+    }
+  }
+  ~PngReader() { png_destroy_read_struct(&png_, &info_, nullptr); }
+  PngReader(const PngReader&) = delete;
+  PngReader& operator=(const PngReader&) = delete;
+  png_structp png() { return png_; }
+  png_infop info() { return info_; }
+
+ private:
+  png_structp png_ = nullptr;
+  png_infop info_ = nullptr;
+};
+
+std::vector<std::uint8_t> ReadRows(PngReader& reader, int width, int height, int channels) {
+  const auto stride = static_cast<std::size_t>(width) * channels;
+  std::vector<std::uint8_t> pixels(stride * height);
+  std::vector<png_bytep> rows(height);
+  for (int y = 0; y < height; ++y) rows[y] = pixels.data() + y * stride;
+  png_read_image(reader.png(), rows.data());
+  png_read_end(reader.png(), nullptr);
+  return pixels;
+}
+
+}  // namespace
+
+void WriteIndexedPng(const std::string& path, int width, int height,
+                     const std::vector<std::uint8_t>& indices, const std::vector<Rgb>& palette) {
+  if (width <= 0 || height <= 0 || indices.size() != static_cast<std::size_t>(width) * height) {
+    throw std::runtime_error("PNG: image size does not match its pixels");
+  }
+  if (palette.empty() || palette.size() > 256) {
+    throw std::runtime_error("PNG: a palette holds 1 to 256 colours");
+  }
+  File file = OpenFile(path, "wb");
+  PngWriter writer;
+  png_init_io(writer.png(), file.get());
+  png_set_IHDR(writer.png(), writer.info(), static_cast<png_uint_32>(width),
+               static_cast<png_uint_32>(height), 8, PNG_COLOR_TYPE_PALETTE, PNG_INTERLACE_NONE,
+               PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+  std::vector<png_color> colours;
+  for (const Rgb& rgb : palette) colours.push_back({rgb[0], rgb[1], rgb[2]});
+  png_set_PLTE(writer.png(), writer.info(), colours.data(), static_cast<int>(colours.size()));
+  png_write_info(writer.png(), writer.info());
+  for (int y = 0; y < height; ++y) {
+    png_write_row(writer.png(), indices.data() + static_cast<std::size_t>(y) * width);
+  }
+  png_write_end(writer.png(), nullptr);
+  if (std::fflush(file.get()) != 0) throw std::runtime_error("cannot write " + path);
+}
+
+PngImage ReadPng(const std::string& path) {
+  File file = OpenFile(path, "rb");
+  PngReader reader;
+  png_init_io(reader.png(), file.get());
+  png_read_info(reader.png(), reader.info());
+
+  PngImage image;
+  image.width = static_cast<int>(png_get_image_width(reader.png(), reader.info()));
+  image.height = static_cast<int>(png_get_image_height(reader.png(), reader.info()));
+  const int colourType = png_get_color_type(reader.png(), reader.info());
+  const int bitDepth = png_get_bit_depth(reader.png(), reader.info());
+  png_set_interlace_handling(reader.png());
+
+  if (colourType == PNG_COLOR_TYPE_PALETTE) {
+    image.indexed = true;
+    if (bitDepth < 8) png_set_packing(reader.png());
+    png_read_update_info(reader.png(), reader.info());
+    png_colorp colours = nullptr;
+    int count = 0;
+    png_get_PLTE(reader.png(), reader.info(), &colours, &count);
+    for (int i = 0; i < count; ++i) {
+      image.palette.push_back({colours[i].red, colours[i].green, colours[i].blue});
+    }
+    image.indices = ReadRows(reader, image.width, image.height, 1);
+    return image;
+  }
+
+  if (bitDepth == 16) png_set_strip_16(reader.png());
+  if (colourType == PNG_COLOR_TYPE_GRAY && bitDepth < 8) png_set_expand_gray_1_2_4_to_8(reader.png());
+  if (colourType == PNG_COLOR_TYPE_GRAY || colourType == PNG_COLOR_TYPE_GRAY_ALPHA) {
+    png_set_gray_to_rgb(reader.png());
+  }
+  png_set_strip_alpha(reader.png());
+  png_read_update_info(reader.png(), reader.info());
+  const std::vector<std::uint8_t> pixels = ReadRows(reader, image.width, image.height, 3);
+  image.rgb.resize(pixels.size() / 3);
+  for (std::size_t i = 0; i < image.rgb.size(); ++i) {
+    image.rgb[i] = {pixels[3 * i], pixels[3 * i + 1], pixels[3 * i + 2]};
+  }
+  return image;
+}
+
 }  // namespace tivro::pc

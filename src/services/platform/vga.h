@@ -99,6 +99,8 @@ class Vga {
                  int background);
   void PutTextCell(int column, int row, std::uint8_t character);
   void NewLine();
+  void ScrollUp();  // one text row, in either mode
+  std::uint8_t TextAttribute() const;  // from the text colours
   void Changed() { ++generation_; }
 
   VideoMode mode_ = VideoMode::kText;

@@ -1,0 +1,115 @@
+#include "screen/picture_file.h"
+
+#include <cerrno>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include <fmt/format.h>
+
+#include "services/kit_services.h"
+#include "services/platform/current_machine.h"
+#include "services/runtime_error.h"
+
+namespace tivro {
+namespace {
+
+constexpr std::uint8_t kSignature = 0xFD;
+constexpr std::size_t kHeaderSize = 7;    // signature, segment, offset, data length
+constexpr std::size_t kDimensionSize = 4;  // width and height, leading the data
+
+int SliceBytes(int width) { return (width - 1) / 8 + 1; }
+
+unsigned Word(std::string_view bytes, std::size_t at) {
+  return static_cast<unsigned char>(bytes[at]) | (static_cast<unsigned char>(bytes[at + 1]) << 8);
+}
+
+void AppendWord(std::string& out, unsigned value) {
+  out += static_cast<char>(value & 0xFF);
+  out += static_cast<char>((value >> 8) & 0xFF);
+}
+
+}  // namespace
+
+std::string EncodePicture(const Picture& picture) {
+  const int slice = SliceBytes(picture.width);
+  const std::size_t dataSize = kDimensionSize + std::size_t{4} * slice * picture.height;
+  std::string out;
+  out += static_cast<char>(kSignature);
+  AppendWord(out, 0);  // segment and offset of the saved block: not used by loading
+  AppendWord(out, 0);
+  AppendWord(out, static_cast<unsigned>(dataSize));
+  AppendWord(out, static_cast<unsigned>(picture.width));
+  AppendWord(out, static_cast<unsigned>(picture.height));
+  for (int y = 0; y < picture.height; ++y) {
+    for (int plane = 3; plane >= 0; --plane) {
+      for (int byte = 0; byte < slice; ++byte) {
+        unsigned bits = 0;
+        for (int bit = 0; bit < 8; ++bit) {
+          const int x = byte * 8 + bit;
+          if (x < picture.width && (picture.colours[y * picture.width + x] >> plane) & 1) {
+            bits |= 0x80u >> bit;
+          }
+        }
+        out += static_cast<char>(bits);
+      }
+    }
+  }
+  return out;
+}
+
+Picture DecodePicture(std::string_view fileBytes) {
+  if (fileBytes.size() < kHeaderSize) RaiseError(kInputPastEnd, "picture header");
+  if (static_cast<std::uint8_t>(fileBytes[0]) != kSignature) RaiseError(kBadFileMode, "picture");
+  const std::size_t dataSize = Word(fileBytes, 5);
+  if (kHeaderSize + dataSize > fileBytes.size()) RaiseError(kInputPastEnd, "picture data");
+
+  // The loader's word buffer covers the whole file length, zero beyond the data.
+  std::string buffer((fileBytes.size() / 2 + 1) * 2, '\0');
+  buffer.replace(0, dataSize, fileBytes.substr(kHeaderSize, dataSize));
+
+  Picture picture;
+  picture.width = static_cast<int>(Word(buffer, 0));
+  picture.height = static_cast<int>(Word(buffer, 2));
+  if (picture.width == 0 || picture.height == 0) RaiseError(kIllegalFunctionCall, "empty picture");
+  const int slice = SliceBytes(picture.width);
+  if (kDimensionSize + std::size_t{4} * slice * picture.height > buffer.size()) {
+    RaiseError(kIllegalFunctionCall, "picture data too short for its size");
+  }
+  picture.colours.assign(static_cast<std::size_t>(picture.width) * picture.height, 0);
+  const auto* data = reinterpret_cast<const std::uint8_t*>(buffer.data()) + kDimensionSize;
+  for (int y = 0; y < picture.height; ++y) {
+    for (int plane = 3; plane >= 0; --plane, data += slice) {
+      for (int x = 0; x < picture.width; ++x) {
+        if (data[x / 8] & (0x80 >> (x % 8))) picture.colours[y * picture.width + x] |= 1 << plane;
+      }
+    }
+  }
+  return picture;
+}
+
+Picture LoadPicture(const std::string& path) {
+  std::error_code status;
+  if (std::filesystem::is_directory(path, status)) RaiseErrno(EISDIR, path);
+  errno = 0;
+  std::ifstream in(path, std::ios::binary);
+  if (!in) RaiseErrno(errno != 0 ? errno : EACCES, path);
+  const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  if (in.bad()) RaiseErrno(errno != 0 ? errno : EIO, path);
+  return DecodePicture(bytes);
+}
+
+void DrawPicture(std::string_view name, int x, int y) {
+  const auto found = FoundFile(HomeDirectory() + std::string(name));
+  if (!found) return;
+  const Picture picture = LoadPicture(*found);
+  const int right = x + picture.width - 1;
+  const int bottom = y + picture.height - 1;
+  if (x < 0 || y < 0 || right >= pc::Vga::kWidth || bottom >= pc::Vga::kHeight) {
+    RaiseError(kIllegalFunctionCall,
+               fmt::format("picture {} at ({}, {}) reaches off the screen", name, x, y));
+  }
+  pc::ThePc().Video().PutImage(x, y, picture.width, picture.height, picture.colours.data());
+}
+
+}  // namespace tivro
