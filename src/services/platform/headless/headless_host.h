@@ -1,0 +1,75 @@
+// The headless backend: a virtual clock, input from a script, an event log in
+// JSON Lines and screenshots as indexed PNG files. Nothing sleeps: every
+// keyboard read that finds nothing lets 1 ms pass, waits and tones their length.
+#pragma once
+
+#include <cstdint>
+#include <fstream>
+#include <optional>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "services/platform/headless/script.h"
+#include "services/platform/host.h"
+
+namespace tivro::pc::headless {
+
+struct Options {
+  std::string homeDirectory;  // empty: the directory of the program
+  std::string commandTail;    // code page 437
+  std::string logPath;        // the event log; empty: logStream, if any
+  std::ostream* logStream = nullptr;
+  std::string screenshotDirectory;  // where relative shot names go; empty: as given
+  bool executeCommands = false;     // otherwise commands are only recorded
+  std::uint64_t timeLimitMs = 600'000;  // virtual time; 0: none
+  bool mouseInstalled = true;
+  bool displayAvailable = true;
+  bool quiet = false;  // no echo of printed messages on standard error
+};
+
+// Thrown through the front end to stop it. Deliberately not a std::exception,
+// so that no error handler of the front end can catch it.
+struct Stop {
+  std::string reason;   // "script-end", "timeout" or "error"
+  std::string message;  // what went wrong, for "error"
+};
+
+class HeadlessHost : public Host {
+ public:
+  HeadlessHost(std::vector<Step> script, const Options& options);
+
+  void PumpInput(Machine&) override {}
+  void KeyboardIdle(Machine& machine) override;
+  std::uint32_t Ticks() override;
+  void WaitTicks(Machine& machine, std::uint32_t ticks) override;
+  void StartTone(int hertz, int ticks) override;
+  bool DisplayAvailable() override { return options_.displayAvailable; }
+  int Run(Machine& machine, const CommandLine& command, RunMode mode) override;
+  void Printed(std::string_view cp437) override;
+  void MouseCalled(Machine& machine, int function) override;
+  void Record(nlohmann::json event) override;
+
+  std::uint64_t Milliseconds() const { return now_; }
+  void FlushLog();
+
+ private:
+  static std::uint64_t TicksToMilliseconds(std::uint32_t ticks);
+  void CheckTimeLimit() const;
+  void Apply(Machine& machine, const Step& step);
+  void PressButton(Machine& machine, MouseButtonBit button, bool down);
+  void TakeScreenshot(Machine& machine, const std::string& file) const;
+
+  std::vector<Step> script_;
+  std::size_t next_ = 0;
+  Options options_;
+  std::ofstream logFile_;
+  std::ostream* log_ = nullptr;
+
+  std::uint64_t now_ = 0;
+  std::uint64_t resumeAt_ = 0;  // a wait step holds the next step back until then
+  int emptyReads_ = 0;          // keyboard reads in a row that found nothing
+  std::optional<MouseButtonBit> pendingRelease_;  // a click waiting for its poll
+};
+
+}  // namespace tivro::pc::headless
