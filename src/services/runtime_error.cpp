@@ -17,6 +17,7 @@ constexpr ErrorEntry kErrors[] = {
     {kIllegalFunctionCall, "illegal function call"},
     {kOverflow, "overflow"},
     {kOutOfMemory, "out of memory"},
+    {kSubscriptOutOfRange, "subscript out of range"},
     {kBadFileNumber, "bad file name or number"},
     {kFileNotFound, "file not found"},
     {kBadFileMode, "bad file mode"},

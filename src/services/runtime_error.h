@@ -13,6 +13,7 @@ enum ErrorNumber : int {
   kIllegalFunctionCall = 5,  // argument out of range
   kOverflow = 6,
   kOutOfMemory = 7,
+  kSubscriptOutOfRange = 9,  // a list entry number outside the list
   kBadFileNumber = 52,
   kFileNotFound = 53,
   kBadFileMode = 54,     // a file of the wrong kind

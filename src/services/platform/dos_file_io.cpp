@@ -1,0 +1,167 @@
+#include "services/platform/dos_file_io.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <climits>
+#include <cstdlib>
+
+#include "services/runtime_error.h"
+
+namespace tivro::pc {
+namespace {
+
+std::optional<ReplaceFault> injectedFault;
+
+bool FaultAt(ReplaceStep step) { return injectedFault && injectedFault->step == step; }
+
+[[noreturn]] void RaiseLastErrno(const std::string& what) { RaiseErrno(errno, what); }
+
+// A file descriptor that is closed when it goes out of scope.
+class OpenFile {
+ public:
+  explicit OpenFile(int fd) : fd_(fd) {}
+  OpenFile(const OpenFile&) = delete;
+  OpenFile& operator=(const OpenFile&) = delete;
+  ~OpenFile() {
+    if (fd_ >= 0) ::close(fd_);
+  }
+  int Get() const { return fd_; }
+  // Closes now, reporting a failure of the close (a late write error).
+  bool Close() {
+    const int fd = fd_;
+    fd_ = -1;
+    return ::close(fd) == 0;
+  }
+
+ private:
+  int fd_;
+};
+
+// The temporary file until it has been renamed over the target.
+class TemporaryFile {
+ public:
+  explicit TemporaryFile(std::string directory, std::string_view name)
+      : path_(directory + "." + std::string(name) + ".XXXXXX"),
+        file_(::mkostemp(path_.data(), O_CLOEXEC)) {
+    if (file_.Get() < 0) RaiseLastErrno("create " + path_);
+  }
+  TemporaryFile(const TemporaryFile&) = delete;
+  TemporaryFile& operator=(const TemporaryFile&) = delete;
+  ~TemporaryFile() {
+    if (!kept_) ::unlink(path_.c_str());
+  }
+  OpenFile& File() { return file_; }
+  const std::string& Path() const { return path_; }
+  void Keep() { kept_ = true; }
+
+ private:
+  std::string path_;
+  OpenFile file_;
+  bool kept_ = false;
+};
+
+void WriteAll(int fd, std::string_view bytes) {
+  std::size_t limit = bytes.size();
+  if (FaultAt(ReplaceStep::kWrite)) limit = std::min(limit, injectedFault->afterBytes);
+  std::size_t written = 0;
+  while (written < limit) {
+    const ssize_t count = ::write(fd, bytes.data() + written, limit - written);
+    if (count < 0 && errno == EINTR) continue;
+    if (count < 0) RaiseLastErrno("write");
+    written += static_cast<std::size_t>(count);
+  }
+  if (written < bytes.size()) RaiseErrno(injectedFault->errnoValue, "write");
+}
+
+// The file a path names: a symbolic link is followed, so the file it points
+// to gets the new content and the link stays.
+std::string TargetOf(const std::string& path) {
+  struct stat link {};
+  if (::lstat(path.c_str(), &link) != 0 || !S_ISLNK(link.st_mode)) return path;
+  char resolved[PATH_MAX];
+  if (::realpath(path.c_str(), resolved) == nullptr) return path;
+  return resolved;
+}
+
+std::string DirectoryOf(const std::string& path) {
+  const std::size_t slash = path.rfind('/');
+  return slash == std::string::npos ? std::string("./") : path.substr(0, slash + 1);
+}
+
+std::string_view NameOf(const std::string& path) {
+  const std::size_t slash = path.rfind('/');
+  return std::string_view(path).substr(slash == std::string::npos ? 0 : slash + 1);
+}
+
+// The permission bits the new content gets, after the checks that may refuse it.
+mode_t CheckedMode(const std::string& target, struct stat& old, bool& exists) {
+  exists = ::stat(target.c_str(), &old) == 0;
+  if (!exists) {
+    if (errno != ENOENT) RaiseLastErrno("stat " + target);
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    return 0666 & ~mask;
+  }
+  if (S_ISDIR(old.st_mode)) RaiseError(kPathFileAccessError, target + " is a directory");
+  if (!S_ISREG(old.st_mode)) RaiseError(kPathFileAccessError, target + " is not a regular file");
+  if ((old.st_mode & 0222) == 0) RaiseError(kPermissionDenied, target + " is read-only");
+  if (::access(target.c_str(), W_OK) != 0) RaiseLastErrno("write " + target);
+  return old.st_mode & 07777;
+}
+
+void SyncDirectory(const std::string& directory) {
+  OpenFile dir(::open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  // The new content is in place by now; only a real I/O error is worth a report.
+  if (dir.Get() >= 0 && ::fsync(dir.Get()) != 0 && errno == EIO) RaiseLastErrno("sync " + directory);
+}
+
+}  // namespace
+
+std::string ReadWholeFile(const std::string& path) {
+  OpenFile file(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+  if (file.Get() < 0) RaiseLastErrno("open " + path);
+  struct stat info {};
+  if (::fstat(file.Get(), &info) != 0) RaiseLastErrno("stat " + path);
+  if (S_ISDIR(info.st_mode)) RaiseError(kPathFileAccessError, path + " is a directory");
+  std::string bytes;
+  char buffer[8192];
+  for (;;) {
+    const ssize_t count = ::read(file.Get(), buffer, sizeof buffer);
+    if (count < 0 && errno == EINTR) continue;
+    if (count < 0) RaiseLastErrno("read " + path);
+    if (count == 0) break;
+    bytes.append(buffer, static_cast<std::size_t>(count));
+  }
+  return bytes;
+}
+
+void ReplaceFile(const std::string& path, std::string_view bytes) {
+  const std::string target = TargetOf(path);
+  struct stat old {};
+  bool exists = false;
+  const mode_t mode = CheckedMode(target, old, exists);
+  const std::string directory = DirectoryOf(target);
+
+  TemporaryFile temporary(directory, NameOf(target));
+  const int fd = temporary.File().Get();
+  if (::fchmod(fd, mode) != 0) RaiseLastErrno("chmod " + temporary.Path());
+  if (exists && (old.st_uid != ::geteuid() || old.st_gid != ::getegid())) {
+    // Only root may hand the file back to its owner; others keep it as theirs.
+    if (::fchown(fd, old.st_uid, old.st_gid) != 0) errno = 0;
+  }
+  WriteAll(fd, bytes);
+  if (FaultAt(ReplaceStep::kSync)) RaiseErrno(injectedFault->errnoValue, "sync");
+  if (::fsync(fd) != 0) RaiseLastErrno("sync " + temporary.Path());
+  if (!temporary.File().Close()) RaiseLastErrno("close " + temporary.Path());
+  if (FaultAt(ReplaceStep::kRename)) RaiseErrno(injectedFault->errnoValue, "rename");
+  if (::rename(temporary.Path().c_str(), target.c_str()) != 0) RaiseLastErrno("rename " + target);
+  temporary.Keep();
+  SyncDirectory(directory);
+}
+
+void InjectReplaceFault(std::optional<ReplaceFault> fault) { injectedFault = fault; }
+
+}  // namespace tivro::pc

@@ -1,0 +1,118 @@
+#include "settings/number_form.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <limits>
+
+#include <fmt/format.h>
+
+#include "services/runtime_error.h"
+
+namespace tivro {
+namespace {
+
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+std::size_t DigitsFrom(std::string_view text, std::size_t pos) {
+  std::size_t end = pos;
+  while (end < text.size() && IsDigit(text[end])) ++end;
+  return end - pos;
+}
+
+// The number at the start of text in the form the C library reads: only the
+// syntax above is handed on, so hex, "inf" and "nan" never get through.
+std::string CLibraryForm(std::string_view text) {
+  std::string number(text.substr(0, NumberLength(text)));
+  for (char& c : number) {
+    if (c == 'D' || c == 'd') c = 'e';
+  }
+  return number;
+}
+
+[[noreturn]] void RaiseOverflow(std::string_view text) {
+  RaiseError(kOverflow, fmt::format("number {}", text));
+}
+
+}  // namespace
+
+std::string FormatNumber(double value, int significantDigits) {
+  if (!std::isfinite(value)) RaiseError(kOverflow, "a number that is not finite");
+  if (value == 0) return " 0 ";
+  // "%.*e" rounds the exact binary value: "d.ddddddde+XX".
+  char buffer[64];
+  std::snprintf(buffer, sizeof buffer, "%.*e", significantDigits - 1, std::fabs(value));
+  const std::string_view scientific(buffer);
+  const std::size_t e = scientific.find('e');
+  std::string digits(1, scientific[0]);
+  if (e > 2) digits += scientific.substr(2, e - 2);
+  const int exponent = std::atoi(buffer + e + 1);
+  while (digits.size() > 1 && digits.back() == '0') digits.pop_back();
+
+  const int n = static_cast<int>(digits.size());
+  const int k = exponent - (n - 1);  // value = digits * 10^k
+  std::string text = value < 0 ? "-" : " ";
+  if (k >= 0 && n + k <= significantDigits) {
+    text += digits + std::string(static_cast<std::size_t>(k), '0');
+  } else if (k < 0 && -k <= significantDigits) {
+    const int before = n + k;  // digits in front of the point
+    if (before <= 0) {
+      text += "." + std::string(static_cast<std::size_t>(-before), '0') + digits;
+    } else {
+      text += digits.substr(0, before) + "." + digits.substr(before);
+    }
+  } else {
+    text += digits[0];
+    if (n > 1) text += "." + digits.substr(1);
+    text += fmt::format("E{}{}", exponent < 0 ? '-' : '+', std::abs(exponent));
+  }
+  return text + " ";
+}
+
+std::size_t NumberLength(std::string_view text) {
+  std::size_t pos = 0;
+  if (pos < text.size() && (text[pos] == '+' || text[pos] == '-')) ++pos;
+  const std::size_t whole = DigitsFrom(text, pos);
+  pos += whole;
+  std::size_t fraction = 0;
+  if (pos < text.size() && text[pos] == '.') {
+    fraction = DigitsFrom(text, pos + 1);
+    pos += 1 + fraction;
+  }
+  if (whole + fraction == 0) return 0;
+  if (pos < text.size() && (text[pos] == 'E' || text[pos] == 'e' || text[pos] == 'D' ||
+                            text[pos] == 'd')) {
+    std::size_t exponent = pos + 1;
+    if (exponent < text.size() && (text[exponent] == '+' || text[exponent] == '-')) ++exponent;
+    const std::size_t digits = DigitsFrom(text, exponent);
+    if (digits > 0) pos = exponent + digits;
+  }
+  return pos;
+}
+
+float ParseReal(std::string_view text) {
+  const std::string number = CLibraryForm(text);
+  if (number.empty()) return 0;
+  const float value = std::strtof(number.c_str(), nullptr);
+  if (std::isinf(value)) RaiseOverflow(number);
+  return value;
+}
+
+double ParseDouble(std::string_view text) {
+  const std::string number = CLibraryForm(text);
+  if (number.empty()) return 0;
+  const double value = std::strtod(number.c_str(), nullptr);
+  if (std::isinf(value)) RaiseOverflow(number);
+  return value;
+}
+
+std::int16_t ParseInteger(std::string_view text) {
+  const double rounded = std::nearbyint(ParseDouble(text));
+  if (rounded < std::numeric_limits<std::int16_t>::min() ||
+      rounded > std::numeric_limits<std::int16_t>::max()) {
+    RaiseOverflow(text);
+  }
+  return static_cast<std::int16_t>(rounded);
+}
+
+}  // namespace tivro
