@@ -1,11 +1,11 @@
 #include "screen/picture_file.h"
 
+#include <fmt/format.h>
+
 #include <cerrno>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-
-#include <fmt/format.h>
 
 #include "services/kit_services.h"
 #include "services/platform/current_machine.h"
@@ -15,10 +15,12 @@ namespace tivro {
 namespace {
 
 constexpr std::uint8_t kSignature = 0xFD;
-constexpr std::size_t kHeaderSize = 7;    // signature, segment, offset, data length
+constexpr std::size_t kHeaderSize = 7;     // signature, segment, offset, data length
 constexpr std::size_t kDimensionSize = 4;  // width and height, leading the data
 
-int SliceBytes(int width) { return (width - 1) / 8 + 1; }
+int SliceBytes(int width) {
+  return (width - 1) / 8 + 1;
+}
 
 unsigned Word(std::string_view bytes, std::size_t at) {
   return static_cast<unsigned char>(bytes[at]) | (static_cast<unsigned char>(bytes[at + 1]) << 8);
@@ -32,8 +34,13 @@ void AppendWord(std::string& out, unsigned value) {
 }  // namespace
 
 std::string EncodePicture(const Picture& picture) {
+  if (picture.width <= 0 || picture.height <= 0 ||
+      picture.colours.size() != static_cast<std::size_t>(picture.width) * picture.height) {
+    RaiseError(kIllegalFunctionCall, "picture without pixels");
+  }
   const int slice = SliceBytes(picture.width);
   const std::size_t dataSize = kDimensionSize + std::size_t{4} * slice * picture.height;
+  if (dataSize > 0xFFFF) RaiseError(kIllegalFunctionCall, "picture too large for its file");
   std::string out;
   out += static_cast<char>(kSignature);
   AppendWord(out, 0);  // segment and offset of the saved block: not used by loading

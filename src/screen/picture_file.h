@@ -17,7 +17,8 @@ struct Picture {
   bool operator==(const Picture&) const = default;
 };
 
-// The whole file for a picture of 1..65535 x 1..65535 pixels.
+// The whole file for a picture. Error 5 when it is empty or its data would not
+// fit the 16-bit length field.
 std::string EncodePicture(const Picture& picture);
 // Takes a picture file apart. Run-time errors: 62 when the file ends inside
 // its header or declared data, 54 for a wrong signature, 5 when the data

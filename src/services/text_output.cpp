@@ -10,7 +10,9 @@ namespace {
 
 // Register values are formed from whole numbers; ties go to even, as the
 // language runtime converts.
-int Whole(float value) { return static_cast<int>(std::nearbyint(value)); }
+int Whole(float value) {
+  return static_cast<int>(std::nearbyint(value));
+}
 
 }  // namespace
 

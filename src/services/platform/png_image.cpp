@@ -30,8 +30,7 @@ void IgnorePngWarning(png_structp, png_const_charp) {}
 class PngWriter {
  public:
   PngWriter() {
-    png_ = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, ThrowPngError,
-                                   IgnorePngWarning);
+    png_ = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, ThrowPngError, IgnorePngWarning);
     if (!png_) throw std::runtime_error("PNG: out of memory");
     info_ = png_create_info_struct(png_);
     if (!info_) {
@@ -53,8 +52,7 @@ class PngWriter {
 class PngReader {
  public:
   PngReader() {
-    png_ = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, ThrowPngError,
-                                  IgnorePngWarning);
+    png_ = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, ThrowPngError, IgnorePngWarning);
     if (!png_) throw std::runtime_error("PNG: out of memory");
     info_ = png_create_info_struct(png_);
     if (!info_) {
@@ -138,7 +136,8 @@ PngImage ReadPng(const std::string& path) {
   }
 
   if (bitDepth == 16) png_set_strip_16(reader.png());
-  if (colourType == PNG_COLOR_TYPE_GRAY && bitDepth < 8) png_set_expand_gray_1_2_4_to_8(reader.png());
+  if (colourType == PNG_COLOR_TYPE_GRAY && bitDepth < 8)
+    png_set_expand_gray_1_2_4_to_8(reader.png());
   if (colourType == PNG_COLOR_TYPE_GRAY || colourType == PNG_COLOR_TYPE_GRAY_ALPHA) {
     png_set_gray_to_rgb(reader.png());
   }

@@ -19,7 +19,9 @@ int RoundCoordinate(double value) {
   return static_cast<int>(std::nearbyint(value));
 }
 
-bool OnScreen(int x, int y) { return x >= 0 && x < Vga::kWidth && y >= 0 && y < Vga::kHeight; }
+bool OnScreen(int x, int y) {
+  return x >= 0 && x < Vga::kWidth && y >= 0 && y < Vga::kHeight;
+}
 
 }  // namespace
 
@@ -174,7 +176,8 @@ void Vga::WriteString(const WriteStringCall& call) {
     if (at >= call.text.size()) break;
     const auto character = static_cast<std::uint8_t>(call.text[at]);
     std::uint8_t attribute = call.bl;
-    if (pairs && at + 1 < call.text.size()) attribute = static_cast<std::uint8_t>(call.text[at + 1]);
+    if (pairs && at + 1 < call.text.size())
+      attribute = static_cast<std::uint8_t>(call.text[at + 1]);
     if (mode_ == VideoMode::kGraphics) {
       DrawGlyph(column, row, character, attribute & 15, (attribute & 0x80) != 0, 0);
     } else if (column < kTextColumns && row < kTextRows) {

@@ -1,0 +1,151 @@
+#include "screen/picture_file.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <string>
+
+#include "services/runtime_error.h"
+#include "support/null_host.h"
+#include "support/scratch_directory.h"
+
+namespace tivro {
+namespace {
+
+using namespace std::string_literals;
+
+Picture Patterned(int width, int height) {
+  Picture picture{width, height, {}};
+  for (int i = 0; i < width * height; ++i) picture.colours.push_back((i * 7 + i / width) % 16);
+  return picture;
+}
+
+int ErrorOf(const std::function<void()>& action) {
+  try {
+    action();
+  } catch (const RunTimeError& error) {
+    return error.number();
+  }
+  return 0;
+}
+
+TEST(PictureFile, EncodesRowsAsPlaneSlicesFromPlaneThreeDown) {
+  Picture picture{9, 1, std::vector<std::uint8_t>(9, 0)};
+  picture.colours[0] = 8;
+  picture.colours[1] = 6;
+  picture.colours[8] = 1;
+  const std::string expected =
+      "\xFD\0\0\0\0\x0C\0"  // signature, segment, offset, data bytes
+      "\x09\0\x01\0"        // width, height
+      "\x80\0"
+      "\x40\0"
+      "\x40\0"
+      "\0\x80"s;
+  EXPECT_EQ(EncodePicture(picture), expected);
+  EXPECT_EQ(DecodePicture(expected), picture);
+}
+
+TEST(PictureFile, RoundTripsNarrowAndWideRows) {
+  struct Case {
+    int width, height;
+    std::size_t fileSize;
+  };
+  for (const Case& test : {Case{1, 3, 7 + 4 + 4 * 1 * 3}, Case{8, 2, 7 + 4 + 4 * 1 * 2},
+                           Case{9, 2, 7 + 4 + 4 * 2 * 2}, Case{61, 36, 7 + 4 + 4 * 8 * 36}}) {
+    SCOPED_TRACE(test.width);
+    const Picture picture = Patterned(test.width, test.height);
+    const std::string bytes = EncodePicture(picture);
+    EXPECT_EQ(bytes.size(), test.fileSize);
+    EXPECT_EQ(DecodePicture(bytes), picture);
+    // Bytes beyond the data, making the length even or odd, change nothing.
+    EXPECT_EQ(DecodePicture(bytes + "x"), picture);
+    EXPECT_EQ(DecodePicture(bytes + "xy"), picture);
+  }
+}
+
+TEST(PictureFile, IgnoresSpareDataBytesAndBitsBeyondTheWidth) {
+  std::string bytes =
+      "\xFD\0\0\0\0\x0A\0"
+      "\x03\0\x01\0"
+      "\xFF\xFF\xFF\xFF"
+      "\x55\x55"s;
+  const Picture picture = DecodePicture(bytes);
+  EXPECT_EQ(picture, (Picture{3, 1, {15, 15, 15}}));
+}
+
+TEST(PictureFile, RefusesDamagedFiles) {
+  const std::string good = EncodePicture(Patterned(9, 2));
+  std::string wrongSignature = good;
+  wrongSignature[0] = '\xFE';
+  std::string zeroWidth = good;
+  zeroWidth[7] = zeroWidth[8] = '\0';
+  const std::string shortData =
+      "\xFD\0\0\0\0\x04\0"
+      "\x09\0\x0A\0"s;  // 9x10 in 4 bytes
+  struct Case {
+    const char* name;
+    std::string bytes;
+    int error;
+  };
+  const std::vector<Case> cases = {
+      {"empty", "", kInputPastEnd},
+      {"cut header", good.substr(0, 6), kInputPastEnd},
+      {"cut data", good.substr(0, good.size() - 1), kInputPastEnd},
+      {"wrong signature", wrongSignature, kBadFileMode},
+      {"zero width", zeroWidth, kIllegalFunctionCall},
+      {"data too short for the size", shortData, kIllegalFunctionCall},
+  };
+  for (const Case& test : cases) {
+    SCOPED_TRACE(test.name);
+    EXPECT_EQ(ErrorOf([&] { DecodePicture(test.bytes); }), test.error);
+  }
+}
+
+class DrawPictureTest : public ::testing::Test {
+ protected:
+  DrawPictureTest() {
+    pc.machine.SetHomeDirectory(home.Slashed());
+    pc.machine.SetMode(pc::VideoMode::kGraphics);
+    Video().FillBox(0, 0, 639, 479, 2);
+  }
+  pc::Vga& Video() { return pc.machine.Video(); }
+
+  testing::NullMachine pc;
+  testing::ScratchDirectory home;
+};
+
+TEST_F(DrawPictureTest, PutsThePictureExactlyAtItsPixel) {
+  home.Write("datok", EncodePicture(Picture{2, 2, {9, 0, 15, 4}}));
+  DrawPicture("datok", 3, 5);
+  EXPECT_EQ(Video().Pixel(3, 5), 9);
+  EXPECT_EQ(Video().Pixel(4, 5), 0);
+  EXPECT_EQ(Video().Pixel(3, 6), 15);
+  EXPECT_EQ(Video().Pixel(4, 6), 4);
+  for (const auto& [x, y] : std::vector<std::pair<int, int>>{{2, 5}, {5, 5}, {3, 4}, {4, 7}}) {
+    EXPECT_EQ(Video().Pixel(x, y), 2);
+  }
+}
+
+TEST_F(DrawPictureTest, MissingFileDrawsNothing) {
+  const auto before = Video().Generation();
+  DrawPicture("tivro.2", 54, 8);
+  EXPECT_EQ(Video().Generation(), before);
+}
+
+TEST_F(DrawPictureTest, PictureReachingOffTheScreenIsErrorFive) {
+  home.Write("datsav", EncodePicture(Picture{2, 2, {1, 1, 1, 1}}));
+  EXPECT_EQ(ErrorOf([] { DrawPicture("datsav", 638, 478); }), 0);
+  EXPECT_EQ(ErrorOf([] { DrawPicture("datsav", 639, 0); }), kIllegalFunctionCall);
+  EXPECT_EQ(ErrorOf([] { DrawPicture("datsav", 0, 479); }), kIllegalFunctionCall);
+}
+
+TEST_F(DrawPictureTest, WrongKindOfFileRaisesItsError) {
+  home.Write("datstop", "\x00\x01\x02\x03\x04\x05\x06\x07\x08\x09\x0A"s);
+  std::filesystem::create_directory(home.Path() / "tivro.1");
+  EXPECT_EQ(ErrorOf([] { DrawPicture("datstop", 0, 0); }), kBadFileMode);
+  EXPECT_EQ(ErrorOf([] { DrawPicture("tivro.1", 0, 0); }), kPathFileAccessError);
+}
+
+}  // namespace
+}  // namespace tivro
