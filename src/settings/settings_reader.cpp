@@ -190,6 +190,12 @@ void ReadSettings(std::string_view bytes, Settings& record, LoadTrace* trace) {
   }
 }
 
+bool ReadSingleField(std::string_view text, const FieldInfo& field, Settings& record) {
+  FieldScanner scanner(text);
+  Store(field, TakeField(scanner, field.kind), record);
+  return scanner.AtEnd();
+}
+
 std::string ResolveDataFile(const std::string& path) {
   const std::size_t slash = path.rfind('/');
   const std::string_view name = std::string_view(path).substr(slash == std::string::npos ? 0 : slash + 1);

@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "settings/field_table.h"
 #include "settings/settings.h"
 
 namespace tivro {
@@ -31,6 +32,10 @@ struct LoadTrace {
 // Reads the 78 fields from the bytes into the record, field by field. Too few
 // fields raise Input past end (62); a number out of range raises Overflow (6).
 void ReadSettings(std::string_view bytes, Settings& record, LoadTrace* trace = nullptr);
+
+// Reads one field from text that should hold exactly that field and its line
+// end; false when the read took less or more than the whole text.
+bool ReadSingleField(std::string_view text, const FieldInfo& field, Settings& record);
 
 // The on-disk entry a data-file path stands for: a name without wildcards is
 // looked up case-insensitively, so that "TIVRO.DAT" is found; otherwise, or
