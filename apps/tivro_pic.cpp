@@ -1,0 +1,139 @@
+// tivro-pic: converts the suite's picture files to PNG for viewing and back,
+// so that the pictures can be redrawn with any paint program.
+#include <fmt/format.h>
+
+#include <CLI/CLI.hpp>
+#include <cstdint>
+#include <fstream>
+#include <iostream>
+#include <limits>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "screen/picture_file.h"
+#include "services/platform/png_image.h"
+#include "services/platform/vga.h"
+#include "services/runtime_error.h"
+
+namespace {
+
+using tivro::Picture;
+using tivro::pc::Rgb;
+
+// Refusal of the input: reported on standard error, exit status 1.
+class Refused : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+std::vector<Rgb> DefaultPaletteRgb() {
+  std::vector<Rgb> palette;
+  for (const std::uint8_t colour : tivro::pc::Vga::kDefaultPalette) {
+    palette.push_back(tivro::pc::Vga::ColourToRgb(colour));
+  }
+  return palette;
+}
+
+int NearestColour(const Rgb& rgb, const std::vector<Rgb>& palette) {
+  int best = 0;
+  int bestDistance = std::numeric_limits<int>::max();
+  for (int colour = 0; colour < static_cast<int>(palette.size()); ++colour) {
+    int distance = 0;
+    for (int channel = 0; channel < 3; ++channel) {
+      const int delta = int{rgb[channel]} - int{palette[colour][channel]};
+      distance += delta * delta;
+    }
+    if (distance < bestDistance) {
+      best = colour;
+      bestDistance = distance;
+    }
+  }
+  return best;
+}
+
+Picture PictureFromPng(const tivro::pc::PngImage& png, const std::string& path) {
+  Picture picture{png.width, png.height, {}};
+  picture.colours.reserve(static_cast<std::size_t>(png.width) * png.height);
+  if (png.indexed) {
+    for (std::size_t i = 0; i < png.indices.size(); ++i) {
+      if (png.indices[i] > 15) {
+        throw Refused(fmt::format("{}: palette index {} at ({}, {}) is not a colour 0..15", path,
+                                  png.indices[i], i % png.width, i / png.width));
+      }
+      picture.colours.push_back(png.indices[i]);
+    }
+    return picture;
+  }
+  const std::vector<Rgb> palette = DefaultPaletteRgb();
+  for (const Rgb& rgb : png.rgb) {
+    picture.colours.push_back(static_cast<std::uint8_t>(NearestColour(rgb, palette)));
+  }
+  return picture;
+}
+
+void ToPng(const std::string& picturePath, const std::string& pngPath) {
+  const Picture picture = tivro::LoadPicture(picturePath);
+  tivro::pc::WriteIndexedPng(pngPath, picture.width, picture.height, picture.colours,
+                             DefaultPaletteRgb());
+}
+
+void FromPng(const std::string& pngPath, const std::string& picturePath) {
+  const tivro::pc::PngImage png = tivro::pc::ReadPng(pngPath);
+  if (png.width > tivro::pc::Vga::kWidth || png.height > tivro::pc::Vga::kHeight) {
+    throw Refused(
+        fmt::format("{}: {}x{} is larger than the screen", pngPath, png.width, png.height));
+  }
+  const std::string bytes = tivro::EncodePicture(PictureFromPng(png, pngPath));
+  std::ofstream out(picturePath, std::ios::binary);
+  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  out.close();
+  if (!out) throw Refused(fmt::format("cannot write {}", picturePath));
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  CLI::App app{"Converts tivro picture files to PNG and back.", "tivro-pic"};
+  app.set_version_flag("--version", TIVROSET_VERSION);
+  app.require_subcommand(1);
+
+  std::string picturePath;
+  std::string pngPath;
+  CLI::App* toPng = app.add_subcommand("to-png", "Writes a picture file as an indexed PNG.");
+  toPng->add_option("PICTURE", picturePath, "picture file")->required();
+  toPng->add_option("OUT.png", pngPath, "PNG to write")->required();
+  CLI::App* fromPng = app.add_subcommand(
+      "from-png",
+      "Writes a PNG as a picture file: indexed PNGs give their indices as the colours, "
+      "others the nearest colours of the standard palette.");
+  fromPng->add_option("IN.png", pngPath, "PNG to read")->required();
+  fromPng->add_option("PICTURE", picturePath, "picture file to write")->required();
+
+  try {
+    app.parse(argc, argv);
+  } catch (const CLI::ParseError& error) {
+    const int status = app.exit(error);
+    return status == 0 ? 0 : 2;
+  }
+
+  const std::string& input = *toPng ? picturePath : pngPath;
+  try {
+    if (*toPng) {
+      ToPng(picturePath, pngPath);
+    } else {
+      FromPng(pngPath, picturePath);
+    }
+  } catch (const tivro::RunTimeError& error) {
+    std::cerr << fmt::format("tivro-pic: {}: error {}: {}\n", input, error.number(),
+                             tivro::ErrorMeaning(error.number()));
+    return 1;
+  } catch (const Refused& error) {
+    std::cerr << "tivro-pic: " << error.what() << "\n";
+    return 1;
+  } catch (const std::exception& error) {
+    std::cerr << "tivro-pic: " << input << ": " << error.what() << "\n";
+    return 1;
+  }
+  return 0;
+}
