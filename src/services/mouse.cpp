@@ -17,7 +17,9 @@ namespace {
 
 constexpr std::int16_t kTrue = -1;
 
-std::int16_t Flag(std::int16_t bits, int bit) { return (bits & bit) != 0 ? kTrue : 0; }
+std::int16_t Flag(std::int16_t bits, int bit) {
+  return (bits & bit) != 0 ? kTrue : 0;
+}
 
 // A call whose registers carry nothing of the caller's: every register but AX
 // is a scratch zero unless given.
@@ -78,7 +80,9 @@ void MouseStatus(std::int16_t& left, std::int16_t& middle, std::int16_t& right, 
   right = Flag(bx, pc::kRightButton);
 }
 
-void MouseSetPosition(std::int16_t& x, std::int16_t& y) { CallFunction(4, x, y); }
+void MouseSetPosition(std::int16_t& x, std::int16_t& y) {
+  CallFunction(4, x, y);
+}
 
 void MouseSetXRange(std::int16_t minimum, std::int16_t maximum) {
   CallFunction(7, minimum, maximum);

@@ -8,14 +8,14 @@
 namespace tivro {
 
 // Program-wide mouse state.
-extern std::int16_t mousePresent;   // -1 once a reset found a driver
-extern std::int16_t mouseButtons;   // button count that reset reported
-extern std::int16_t mouseX;         // last known pointer position
+extern std::int16_t mousePresent;  // -1 once a reset found a driver
+extern std::int16_t mouseButtons;  // button count that reset reported
+extern std::int16_t mouseX;        // last known pointer position
 extern std::int16_t mouseY;
-extern std::int16_t leftButton;     // levels of the last poll, -1 = held down
+extern std::int16_t leftButton;  // levels of the last poll, -1 = held down
 extern std::int16_t rightButton;
 extern std::int16_t middleButton;
-extern std::int16_t cursorShown;    // -1 while MouseShow has shown the pointer
+extern std::int16_t cursorShown;  // -1 while MouseShow has shown the pointer
 
 // Loads AX..ES, calls the driver, and stores AX, BX, CX, DX back. Without a
 // driver nothing changes.

@@ -37,7 +37,8 @@ bool IsExecutableFile(const std::string& path) {
 std::vector<char*> ArgumentVector(const CommandLine& command) {
   std::vector<char*> argv;
   argv.push_back(const_cast<char*>(command.program.c_str()));
-  for (const auto& argument : command.arguments) argv.push_back(const_cast<char*>(argument.c_str()));
+  for (const auto& argument : command.arguments)
+    argv.push_back(const_cast<char*>(argument.c_str()));
   argv.push_back(nullptr);
   return argv;
 }

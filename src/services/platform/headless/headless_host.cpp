@@ -31,7 +31,9 @@ void HeadlessHost::KeyboardIdle(Machine& machine) {
 }
 
 // floor(ms * 18.2 / 1000), in integers.
-std::uint32_t HeadlessHost::Ticks() { return static_cast<std::uint32_t>(now_ * 182 / 10'000); }
+std::uint32_t HeadlessHost::Ticks() {
+  return static_cast<std::uint32_t>(now_ * 182 / 10'000);
+}
 
 // The length of a number of ticks, rounded up so that the count surely moves on.
 std::uint64_t HeadlessHost::TicksToMilliseconds(std::uint32_t ticks) {
@@ -75,6 +77,7 @@ void HeadlessHost::Record(nlohmann::json event) {
   if (log_ == nullptr) return;
   nlohmann::ordered_json line;
   line["t"] = now_;
+  line["ev"] = event["ev"];
   for (auto& [key, value] : event.items()) line[key] = std::move(value);
   *log_ << line.dump() << '\n';
 }

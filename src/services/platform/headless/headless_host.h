@@ -20,8 +20,8 @@ struct Options {
   std::string commandTail;    // code page 437
   std::string logPath;        // the event log; empty: logStream, if any
   std::ostream* logStream = nullptr;
-  std::string screenshotDirectory;  // where relative shot names go; empty: as given
-  bool executeCommands = false;     // otherwise commands are only recorded
+  std::string screenshotDirectory;      // where relative shot names go; empty: as given
+  bool executeCommands = false;         // otherwise commands are only recorded
   std::uint64_t timeLimitMs = 600'000;  // virtual time; 0: none
   bool mouseInstalled = true;
   bool displayAvailable = true;
@@ -67,8 +67,8 @@ class HeadlessHost : public Host {
   std::ostream* log_ = nullptr;
 
   std::uint64_t now_ = 0;
-  std::uint64_t resumeAt_ = 0;  // a wait step holds the next step back until then
-  int emptyReads_ = 0;          // keyboard reads in a row that found nothing
+  std::uint64_t resumeAt_ = 0;                    // a wait step holds the next step back until then
+  int emptyReads_ = 0;                            // keyboard reads in a row that found nothing
   std::optional<MouseButtonBit> pendingRelease_;  // a click waiting for its poll
 };
 

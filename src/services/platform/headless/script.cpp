@@ -1,12 +1,12 @@
 #include "services/platform/headless/script.h"
 
+#include <fmt/format.h>
+
 #include <array>
 #include <cctype>
 #include <charconv>
 #include <fstream>
 #include <sstream>
-
-#include <fmt/format.h>
 
 #include "services/cp437.h"
 
@@ -20,12 +20,12 @@ struct NamedKey {
 
 // Normal keys carry their character, extended ones NUL and the scan code.
 constexpr std::array<NamedKey, 27> kNamedKeys{{
-    {"F1", {0, 59}},     {"F2", {0, 60}},     {"F3", {0, 61}},     {"F4", {0, 62}},
-    {"F5", {0, 63}},     {"F6", {0, 64}},     {"F7", {0, 65}},     {"F8", {0, 66}},
-    {"F9", {0, 67}},     {"F10", {0, 68}},    {"F11", {0, 133}},   {"F12", {0, 134}},
+    {"F1", {0, 59}},     {"F2", {0, 60}},     {"F3", {0, 61}},        {"F4", {0, 62}},
+    {"F5", {0, 63}},     {"F6", {0, 64}},     {"F7", {0, 65}},        {"F8", {0, 66}},
+    {"F9", {0, 67}},     {"F10", {0, 68}},    {"F11", {0, 133}},      {"F12", {0, 134}},
     {"Esc", {27, 1}},    {"Enter", {13, 28}}, {"Backspace", {8, 14}}, {"Tab", {9, 15}},
-    {"Space", {32, 57}}, {"Up", {0, 72}},     {"Down", {0, 80}},   {"Left", {0, 75}},
-    {"Right", {0, 77}},  {"Home", {0, 71}},   {"End", {0, 79}},    {"PgUp", {0, 73}},
+    {"Space", {32, 57}}, {"Up", {0, 72}},     {"Down", {0, 80}},      {"Left", {0, 75}},
+    {"Right", {0, 77}},  {"Home", {0, 71}},   {"End", {0, 79}},       {"PgUp", {0, 73}},
     {"PgDn", {0, 81}},   {"Insert", {0, 82}}, {"Delete", {0, 83}},
 }};
 

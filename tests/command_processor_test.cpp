@@ -1,0 +1,118 @@
+#include "services/platform/command_processor.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "support/null_host.h"
+#include "support/scratch_directory.h"
+
+namespace tivro {
+namespace {
+
+namespace fs = std::filesystem;
+using pc::CommandLine;
+using pc::ParseCommandLine;
+
+TEST(ParseCommandLine, SplitsAtBlanksAndConvertsToUtf8) {
+  struct Case {
+    std::string line;
+    std::string program;
+    std::vector<std::string> arguments;
+  };
+  const Case cases[] = {
+      {"tl /home/t/tivro.txt  382", "tl", {"/home/t/tivro.txt", "382"}},
+      {"  tivro.exe   abc ", "tivro.exe", {"abc"}},
+      {"kelvo.exe", "kelvo.exe", {}},
+      {"tl gr\x94\xE1"
+       "e",
+       "tl",
+       {"gr\xC3\xB6\xC3\x9F"
+        "e"}},
+      {"", "", {}},
+      {"   ", "", {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.line);
+    const CommandLine command = ParseCommandLine(c.line);
+    EXPECT_EQ(command.program, c.program);
+    EXPECT_EQ(command.arguments, c.arguments);
+  }
+  EXPECT_EQ(ParseCommandLine("tl a  b").text, "tl a  b");
+}
+
+// The current directory is restored on the way out.
+class CommandProcessor : public ::testing::Test {
+ protected:
+  CommandProcessor() : home_(fs::current_path()), root_(scratch_.Path()) {
+    fs::create_directories(root_ / "bin");
+  }
+  ~CommandProcessor() override { fs::current_path(home_); }
+
+  // A program that writes its arguments, one a line, to `file` and exits
+  // with `status`.
+  fs::path Program(const fs::path& path, const std::string& file, int status = 0) {
+    std::ofstream(path) << "#!/bin/sh\nprintf '%s\\n' \"$@\" > '" << file << "'\nexit " << status
+                        << "\n";
+    fs::permissions(path, fs::perms::owner_all);
+    return path;
+  }
+
+  testing::ScratchDirectory scratch_;
+  fs::path home_;
+  fs::path root_;
+};
+
+TEST_F(CommandProcessor, LooksInTheCurrentDirectoryBeforePath) {
+  const std::string path = (root_ / "bin").string() + "::/nonexistent";
+  fs::current_path(root_);
+  Program(root_ / "bin" / "tool", "out");
+  EXPECT_EQ(pc::FindProgram("tool", path), (root_ / "bin" / "tool").string());
+  Program(root_ / "tool", "out");
+  EXPECT_EQ(pc::FindProgram("tool", path), "./tool");
+
+  fs::create_directory(root_ / "bin" / "dir");
+  std::ofstream(root_ / "plain") << "not executable\n";
+  fs::permissions(root_ / "plain", fs::perms::owner_read | fs::perms::owner_write);
+  EXPECT_FALSE(pc::FindProgram("dir", path));
+  EXPECT_FALSE(pc::FindProgram("plain", path));
+  EXPECT_FALSE(pc::FindProgram("missing", path));
+  EXPECT_FALSE(pc::FindProgram("", path));
+  EXPECT_EQ(pc::FindProgram("bin/tool", ""), "bin/tool");
+  EXPECT_FALSE(pc::FindProgram("bin/missing", path));
+}
+
+TEST_F(CommandProcessor, PassesShellCharactersAsPlainArguments) {
+  testing::NullMachine pc;
+  const auto program = Program(root_ / "echoargs", (root_ / "args").string(), 3);
+  const std::string line =
+      program.string() + " a;b | c $(touch " + (root_ / "pwned").string() + ") `id` >x &";
+  const int status = pc::ExecuteCommand(pc.machine, ParseCommandLine(line), pc::RunMode::kComeBack);
+  EXPECT_EQ(status, 3);
+  EXPECT_EQ(scratch_.Read("args"),
+            "a;b\n|\nc\n$(touch\n" + (root_ / "pwned").string() + ")\n`id`\n>x\n&\n");
+  EXPECT_FALSE(fs::exists(root_ / "pwned"));
+  EXPECT_FALSE(fs::exists(root_ / "x"));
+}
+
+TEST_F(CommandProcessor, KilledProgramGivesSignalStatus) {
+  const auto program = root_ / "selfkill";
+  std::ofstream(program) << "#!/bin/sh\nkill -9 $$\n";
+  fs::permissions(program, fs::perms::owner_all);
+  EXPECT_EQ(pc::RunAndWait(program.string(), ParseCommandLine(program.string())), 128 + 9);
+}
+
+TEST_F(CommandProcessor, MissingProgramIsReportedWith127InBothModes) {
+  for (const auto mode : {pc::RunMode::kComeBack, pc::RunMode::kInPlace}) {
+    testing::NullMachine pc;
+    const auto command = ParseCommandLine("tivro-no-such-program x");
+    EXPECT_EQ(pc::ExecuteCommand(pc.machine, command, mode), pc::kNotFoundStatus);
+    ASSERT_EQ(pc.host.events.size(), 1u);
+    EXPECT_EQ(pc.host.events[0]["ev"], "print");
+    EXPECT_EQ(pc.host.events[0]["text"], "Befehl oder Dateiname nicht gefunden\r\n");
+  }
+}
+
+}  // namespace
+}  // namespace tivro
