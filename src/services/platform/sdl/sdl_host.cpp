@@ -1,0 +1,422 @@
+#include "services/platform/sdl/sdl_host.h"
+
+#include <SDL2/SDL.h>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <vector>
+
+#include "services/cp437.h"
+#include "services/platform/machine.h"
+#include "services/platform/sdl/sdl_keymap.h"
+#include "services/platform/sdl/sdl_pointer.h"
+
+namespace tivro::pc {
+namespace {
+
+constexpr std::uint64_t kFrameMs = 16;  // present at most this often
+constexpr int kIdleWaitMs = 10;         // an empty keyboard read waits this long for an event
+
+KeyModifiers ModifiersFrom(std::uint16_t state) {
+  KeyModifiers modifiers;
+  modifiers.altGr = (state & (KMOD_RALT | KMOD_MODE)) != 0;
+  modifiers.alt = (state & KMOD_LALT) != 0;
+  modifiers.ctrl = (state & KMOD_CTRL) != 0 && !modifiers.altGr;
+  modifiers.shift = (state & KMOD_SHIFT) != 0;
+  modifiers.numLock = (state & KMOD_NUM) != 0;
+  return modifiers;
+}
+
+KeyPress PressFrom(const SDL_Keysym& keysym) {
+  KeyPress press;
+  press.scancode = keysym.scancode;
+  // Keycodes of keys that print are their Unicode character.
+  if (keysym.sym > 0 && (keysym.sym & SDLK_SCANCODE_MASK) == 0) {
+    press.layoutCharacter = static_cast<char32_t>(keysym.sym);
+  }
+  press.modifiers = ModifiersFrom(keysym.mod);
+  return press;
+}
+
+// Alt and Ctrl combinations are keys of their own, never typed text.
+bool ModifiersSuppressText(std::uint16_t state) {
+  const KeyModifiers modifiers = ModifiersFrom(state);
+  return modifiers.alt || modifiers.ctrl;
+}
+
+int InitialScale() {
+  SDL_Rect usable{};
+  if (SDL_GetDisplayUsableBounds(0, &usable) != 0) return 1;
+  constexpr int kDecoration = 64;  // title bar and panels
+  const int fit = std::min(usable.w / Vga::kWidth, (usable.h - kDecoration) / Vga::kHeight);
+  return std::max(fit, 1);
+}
+
+// The terminal's line ends: the screen's CR LF (or a lone CR) becomes one LF.
+std::string TerminalText(std::string_view cp437) {
+  std::string utf8 = Cp437ToUtf8(cp437);
+  std::string out;
+  out.reserve(utf8.size());
+  for (std::size_t i = 0; i < utf8.size(); ++i) {
+    if (utf8[i] == '\r') {
+      out += '\n';
+      if (i + 1 < utf8.size() && utf8[i + 1] == '\n') ++i;
+    } else {
+      out += utf8[i];
+    }
+  }
+  return out;
+}
+
+}  // namespace
+
+SdlHost::SdlHost(std::string title) : title_(std::move(title)) {
+  // Ctrl+C in the terminal ends the program as it ends any other.
+  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+  SDL_Init(SDL_INIT_TIMER | SDL_INIT_EVENTS);
+  startMs_ = SDL_GetTicks64();
+}
+
+SdlHost::~SdlHost() {
+  EndTerminalLines();
+  CloseWindow();
+  speaker_.Close();
+  SDL_Quit();
+}
+
+bool SdlHost::OpenWindow() {
+  if (window_) return true;
+  if (windowTried_) return false;
+  windowTried_ = true;
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
+  const int scale = InitialScale();
+  window_ = SDL_CreateWindow(title_.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                             Vga::kWidth * scale, Vga::kHeight * scale, SDL_WINDOW_RESIZABLE);
+  if (window_) {
+    renderer_ = SDL_CreateRenderer(window_, -1, 0);
+    if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+  }
+  if (!renderer_) {
+    CloseWindow();
+    return false;
+  }
+  SDL_SetWindowMinimumSize(window_, Vga::kWidth / 2, Vga::kHeight / 2);
+  SDL_ShowCursor(SDL_DISABLE);  // the driver's arrow is drawn instead
+  SDL_StartTextInput();
+  windowEverOpened_ = true;
+  shown_.reset();
+  return true;
+}
+
+void SdlHost::CloseWindow() {
+  if (texture_) SDL_DestroyTexture(texture_);
+  if (renderer_) SDL_DestroyRenderer(renderer_);
+  if (window_) SDL_DestroyWindow(window_);
+  texture_ = nullptr;
+  renderer_ = nullptr;
+  window_ = nullptr;
+  textureWidth_ = textureHeight_ = 0;
+  if (SDL_WasInit(SDL_INIT_VIDEO)) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+bool SdlHost::DisplayAvailable() {
+  if (!displayAvailable_) displayAvailable_ = OpenWindow();
+  return *displayAvailable_;
+}
+
+// ---- input ----
+
+void SdlHost::PumpInput(Machine& machine) {
+  SDL_Event event;
+  while (SDL_PollEvent(&event)) HandleEvent(machine, event);
+  PresentIfDue(machine);
+}
+
+void SdlHost::HandleEvent(Machine& machine, const SDL_Event& event) {
+  // Text that a mapped key produces as well is dropped: it arrives right after its key.
+  const bool dropText = dropNextText_;
+  dropNextText_ = false;
+  switch (event.type) {
+    case SDL_QUIT:
+      machine.RequestLeave();
+      break;
+    case SDL_WINDOWEVENT:
+      HandleWindowEvent(machine, event);
+      break;
+    case SDL_KEYDOWN:
+      HandleKeyDown(machine, event);
+      break;
+    case SDL_TEXTINPUT:
+      if (!dropText && !ModifiersSuppressText(SDL_GetModState())) {
+        HandleText(machine, event.text.text);
+      }
+      break;
+    case SDL_MOUSEMOTION:
+      MovePointer(machine, event.motion.x, event.motion.y);
+      break;
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP: {
+      MovePointer(machine, event.button.x, event.button.y);
+      const bool down = event.type == SDL_MOUSEBUTTONDOWN;
+      if (event.button.button == SDL_BUTTON_LEFT) machine.Mouse().SetButton(kLeftButton, down);
+      if (event.button.button == SDL_BUTTON_RIGHT) machine.Mouse().SetButton(kRightButton, down);
+      if (event.button.button == SDL_BUTTON_MIDDLE) machine.Mouse().SetButton(kMiddleButton, down);
+      break;
+    }
+    case SDL_RENDER_DEVICE_RESET:
+      if (texture_) SDL_DestroyTexture(texture_);
+      texture_ = nullptr;
+      textureWidth_ = textureHeight_ = 0;
+      shown_.reset();
+      break;
+    case SDL_RENDER_TARGETS_RESET:
+      shown_.reset();
+      break;
+    default:
+      break;
+  }
+}
+
+void SdlHost::HandleKeyDown(Machine& machine, const SDL_Event& event) {
+  const KeyPress press = PressFrom(event.key.keysym);
+  if (TogglesFullScreen(press)) {
+    if (!event.key.repeat) ToggleFullScreen();
+    dropNextText_ = true;
+    return;
+  }
+  if (const auto key = BiosKeyFor(press)) {
+    machine.Keyboard().Push(*key);  // a full buffer drops the key, as the BIOS does
+    dropNextText_ = true;
+  }
+}
+
+void SdlHost::HandleText(Machine& machine, const char* utf8) {
+  const auto cp437 = Utf8ToCp437(utf8);
+  if (!cp437) return;  // a character the screen cannot show cannot be typed either
+  for (const char byte : *cp437) {
+    machine.Keyboard().Push(Key{static_cast<std::uint8_t>(byte), 0});
+  }
+}
+
+void SdlHost::HandleWindowEvent(Machine& machine, const SDL_Event& event) {
+  switch (event.window.event) {
+    case SDL_WINDOWEVENT_CLOSE:
+      machine.RequestLeave();
+      break;
+    case SDL_WINDOWEVENT_FOCUS_LOST:
+      // Releases happen elsewhere now; a button must not stay held and repeat actions.
+      ReleaseButtons(machine);
+      break;
+    default:
+      shown_.reset();  // resized, exposed, shown: draw again
+      break;
+  }
+}
+
+void SdlHost::ReleaseButtons(Machine& machine) {
+  for (const auto button : {kLeftButton, kRightButton, kMiddleButton}) {
+    machine.Mouse().SetButton(button, false);
+  }
+}
+
+void SdlHost::MovePointer(Machine& machine, int windowX, int windowY) {
+  if (!window_) return;
+  const double ratio = OutputPerWindowPixel();
+  const ViewPoint pixel = CurrentViewport().ToImage(windowX * ratio, windowY * ratio);
+  machine.Mouse().MoveTo(pixel.x, pixel.y);
+}
+
+void SdlHost::MouseCalled(Machine& machine, int function) {
+  constexpr int kSetPosition = 4;
+  // The real pointer follows only while it is over the window; elsewhere it is the user's.
+  if (function != kSetPosition || !window_ || SDL_GetMouseFocus() != window_) return;
+  const ViewPoint output = CurrentViewport().ToOutput(machine.Mouse().X(), machine.Mouse().Y());
+  const double ratio = OutputPerWindowPixel();
+  SDL_WarpMouseInWindow(window_, static_cast<int>(output.x / ratio),
+                        static_cast<int>(output.y / ratio));
+}
+
+void SdlHost::ToggleFullScreen() {
+  const bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) ==
+                    SDL_WINDOW_FULLSCREEN_DESKTOP;
+  SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+  shown_.reset();
+}
+
+// ---- time and idling ----
+
+std::uint32_t SdlHost::Ticks() {
+  const std::uint64_t elapsed = SDL_GetTicks64() - startMs_;
+  return static_cast<std::uint32_t>(elapsed * 182 / 10000);
+}
+
+void SdlHost::KeyboardIdle(Machine& machine) {
+  PresentIfDue(machine);
+  const auto wait = std::min<std::uint64_t>(kIdleWaitMs, MillisecondsToPresent());
+  SDL_WaitEventTimeout(nullptr, static_cast<int>(wait));
+}
+
+void SdlHost::WaitTicks(Machine& machine, std::uint32_t ticks) {
+  const std::uint64_t target = static_cast<std::uint64_t>(Ticks()) + ticks;
+  // The first millisecond at which the tick count reaches the target.
+  const std::uint64_t targetMs = startMs_ + (target * 10000 + 181) / 182;
+  for (;;) {
+    PumpInput(machine);
+    const std::uint64_t now = SDL_GetTicks64();
+    if (now >= targetMs) break;
+    const auto wait = std::min({targetMs - now, kFrameMs, MillisecondsToPresent()});
+    SDL_WaitEventTimeout(nullptr, static_cast<int>(std::max<std::uint64_t>(wait, 1)));
+  }
+}
+
+// When a pending change may be shown; the idle wait ends then so that it is.
+std::uint64_t SdlHost::MillisecondsToPresent() const {
+  if (!window_ || shown_) return kFrameMs;
+  const std::uint64_t due = lastPresentMs_ + kFrameMs;
+  const std::uint64_t now = SDL_GetTicks64();
+  return due > now ? due - now : 0;
+}
+
+void SdlHost::StartTone(int hertz, int ticks) {
+  speaker_.Play(hertz, ticks);
+}
+
+// ---- presenting ----
+
+SdlHost::Shown SdlHost::WhatToShow(Machine& machine) const {
+  const MouseDriver& mouse = machine.Mouse();
+  Shown what;
+  what.generation = machine.Video().Generation();
+  what.pointer = machine.Video().Mode() == VideoMode::kGraphics && mouse.PointerVisible();
+  if (what.pointer) {
+    what.pointerX = mouse.X();
+    what.pointerY = mouse.Y();
+  }
+  return what;
+}
+
+void SdlHost::PresentIfDue(Machine& machine) {
+  if (!window_) {
+    // A front end that never asked for the display still gets one for its graphics.
+    if (windowTried_ || machine.Video().Mode() != VideoMode::kGraphics || !OpenWindow()) return;
+  }
+  if (shown_ && *shown_ == WhatToShow(machine)) return;
+  if (SDL_GetTicks64() - lastPresentMs_ < kFrameMs) {
+    shown_.reset();  // due: the next chance after the frame presents it
+    return;
+  }
+  Present(machine);
+}
+
+bool SdlHost::EnsureTexture(int width, int height) {
+  if (texture_ && textureWidth_ == width && textureHeight_ == height) return true;
+  if (texture_) SDL_DestroyTexture(texture_);
+  texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
+                               width, height);
+  textureWidth_ = texture_ ? width : 0;
+  textureHeight_ = texture_ ? height : 0;
+  if (texture_) SDL_SetTextureScaleMode(texture_, SDL_ScaleModeNearest);
+  return texture_ != nullptr;
+}
+
+void SdlHost::Present(Machine& machine) {
+  const Shown what = WhatToShow(machine);
+  if (picture_.indices.empty() || !shown_ || shown_->generation != what.generation) {
+    picture_ = machine.Video().Render();
+  }
+  std::vector<std::uint8_t> indices = picture_.indices;
+  if (what.pointer) {
+    OverlayArrowPointer(indices, picture_.width, picture_.height, what.pointerX, what.pointerY);
+  }
+  if (!EnsureTexture(picture_.width, picture_.height)) return;
+
+  std::array<std::uint32_t, 16> argb{};
+  for (std::size_t i = 0; i < argb.size(); ++i) {
+    const auto& rgb = picture_.palette[i];
+    argb[i] = 0xFF000000u | std::uint32_t{rgb[0]} << 16 | std::uint32_t{rgb[1]} << 8 | rgb[2];
+  }
+  void* pixels = nullptr;
+  int pitch = 0;
+  if (SDL_LockTexture(texture_, nullptr, &pixels, &pitch) != 0) return;
+  for (int y = 0; y < picture_.height; ++y) {
+    auto* row = reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(pixels) + y * pitch);
+    const std::uint8_t* source = &indices[static_cast<std::size_t>(y) * picture_.width];
+    for (int x = 0; x < picture_.width; ++x) row[x] = argb[source[x] & 15];
+  }
+  SDL_UnlockTexture(texture_);
+
+  const Viewport view = CurrentViewport();
+  const SDL_Rect target{view.left, view.top, view.width, view.height};
+  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+  SDL_RenderClear(renderer_);
+  SDL_RenderCopy(renderer_, texture_, nullptr, &target);
+  SDL_RenderPresent(renderer_);
+  shown_ = what;
+  lastPresentMs_ = SDL_GetTicks64();
+}
+
+Viewport SdlHost::CurrentViewport() const {
+  int width = 0;
+  int height = 0;
+  SDL_GetRendererOutputSize(renderer_, &width, &height);
+  const int imageWidth = picture_.width > 0 ? picture_.width : Vga::kWidth;
+  const int imageHeight = picture_.height > 0 ? picture_.height : Vga::kHeight;
+  return Viewport::Fit(width, height, imageWidth, imageHeight);
+}
+
+// Mouse events come in window units; on high-density screens the drawing has more pixels.
+double SdlHost::OutputPerWindowPixel() const {
+  int windowWidth = 0;
+  int windowHeight = 0;
+  int outputWidth = 0;
+  int outputHeight = 0;
+  SDL_GetWindowSize(window_, &windowWidth, &windowHeight);
+  SDL_GetRendererOutputSize(renderer_, &outputWidth, &outputHeight);
+  return windowWidth > 0 && outputWidth > 0 ? static_cast<double>(outputWidth) / windowWidth : 1;
+}
+
+// ---- programs and messages ----
+
+int SdlHost::Run(Machine& machine, const CommandLine& command, RunMode mode) {
+  EndTerminalLines();
+  std::fflush(nullptr);
+  if (mode == RunMode::kInPlace || !window_) {
+    // The program takes over: the window and the sound go before it starts.
+    if (mode == RunMode::kInPlace) {
+      CloseWindow();
+      speaker_.Close();
+    }
+    return ExecuteCommand(machine, command, mode);
+  }
+  // A program that comes back (the help viewer) uses the terminal; the window
+  // steps aside meanwhile and shows the screen again afterwards.
+  SDL_HideWindow(window_);
+  const int code = ExecuteCommand(machine, command, mode);
+  SDL_ShowWindow(window_);
+  SDL_RaiseWindow(window_);
+  ReleaseButtons(machine);
+  shown_.reset();
+  return code;
+}
+
+void SdlHost::Printed(std::string_view cp437) {
+  const std::string text = TerminalText(cp437);
+  // Once there has been a window, messages go to standard error, where a user
+  // finds why the program ended; before, the terminal is the screen.
+  WriteToTerminal(windowEverOpened_ ? stderr : stdout, text);
+}
+
+void SdlHost::WriteToTerminal(std::FILE* stream, std::string_view utf8) {
+  if (utf8.empty()) return;
+  std::fwrite(utf8.data(), 1, utf8.size(), stream);
+  std::fflush(stream);
+  (stream == stdout ? stdoutLineOpen_ : stderrLineOpen_) = utf8.back() != '\n';
+}
+
+void SdlHost::EndTerminalLines() {
+  if (stdoutLineOpen_) WriteToTerminal(stdout, "\n");
+  if (stderrLineOpen_) WriteToTerminal(stderr, "\n");
+}
+
+}  // namespace tivro::pc

@@ -1,0 +1,105 @@
+// The windowed backend: the emulated PC's screen in an SDL window, its keyboard,
+// mouse and speaker from the real ones, its clock from SDL's.
+//
+//   pc::SdlHost host;
+//   pc::Machine machine(host);
+//   ... the front end runs on `machine` ...
+//
+// The window opens when the front end asks whether a VGA display is there, or
+// when the graphics mode is first shown; nothing opens for a front end that
+// only prints text.
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "services/platform/host.h"
+#include "services/platform/sdl/sdl_audio.h"
+#include "services/platform/sdl/sdl_viewport.h"
+#include "services/platform/vga.h"
+
+struct SDL_Window;
+struct SDL_Renderer;
+struct SDL_Texture;
+union SDL_Event;
+
+namespace tivro::pc {
+
+class SdlHost : public Host {
+ public:
+  explicit SdlHost(std::string title = "tivroset");
+  SdlHost(const SdlHost&) = delete;
+  SdlHost& operator=(const SdlHost&) = delete;
+  ~SdlHost() override;
+
+  // Opens the window now rather than on first need; false when there is no
+  // display to open it on. Tried once.
+  bool OpenWindow();
+
+  void PumpInput(Machine& machine) override;
+  void KeyboardIdle(Machine& machine) override;
+  std::uint32_t Ticks() override;
+  void WaitTicks(Machine& machine, std::uint32_t ticks) override;
+  void StartTone(int hertz, int ticks) override;
+  bool DisplayAvailable() override;
+  int Run(Machine& machine, const CommandLine& command, RunMode mode) override;
+  void Printed(std::string_view cp437) override;
+  void MouseCalled(Machine& machine, int function) override;
+
+ private:
+  // What the window shows, to present again only when it changes.
+  struct Shown {
+    std::uint64_t generation = 0;
+    bool pointer = false;
+    int pointerX = 0;
+    int pointerY = 0;
+    bool operator==(const Shown&) const = default;
+  };
+
+  void CloseWindow();
+  void HandleEvent(Machine& machine, const SDL_Event& event);
+  void HandleKeyDown(Machine& machine, const SDL_Event& event);
+  void HandleText(Machine& machine, const char* utf8);
+  void HandleWindowEvent(Machine& machine, const SDL_Event& event);
+  void MovePointer(Machine& machine, int windowX, int windowY);
+  void ReleaseButtons(Machine& machine);
+  void ToggleFullScreen();
+
+  void PresentIfDue(Machine& machine);
+  void Present(Machine& machine);
+  Shown WhatToShow(Machine& machine) const;
+  bool EnsureTexture(int width, int height);
+  Viewport CurrentViewport() const;
+  double OutputPerWindowPixel() const;
+  std::uint64_t MillisecondsToPresent() const;
+
+  void WriteToTerminal(std::FILE* stream, std::string_view utf8);
+  void EndTerminalLines();
+
+  std::string title_;
+  SdlSpeaker speaker_;
+  std::uint64_t startMs_ = 0;
+
+  SDL_Window* window_ = nullptr;
+  SDL_Renderer* renderer_ = nullptr;
+  SDL_Texture* texture_ = nullptr;
+  int textureWidth_ = 0;
+  int textureHeight_ = 0;
+  bool windowTried_ = false;
+  bool windowEverOpened_ = false;
+  std::optional<bool> displayAvailable_;
+
+  ScreenImage picture_;  // the last rendered screen, without the pointer
+  std::optional<Shown> shown_;
+  std::uint64_t lastPresentMs_ = 0;
+  bool dropNextText_ = false;
+
+  // Whether the last text written to stdout and stderr ended its line.
+  bool stdoutLineOpen_ = false;
+  bool stderrLineOpen_ = false;
+};
+
+}  // namespace tivro::pc
