@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <random>
 #include <string>
 #include <string_view>
@@ -33,8 +34,9 @@ class ScratchDirectory {
   void Write(std::string_view name, std::string_view bytes) const {
     std::ofstream(path_ / name, std::ios::binary) << bytes;
   }
-  std::string Read(std::string_view name) const {
-    std::ifstream in(path_ / name, std::ios::binary);
+  std::string Read(std::string_view name) const { return ReadFile(path_ / name); }
+  static std::string ReadFile(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
   }
 

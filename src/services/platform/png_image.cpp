@@ -81,31 +81,49 @@ std::vector<std::uint8_t> ReadRows(PngReader& reader, int width, int height, int
   return pixels;
 }
 
-}  // namespace
-
-void WriteIndexedPng(const std::string& path, int width, int height,
-                     const std::vector<std::uint8_t>& indices, const std::vector<Rgb>& palette) {
-  if (width <= 0 || height <= 0 || indices.size() != static_cast<std::size_t>(width) * height) {
-    throw std::runtime_error("PNG: image size does not match its pixels");
-  }
-  if (palette.empty() || palette.size() > 256) {
-    throw std::runtime_error("PNG: a palette holds 1 to 256 colours");
-  }
+// Writes rows of `bytesPerPixel` bytes a pixel after the header the caller set.
+void WriteImage(const std::string& path, int width, int height, int colourType,
+                const std::uint8_t* pixels, int bytesPerPixel,
+                const std::vector<png_color>& palette) {
   File file = OpenFile(path, "wb");
   PngWriter writer;
   png_init_io(writer.png(), file.get());
   png_set_IHDR(writer.png(), writer.info(), static_cast<png_uint_32>(width),
-               static_cast<png_uint_32>(height), 8, PNG_COLOR_TYPE_PALETTE, PNG_INTERLACE_NONE,
+               static_cast<png_uint_32>(height), 8, colourType, PNG_INTERLACE_NONE,
                PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-  std::vector<png_color> colours;
-  for (const Rgb& rgb : palette) colours.push_back({rgb[0], rgb[1], rgb[2]});
-  png_set_PLTE(writer.png(), writer.info(), colours.data(), static_cast<int>(colours.size()));
-  png_write_info(writer.png(), writer.info());
-  for (int y = 0; y < height; ++y) {
-    png_write_row(writer.png(), indices.data() + static_cast<std::size_t>(y) * width);
+  if (!palette.empty()) {
+    png_set_PLTE(writer.png(), writer.info(), palette.data(), static_cast<int>(palette.size()));
   }
+  png_write_info(writer.png(), writer.info());
+  const auto stride = static_cast<std::size_t>(width) * bytesPerPixel;
+  for (int y = 0; y < height; ++y) png_write_row(writer.png(), pixels + y * stride);
   png_write_end(writer.png(), nullptr);
   if (std::fflush(file.get()) != 0) throw std::runtime_error("cannot write " + path);
+}
+
+void CheckSize(int width, int height, std::size_t pixels) {
+  if (width <= 0 || height <= 0 || pixels != static_cast<std::size_t>(width) * height) {
+    throw std::runtime_error("PNG: image size does not match its pixels");
+  }
+}
+
+}  // namespace
+
+void WriteIndexedPng(const std::string& path, int width, int height,
+                     const std::vector<std::uint8_t>& indices, const std::vector<Rgb>& palette) {
+  CheckSize(width, height, indices.size());
+  if (palette.empty() || palette.size() > 256) {
+    throw std::runtime_error("PNG: a palette holds 1 to 256 colours");
+  }
+  std::vector<png_color> colours;
+  for (const Rgb& rgb : palette) colours.push_back({rgb[0], rgb[1], rgb[2]});
+  WriteImage(path, width, height, PNG_COLOR_TYPE_PALETTE, indices.data(), 1, colours);
+}
+
+void WriteRgbPng(const std::string& path, int width, int height, const std::vector<Rgb>& pixels) {
+  static_assert(sizeof(Rgb) == 3, "RGB pixels are written as packed rows");
+  CheckSize(width, height, pixels.size());
+  WriteImage(path, width, height, PNG_COLOR_TYPE_RGB, pixels.front().data(), 3, {});
 }
 
 PngImage ReadPng(const std::string& path) {

@@ -25,6 +25,8 @@ struct PngImage {
 // Writes an 8-bit indexed PNG. Throws std::runtime_error on failure.
 void WriteIndexedPng(const std::string& path, int width, int height,
                      const std::vector<std::uint8_t>& indices, const std::vector<Rgb>& palette);
+// Writes an 8-bit RGB PNG (for tests and tools that make true-colour input).
+void WriteRgbPng(const std::string& path, int width, int height, const std::vector<Rgb>& pixels);
 // Reads any PNG. Throws std::runtime_error on failure.
 PngImage ReadPng(const std::string& path);
 
