@@ -44,6 +44,9 @@ class Host {
   virtual void MouseCalled(Machine& /*machine*/, int /*function*/) {}
   // One event for the log, without its time stamp.
   virtual void Record(nlohmann::json /*event*/) {}
+  // Whether Record keeps anything; a host without a log says no, so that the
+  // mouse poll of the busy loop builds no event at all.
+  virtual bool Recording() const { return true; }
 };
 
 }  // namespace tivro::pc

@@ -36,7 +36,7 @@ void Machine::MouseInterrupt(MouseRegisters& registers) {
   host_.PumpInput(*this);
   const int function = registers.ax;
   mouse_.Interrupt(registers);
-  host_.Record({{"ev", "mouse"}, {"fn", function}});
+  if (host_.Recording()) host_.Record({{"ev", "mouse"}, {"fn", function}});
   host_.MouseCalled(*this, function);
 }
 

@@ -49,6 +49,7 @@ class HeadlessHost : public Host {
   void Printed(std::string_view cp437) override;
   void MouseCalled(Machine& machine, int function) override;
   void Record(nlohmann::json event) override;
+  bool Recording() const override { return log_ != nullptr; }
 
   std::uint64_t Milliseconds() const { return now_; }
   void FlushLog();
