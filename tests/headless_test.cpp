@@ -309,5 +309,16 @@ TEST_F(Headless, ScreenshotIsTheIndexedFramebuffer) {
   EXPECT_EQ(png.palette[6], (pc::Rgb{0xAA, 0x55, 0x00}));
 }
 
+TEST_F(Headless, ShotThatCannotBeWrittenStopsTheRunWithAnError) {
+  Start("shot /nonexistent-dir/screen.png");
+  ::testing::internal::CaptureStderr();
+  const int status = runner_->Run([&]() -> int {
+    for (;;) Pc().ReadKey();
+  });
+  EXPECT_THAT(::testing::internal::GetCapturedStderr(), HasSubstr("/nonexistent-dir/screen.png"));
+  EXPECT_EQ(status, kRunnerErrorStatus);
+  EXPECT_EQ(Events().back()["reason"], "error");
+}
+
 }  // namespace
 }  // namespace tivro
