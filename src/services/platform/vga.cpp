@@ -126,11 +126,14 @@ void Vga::FillBox(double x1, double y1, double x2, double y2, int colour) {
 }
 
 void Vga::PutImage(int x, int y, int width, int height, const std::uint8_t* colours) {
-  for (int j = 0; j < height; ++j) {
-    for (int i = 0; i < width; ++i) {
-      if (!OnScreen(x + i, y + j)) continue;
-      framebuffer_[(y + j) * kWidth + x + i] = colours[j * width + i] & 15;
-    }
+  const int left = std::max(x, 0);
+  const int right = std::min(x + width, kWidth);
+  const int top = std::max(y, 0);
+  const int bottom = std::min(y + height, kHeight);
+  for (int row = top; row < bottom; ++row) {
+    const std::uint8_t* source = colours + static_cast<std::ptrdiff_t>(row - y) * width;
+    std::uint8_t* target = &framebuffer_[row * kWidth];
+    for (int column = left; column < right; ++column) target[column] = source[column - x] & 15;
   }
   Changed();
 }

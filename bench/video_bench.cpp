@@ -1,0 +1,87 @@
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "screen/picture_file.h"
+#include "services/platform/current_machine.h"
+#include "services/platform/machine.h"
+#include "services/text_output.h"
+
+namespace {
+
+using tivro::pc::Machine;
+
+// A host with nothing behind it: the video work alone is measured.
+class QuietHost : public tivro::pc::Host {
+ public:
+  void PumpInput(Machine&) override {}
+  void KeyboardIdle(Machine&) override {}
+  std::uint32_t Ticks() override { return 0; }
+  void WaitTicks(Machine&, std::uint32_t) override {}
+  void StartTone(int, int) override {}
+  bool DisplayAvailable() override { return true; }
+  int Run(Machine&, const tivro::pc::CommandLine&, tivro::pc::RunMode) override { return 0; }
+};
+
+// A picture the size of the top band, with every colour in it.
+tivro::Picture BannerSizedPicture() {
+  tivro::Picture picture{532, 48, {}};
+  for (int i = 0; i < picture.width * picture.height; ++i) {
+    picture.colours.push_back(static_cast<std::uint8_t>((i / 7 + i / 532) % 16));
+  }
+  return picture;
+}
+
+// The graphics screen, with a home directory holding the picture "tivro.2".
+struct GraphicsPc {
+  QuietHost host;
+  Machine machine{host};
+  std::filesystem::path home = std::filesystem::temp_directory_path() / "tivroset-video-bench";
+  GraphicsPc() {
+    std::filesystem::create_directories(home);
+    std::ofstream(home / "tivro.2", std::ios::binary) << tivro::EncodePicture(BannerSizedPicture());
+    tivro::pc::AttachPc(&machine);
+    machine.SetHomeDirectory(home.string());
+    machine.SetMode(tivro::pc::VideoMode::kGraphics);
+    machine.Video().FillBox(0, 0, 639, 479, 7);
+  }
+  ~GraphicsPc() {
+    tivro::pc::AttachPc(nullptr);
+    std::error_code ignored;
+    std::filesystem::remove_all(home, ignored);
+  }
+};
+
+void BM_DrawTextLabel(benchmark::State& state) {
+  GraphicsPc pc;
+  const std::string label = "F5   Name des Virenscanners       ";  // 34 characters
+  for (auto _ : state) tivro::DrawText(5, 11, 7, label);
+}
+BENCHMARK(BM_DrawTextLabel);
+
+void BM_FillWholeScreen(benchmark::State& state) {
+  GraphicsPc pc;
+  int colour = 0;
+  for (auto _ : state) pc.machine.Video().FillBox(0, 0, 640, 480, ++colour & 15);
+}
+BENCHMARK(BM_FillWholeScreen);
+
+void BM_PutBannerPicture(benchmark::State& state) {
+  GraphicsPc pc;
+  const tivro::Picture banner = BannerSizedPicture();
+  for (auto _ : state) {
+    pc.machine.Video().PutImage(54, 8, banner.width, banner.height, banner.colours.data());
+  }
+}
+BENCHMARK(BM_PutBannerPicture);
+
+// The whole way a picture takes on the setup screen: search, read, decode, put.
+void BM_DrawPictureFromFile(benchmark::State& state) {
+  GraphicsPc pc;
+  for (auto _ : state) tivro::DrawPicture("tivro.2", 54, 8);
+}
+BENCHMARK(BM_DrawPictureFromFile);
+
+}  // namespace
