@@ -3,10 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <functional>
 #include <string>
 
 #include "services/runtime_error.h"
+#include "support/error_of.h"
 #include "support/null_host.h"
 #include "support/scratch_directory.h"
 
@@ -14,20 +14,12 @@ namespace tivro {
 namespace {
 
 using namespace std::string_literals;
+using testing::ErrorOf;
 
 Picture Patterned(int width, int height) {
   Picture picture{width, height, {}};
   for (int i = 0; i < width * height; ++i) picture.colours.push_back((i * 7 + i / width) % 16);
   return picture;
-}
-
-int ErrorOf(const std::function<void()>& action) {
-  try {
-    action();
-  } catch (const RunTimeError& error) {
-    return error.number();
-  }
-  return 0;
 }
 
 TEST(PictureFile, EncodesRowsAsPlaneSlicesFromPlaneThreeDown) {

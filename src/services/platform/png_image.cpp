@@ -27,51 +27,43 @@ File OpenFile(const std::string& path, const char* mode) {
 }
 void IgnorePngWarning(png_structp, png_const_charp) {}
 
-class PngWriter {
+// The libpng structures of one read or write, released on every way out.
+class PngSession {
  public:
-  PngWriter() {
-    png_ = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, ThrowPngError, IgnorePngWarning);
-    if (!png_) throw std::runtime_error("PNG: out of memory");
-    info_ = png_create_info_struct(png_);
-    if (!info_) {
-      png_destroy_write_struct(&png_, nullptr);
+  enum Kind { kRead, kWrite };
+  explicit PngSession(Kind kind) : kind_(kind) {
+    png_ = kind == kRead ? png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, ThrowPngError,
+                                                  IgnorePngWarning)
+                         : png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, ThrowPngError,
+                                                   IgnorePngWarning);
+    if (png_) info_ = png_create_info_struct(png_);
+    if (!png_ || !info_) {
+      Release();
       throw std::runtime_error("PNG: out of memory");
     }
   }
-  ~PngWriter() { png_destroy_write_struct(&png_, &info_); }
-  PngWriter(const PngWriter&) = delete;
-  PngWriter& operator=(const PngWriter&) = delete;
+  ~PngSession() { Release(); }
+  PngSession(const PngSession&) = delete;
+  PngSession& operator=(const PngSession&) = delete;
   png_structp png() { return png_; }
   png_infop info() { return info_; }
 
  private:
-  png_structp png_ = nullptr;
-  png_infop info_ = nullptr;
-};
-
-class PngReader {
- public:
-  PngReader() {
-    png_ = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, ThrowPngError, IgnorePngWarning);
-    if (!png_) throw std::runtime_error("PNG: out of memory");
-    info_ = png_create_info_struct(png_);
-    if (!info_) {
-      png_destroy_read_struct(&png_, nullptr, nullptr);
-      throw std::runtime_error("PNG: out of memory");
+  void Release() {
+    if (!png_) return;
+    if (kind_ == kRead) {
+      png_destroy_read_struct(&png_, &info_, nullptr);
+    } else {
+      png_destroy_write_struct(&png_, &info_);
     }
   }
-  ~PngReader() { png_destroy_read_struct(&png_, &info_, nullptr); }
-  PngReader(const PngReader&) = delete;
-  PngReader& operator=(const PngReader&) = delete;
-  png_structp png() { return png_; }
-  png_infop info() { return info_; }
 
- private:
+  Kind kind_;
   png_structp png_ = nullptr;
   png_infop info_ = nullptr;
 };
 
-std::vector<std::uint8_t> ReadRows(PngReader& reader, int width, int height, int channels) {
+std::vector<std::uint8_t> ReadRows(PngSession& reader, int width, int height, int channels) {
   const auto stride = static_cast<std::size_t>(width) * channels;
   std::vector<std::uint8_t> pixels(stride * height);
   std::vector<png_bytep> rows(height);
@@ -86,7 +78,7 @@ void WriteImage(const std::string& path, int width, int height, int colourType,
                 const std::uint8_t* pixels, int bytesPerPixel,
                 const std::vector<png_color>& palette) {
   File file = OpenFile(path, "wb");
-  PngWriter writer;
+  PngSession writer(PngSession::kWrite);
   png_init_io(writer.png(), file.get());
   png_set_IHDR(writer.png(), writer.info(), static_cast<png_uint_32>(width),
                static_cast<png_uint_32>(height), 8, colourType, PNG_INTERLACE_NONE,
@@ -128,7 +120,7 @@ void WriteRgbPng(const std::string& path, int width, int height, const std::vect
 
 PngImage ReadPng(const std::string& path) {
   File file = OpenFile(path, "rb");
-  PngReader reader;
+  PngSession reader(PngSession::kRead);
   png_init_io(reader.png(), file.get());
   png_read_info(reader.png(), reader.info());
 
