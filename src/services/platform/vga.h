@@ -14,12 +14,12 @@ enum class VideoMode { kText, kGraphics };
 
 // Registers of int 10h, AH = 13h (write string). ES:BP is given as the text.
 struct WriteStringCall {
-  std::uint8_t al = 0;  // bit 0: move the cursor, bit 1: text holds attribute bytes
-  std::uint8_t bl = 0;  // attribute; in graphics bit 7 selects exclusive-or
-  std::uint8_t bh = 0;  // display page
-  std::uint16_t cx = 0;  // number of characters
-  std::uint8_t dh = 0;  // row, zero-based
-  std::uint8_t dl = 0;  // column, zero-based
+  std::uint8_t al = 0;    // bit 0: move the cursor, bit 1: text holds attribute bytes
+  std::uint8_t bl = 0;    // attribute; in graphics bit 7 selects exclusive-or
+  std::uint8_t bh = 0;    // display page
+  std::uint16_t cx = 0;   // number of characters
+  std::uint8_t dh = 0;    // row, zero-based
+  std::uint8_t dl = 0;    // column, zero-based
   std::string_view text;  // ES:BP
 };
 
@@ -79,7 +79,7 @@ class Vga {
   // Teletype-style output used by messages: works in both modes. In graphics the
   // glyphs are drawn in the foreground colour on background 0.
   void ClearScreen();
-  void Locate(int row, int column);  // 1-based
+  void Locate(int row, int column);    // 1-based
   void Print(std::string_view cp437);  // CR and LF move the cursor; the screen scrolls
   void SetForeground(int colour) { foreground_ = colour & 15; }
   int Foreground() const { return foreground_; }
@@ -99,7 +99,7 @@ class Vga {
                  int background);
   void PutTextCell(int column, int row, std::uint8_t character);
   void NewLine();
-  void ScrollUp();  // one text row, in either mode
+  void ScrollUp();                     // one text row, in either mode
   std::uint8_t TextAttribute() const;  // from the text colours
   void Changed() { ++generation_; }
 
