@@ -48,6 +48,7 @@ class SdlHost : public Host {
   int Run(Machine& machine, const CommandLine& command, RunMode mode) override;
   void Printed(std::string_view cp437) override;
   void MouseCalled(Machine& machine, int function) override;
+  bool Recording() const override { return false; }  // the window keeps no event log
 
  private:
   // What the window shows, to present again only when it changes.
