@@ -53,6 +53,14 @@ int InitialScale() {
   return std::max(fit, 1);
 }
 
+// SDL falls back on drivers that draw into memory; those are no display for a
+// user, unless one was asked for by name.
+bool ShowsNothing(const char* driver) {
+  const std::string name = driver ? driver : "";
+  const bool invisible = name == "offscreen" || name == "dummy" || name == "evdev";
+  return invisible && !SDL_GetHint(SDL_HINT_VIDEODRIVER);
+}
+
 // The terminal's line ends: the screen's CR LF (or a lone CR) becomes one LF.
 std::string TerminalText(std::string_view cp437) {
   std::string utf8 = Cp437ToUtf8(cp437);
@@ -90,6 +98,10 @@ bool SdlHost::OpenWindow() {
   if (windowTried_) return false;
   windowTried_ = true;
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
+  if (ShowsNothing(SDL_GetCurrentVideoDriver())) {
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    return false;
+  }
   const int scale = InitialScale();
   window_ = SDL_CreateWindow(title_.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                              Vga::kWidth * scale, Vga::kHeight * scale, SDL_WINDOW_RESIZABLE);
