@@ -333,6 +333,7 @@ bool SdlHost::EnsureTexture(int width, int height) {
 }
 
 void SdlHost::Present(Machine& machine) {
+  lastPresentMs_ = SDL_GetTicks64();  // also paces retries when the renderer fails
   const Shown what = WhatToShow(machine);
   if (picture_.indices.empty() || !shown_ || shown_->generation != what.generation) {
     picture_ = machine.Video().Render();
@@ -365,7 +366,6 @@ void SdlHost::Present(Machine& machine) {
   SDL_RenderCopy(renderer_, texture_, nullptr, &target);
   SDL_RenderPresent(renderer_);
   shown_ = what;
-  lastPresentMs_ = SDL_GetTicks64();
 }
 
 Viewport SdlHost::CurrentViewport() const {
