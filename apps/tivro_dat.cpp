@@ -1,13 +1,13 @@
 // tivro-dat: the data file "tivro.dat" from the shell, read and written by the
 // same rules as the front end.
-#include <cstdio>
-#include <iostream>
-#include <string>
-#include <vector>
+#include <fmt/format.h>
 
 #include <CLI/CLI.hpp>
-#include <fmt/format.h>
+#include <cstdio>
+#include <iostream>
 #include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
 
 #include "services/platform/dos_file_io.h"
 #include "services/runtime_error.h"
@@ -96,8 +96,7 @@ int Copy(const std::string& in, const std::string& out) {
 }
 
 int Check(const std::string& file) {
-  const std::vector<std::string> findings =
-      CheckDataFile(pc::ReadWholeFile(ResolveDataFile(file)));
+  const std::vector<std::string> findings = CheckDataFile(pc::ReadWholeFile(ResolveDataFile(file)));
   for (const std::string& finding : findings) std::cout << finding << '\n';
   if (findings.empty()) std::cout << "clean: the front end loads and saves it unchanged\n";
   return findings.empty() ? 0 : kFailed;
@@ -124,7 +123,8 @@ int main(int argc, char** argv) {
   std::vector<std::string> assignments;
   bool json = false;
 
-  CLI::App* show = app.add_subcommand("show", "Every field after loading: line, name, kind, value.");
+  CLI::App* show =
+      app.add_subcommand("show", "Every field after loading: line, name, kind, value.");
   show->add_flag("--json", json, "An array of 78 objects with line, name, kind, type and value.");
   show->add_option("FILE", file, "The data file.")->required();
   CLI::App* get = app.add_subcommand("get", "One value, e.g. scannerName, pathList.4, copyPath1.");

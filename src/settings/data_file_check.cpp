@@ -1,9 +1,9 @@
 #include "settings/data_file_check.h"
 
+#include <fmt/format.h>
+
 #include <algorithm>
 #include <optional>
-
-#include <fmt/format.h>
 
 #include "services/runtime_error.h"
 #include "settings/field_table.h"
@@ -25,37 +25,38 @@ bool AtLineStart(std::string_view bytes, std::size_t offset) {
          (bytes[offset - 1] == '\n' && offset >= 2 && bytes[offset - 2] == '\r');
 }
 
-std::string_view RestOfLine(std::string_view bytes, std::size_t offset) {
-  const std::string_view rest = bytes.substr(offset);
-  return rest.substr(0, rest.find('\r'));
+// What is left of the line, shortened for a message.
+std::string RestOfLine(std::string_view bytes, std::size_t offset) {
+  constexpr std::size_t kShown = 40;
+  std::string_view rest = bytes.substr(offset);
+  rest = rest.substr(0, rest.find_first_of("\r\n"));
+  if (rest.size() <= kShown) return ShownText(rest);
+  return ShownText(rest.substr(0, kShown)) + "...";
 }
 
-// A field read that did not take exactly its own line.
+// A line whose first field does not take exactly that line. Fields that begin
+// inside a line follow from such a spill and are not reported again.
 std::optional<std::string> Spill(std::string_view bytes, const FieldTrace& step) {
-  if (step.ownLine) return std::nullopt;
+  if (step.ownLine || !AtLineStart(bytes, step.begin)) return std::nullopt;
   if (!AtLineStart(bytes, step.end)) {
     return fmt::format("{} ends inside the line; \"{}\" is read as the next field",
-                       FieldLabel(step), ShownText(RestOfLine(bytes, step.end)));
+                       FieldLabel(step), RestOfLine(bytes, step.end));
   }
   const auto lineEnds = std::count(bytes.begin() + static_cast<std::ptrdiff_t>(step.begin),
                                    bytes.begin() + static_cast<std::ptrdiff_t>(step.end), '\r');
-  if (lineEnds > 1) {
-    return fmt::format("{} runs over {} lines (a quoted text)", FieldLabel(step), lineEnds);
-  }
-  return std::nullopt;  // begins inside a line: the spill before it is reported
+  return fmt::format("{} runs over {} lines (a quoted text)", FieldLabel(step), lineEnds);
 }
 
 // A number the save writes with fewer digits than the value has.
 std::optional<std::string> Rounding(const FieldInfo& field, const FieldTrace& step,
                                     const Settings& record) {
-  const std::string written = ShownValue(field, record);
   bool changes = false;
   if (field.type == ValueType::kReal) {
     const float value = *std::get<const float*>(field.In(record));
-    changes = ParseReal(written) != value;
+    changes = SavedReal(value) != value;
   } else if (field.type == ValueType::kDouble) {
     const double value = *std::get<const double*>(field.In(record));
-    changes = ParseDouble(written) != value;
+    changes = SavedDouble(value) != value;
   }
   if (!changes) return std::nullopt;
   return fmt::format("{}: {} is saved rounded as {}", FieldLabel(step), ShownText(step.raw),
@@ -75,8 +76,8 @@ void CheckFields(std::string_view bytes, const LoadTrace& trace, const Settings&
     if (auto rounding = Rounding(field, step, record)) findings.push_back(*rounding);
   }
   if (firstShifted) {
-    findings.push_back(fmt::format(
-        "fields {} to {} are read from other lines than their own", *firstShifted, kFieldCount));
+    findings.push_back(fmt::format("fields {} to {} are read from other lines than their own",
+                                   *firstShifted, kFieldCount));
   }
 }
 
@@ -94,8 +95,8 @@ void CheckEnd(std::string_view bytes, std::size_t end, std::vector<std::string>&
   }
   const auto lines = std::count(rest.begin(), rest.end(), '\r') +
                      (rest.ends_with('\r') || rest.ends_with("\r\n") ? 0 : 1);
-  findings.push_back(fmt::format(
-      "{} line(s) after line {} are never read; a save drops them", lines, kFieldCount));
+  findings.push_back(fmt::format("{} line(s) after line {} are never read; a save drops them",
+                                 lines, kFieldCount));
 }
 
 void CheckLineFeeds(std::string_view bytes, std::vector<std::string>& findings) {

@@ -46,8 +46,7 @@ constexpr FieldInfo Number(std::string_view name, Processing processing = Proces
 template <auto list>
 constexpr FieldInfo ListEntry(std::string_view name, int entry, ReadKind kind,
                               Processing processing = Processing::kNone) {
-  return {0,          name, entry, kind, ValueType::kText, processing, &Entry<list>,
-          &EntryView<list>};
+  return {0, name, entry, kind, ValueType::kText, processing, &Entry<list>, &EntryView<list>};
 }
 
 constexpr std::array<FieldInfo, kFieldCount> BuildTable() {
@@ -115,11 +114,16 @@ constexpr Alias kAliases[] = {
 
 std::string FieldInfo::Name() const {
   std::string name(base);
-  if (entry != 0) name += "." + std::to_string(entry);
+  if (entry != 0) {
+    name += '.';
+    name += std::to_string(entry);
+  }
   return name;
 }
 
-const std::array<FieldInfo, kFieldCount>& Fields() { return kTable; }
+const std::array<FieldInfo, kFieldCount>& Fields() {
+  return kTable;
+}
 
 const FieldInfo* FindField(std::string_view name) {
   for (const Alias& alias : kAliases) {
@@ -133,19 +137,26 @@ const FieldInfo* FindField(std::string_view name) {
 
 std::string_view KindName(ReadKind kind) {
   switch (kind) {
-    case ReadKind::kNumber: return "number";
-    case ReadKind::kField: return "field";
-    case ReadKind::kLine: return "line";
+    case ReadKind::kNumber:
+      return "number";
+    case ReadKind::kField:
+      return "field";
+    case ReadKind::kLine:
+      return "line";
   }
   return "?";
 }
 
 std::string_view TypeName(ValueType type) {
   switch (type) {
-    case ValueType::kReal: return "real";
-    case ValueType::kInteger: return "integer";
-    case ValueType::kDouble: return "double";
-    case ValueType::kText: return "text";
+    case ValueType::kReal:
+      return "real";
+    case ValueType::kInteger:
+      return "integer";
+    case ValueType::kDouble:
+      return "double";
+    case ValueType::kText:
+      return "text";
   }
   return "?";
 }

@@ -39,7 +39,8 @@ std::optional<std::string> FieldTextRefusal(const FieldInfo& field, std::string_
     }
   }
   if (!text.empty() && text.front() == ' ') return "a leading blank would be lost on loading";
-  if (!text.empty() && text.front() == '"') return "a leading double quote would start a quoted text";
+  if (!text.empty() && text.front() == '"')
+    return "a leading double quote would start a quoted text";
   if (field.processing == Processing::kCutTo33 && text.size() > kPathListLimit) {
     return "longer than 33 characters; the load would cut it";
   }
@@ -57,9 +58,9 @@ std::optional<std::string> AssignNumber(const FieldInfo& field, std::string_view
           if constexpr (std::is_same_v<T, std::int16_t>) {
             *value = ParseInteger(text);
           } else if constexpr (std::is_same_v<T, double>) {
-            *value = ParseDouble(FormatDouble(ParseDouble(text)));
+            *value = SavedDouble(ParseDouble(text));
           } else if constexpr (std::is_same_v<T, float>) {
-            *value = ParseReal(FormatReal(ParseReal(text)));
+            *value = SavedReal(ParseReal(text));
           }
         },
         field.In(record));
@@ -73,8 +74,9 @@ std::optional<std::string> AssignText(const FieldInfo& field, std::string_view u
                                       Settings& record) {
   const std::optional<std::string> text = Utf8ToCp437(utf8);
   if (!text) return "holds a character that code page 437 does not have";
-  const std::optional<std::string> refusal =
-      field.kind == ReadKind::kLine ? LineTextRefusal(field, *text) : FieldTextRefusal(field, *text);
+  const std::optional<std::string> refusal = field.kind == ReadKind::kLine
+                                                 ? LineTextRefusal(field, *text)
+                                                 : FieldTextRefusal(field, *text);
   if (refusal) return refusal;
   std::string& value = *std::get<std::string*>(field.In(record));
   value = *text;
@@ -99,9 +101,12 @@ std::string ShownValue(const FieldInfo& field, const Settings& record) {
 
 nlohmann::json JsonValue(const FieldInfo& field, const Settings& record) {
   switch (field.type) {
-    case ValueType::kText: return Cp437ToUtf8(*std::get<const std::string*>(field.In(record)));
-    case ValueType::kInteger: return *std::get<const std::int16_t*>(field.In(record));
-    default: return std::strtod(std::string(Trimmed(WrittenText(field, record))).c_str(), nullptr);
+    case ValueType::kText:
+      return Cp437ToUtf8(*std::get<const std::string*>(field.In(record)));
+    case ValueType::kInteger:
+      return *std::get<const std::int16_t*>(field.In(record));
+    default:
+      return std::strtod(std::string(Trimmed(WrittenText(field, record))).c_str(), nullptr);
   }
 }
 
@@ -115,8 +120,7 @@ std::optional<std::string> AssignValue(const FieldInfo& field, std::string_view 
   // Belt and braces: the written line must read back as the same value.
   Settings reread = changed;
   const std::string written = WrittenText(field, changed);
-  if (!ReadSingleField(written + "\r\n", field, reread) ||
-      WrittenText(field, reread) != written) {
+  if (!ReadSingleField(written + "\r\n", field, reread) || WrittenText(field, reread) != written) {
     return "would not come back unchanged from the next load";
   }
   record = std::move(changed);

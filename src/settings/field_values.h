@@ -2,11 +2,10 @@
 // from UTF-8 text so that the value comes back unchanged from the next load.
 #pragma once
 
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 #include <string_view>
-
-#include <nlohmann/json.hpp>
 
 #include "settings/field_table.h"
 #include "settings/settings.h"

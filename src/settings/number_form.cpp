@@ -1,18 +1,20 @@
 #include "settings/number_form.h"
 
+#include <fmt/format.h>
+
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <limits>
-
-#include <fmt/format.h>
 
 #include "services/runtime_error.h"
 
 namespace tivro {
 namespace {
 
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+bool IsDigit(char c) {
+  return c >= '0' && c <= '9';
+}
 
 std::size_t DigitsFrom(std::string_view text, std::size_t pos) {
   std::size_t end = pos;
@@ -34,7 +36,20 @@ std::string CLibraryForm(std::string_view text) {
   RaiseError(kOverflow, fmt::format("number {}", text));
 }
 
+// The written form without its leading blank, as the reader takes it.
+std::string_view AsRead(const std::string& written) {
+  return std::string_view(written).substr(written.front() == ' ' ? 1 : 0);
+}
+
 }  // namespace
+
+float SavedReal(float value) {
+  return ParseReal(AsRead(FormatReal(value)));
+}
+
+double SavedDouble(double value) {
+  return ParseDouble(AsRead(FormatDouble(value)));
+}
 
 std::string FormatNumber(double value, int significantDigits) {
   if (!std::isfinite(value)) RaiseError(kOverflow, "a number that is not finite");
@@ -53,20 +68,29 @@ std::string FormatNumber(double value, int significantDigits) {
   const int k = exponent - (n - 1);  // value = digits * 10^k
   std::string text = value < 0 ? "-" : " ";
   if (k >= 0 && n + k <= significantDigits) {
-    text += digits + std::string(static_cast<std::size_t>(k), '0');
+    text += digits;
+    text.append(static_cast<std::size_t>(k), '0');
   } else if (k < 0 && -k <= significantDigits) {
     const int before = n + k;  // digits in front of the point
     if (before <= 0) {
-      text += "." + std::string(static_cast<std::size_t>(-before), '0') + digits;
+      text += '.';
+      text.append(static_cast<std::size_t>(-before), '0');
+      text += digits;
     } else {
-      text += digits.substr(0, before) + "." + digits.substr(before);
+      text.append(digits, 0, static_cast<std::size_t>(before));
+      text += '.';
+      text.append(digits, static_cast<std::size_t>(before));
     }
   } else {
     text += digits[0];
-    if (n > 1) text += "." + digits.substr(1);
+    if (n > 1) {
+      text += '.';
+      text.append(digits, 1);
+    }
     text += fmt::format("E{}{}", exponent < 0 ? '-' : '+', std::abs(exponent));
   }
-  return text + " ";
+  text += ' ';
+  return text;
 }
 
 std::size_t NumberLength(std::string_view text) {
@@ -80,8 +104,8 @@ std::size_t NumberLength(std::string_view text) {
     pos += 1 + fraction;
   }
   if (whole + fraction == 0) return 0;
-  if (pos < text.size() && (text[pos] == 'E' || text[pos] == 'e' || text[pos] == 'D' ||
-                            text[pos] == 'd')) {
+  if (pos < text.size() &&
+      (text[pos] == 'E' || text[pos] == 'e' || text[pos] == 'D' || text[pos] == 'd')) {
     std::size_t exponent = pos + 1;
     if (exponent < text.size() && (text[exponent] == '+' || text[exponent] == '-')) ++exponent;
     const std::size_t digits = DigitsFrom(text, exponent);

@@ -17,8 +17,16 @@ inline constexpr int kDoubleDigits = 15;
 // else with an exponent ("1E+7", "1.5E-8"), and one trailing blank.
 // A value that is not finite raises Overflow (6).
 std::string FormatNumber(double value, int significantDigits);
-inline std::string FormatReal(float value) { return FormatNumber(value, kRealDigits); }
-inline std::string FormatDouble(double value) { return FormatNumber(value, kDoubleDigits); }
+inline std::string FormatReal(float value) {
+  return FormatNumber(value, kRealDigits);
+}
+inline std::string FormatDouble(double value) {
+  return FormatNumber(value, kDoubleDigits);
+}
+
+// The value a save and the next load give back: rounded to the written digits.
+float SavedReal(float value);
+double SavedDouble(double value);
 
 // How many characters at the start of text form a number: an optional sign,
 // digits with an optional point and more digits, then an optional exponent

@@ -1,9 +1,9 @@
 #include "settings/settings_reader.h"
 
+#include <fmt/format.h>
+
 #include <cmath>
 #include <variant>
-
-#include <fmt/format.h>
 
 #include "services/kit_services.h"
 #include "services/platform/dos_file_io.h"
@@ -72,7 +72,9 @@ class FieldScanner {
     if (c == '\r') ++line_;
     return c;
   }
-  bool AfterCrLf() const { return pos_ >= 2 && bytes_[pos_ - 1] == '\n' && bytes_[pos_ - 2] == '\r'; }
+  bool AfterCrLf() const {
+    return pos_ >= 2 && bytes_[pos_ - 1] == '\n' && bytes_[pos_ - 2] == '\r';
+  }
 
   void SkipBlanks() {
     while (!AtEnd() && Peek() == ' ') Advance();
@@ -108,9 +110,12 @@ class FieldScanner {
 
 std::string TakeField(FieldScanner& scanner, ReadKind kind) {
   switch (kind) {
-    case ReadKind::kNumber: return scanner.Number();
-    case ReadKind::kField: return scanner.Field();
-    case ReadKind::kLine: return scanner.Line();
+    case ReadKind::kNumber:
+      return scanner.Number();
+    case ReadKind::kField:
+      return scanner.Field();
+    case ReadKind::kLine:
+      return scanner.Line();
   }
   return {};
 }
@@ -123,8 +128,10 @@ std::string ProcessedText(std::string text, Processing processing) {
     case Processing::kPadTo79:
       text.resize(kPageLineLength, ' ');
       return text;
-    case Processing::kLowerCase: return LowerCased(text);
-    default: return text;
+    case Processing::kLowerCase:
+      return LowerCased(text);
+    default:
+      return text;
   }
 }
 
@@ -139,7 +146,8 @@ std::string NumberChange(const std::string& raw, double read, double held) {
   const std::size_t length = NumberLength(raw);
   if (length == 0) return raw.empty() ? "empty, read as 0" : "not a number, read as 0";
   if (held != read) return fmt::format("rounded to {}", held);
-  if (length < raw.size()) return fmt::format("only \"{}\" is read as the number", raw.substr(0, length));
+  if (length < raw.size())
+    return fmt::format("only \"{}\" is read as the number", raw.substr(0, length));
   return {};
 }
 
@@ -198,7 +206,8 @@ bool ReadSingleField(std::string_view text, const FieldInfo& field, Settings& re
 
 std::string ResolveDataFile(const std::string& path) {
   const std::size_t slash = path.rfind('/');
-  const std::string_view name = std::string_view(path).substr(slash == std::string::npos ? 0 : slash + 1);
+  const std::string_view name =
+      std::string_view(path).substr(slash == std::string::npos ? 0 : slash + 1);
   if (name.find_first_of("*?") != std::string_view::npos) return path;
   return FoundFile(path).value_or(path);
 }
@@ -208,7 +217,9 @@ void ReadSettingsFile(const std::string& path, Settings& record, LoadTrace* trac
   ReadSettings(bytes, record, trace);
 }
 
-std::string DataFilePath() { return HomeDirectory() + std::string(kDataFileName); }
+std::string DataFilePath() {
+  return HomeDirectory() + std::string(kDataFileName);
+}
 
 std::string LowerCased(std::string_view cp437) {
   static constexpr std::string_view kCapitals = "\x8E\x99\x9A\x90\xA5\x8F\x80";

@@ -16,13 +16,13 @@ inline constexpr std::string_view kDataFileName = "tivro.dat";
 
 // What the reader did with one field, for diagnostics.
 struct FieldTrace {
-  int field = 0;           // 1..78
-  std::string raw;         // the text as its reading kind took it, before processing
-  std::string change;      // what the processing or the conversion changed; empty if nothing
-  std::size_t begin = 0;   // offset where the read began
-  std::size_t end = 0;     // offset where the next read begins
-  int line = 0;            // the file line the read began on (lines end with CR)
-  bool ownLine = false;    // began at a line start and took exactly that one line
+  int field = 0;          // 1..78
+  std::string raw;        // the text as its reading kind took it, before processing
+  std::string change;     // what the processing or the conversion changed; empty if nothing
+  std::size_t begin = 0;  // offset where the read began
+  std::size_t end = 0;    // offset where the next read begins
+  int line = 0;           // the file line the read began on (lines end with CR)
+  bool ownLine = false;   // began at a line start and took exactly that one line
 };
 
 struct LoadTrace {

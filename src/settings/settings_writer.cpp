@@ -38,6 +38,8 @@ void WriteSettingsFile(const std::string& path, const Settings& record) {
   pc::ReplaceFile(ResolveDataFile(path), bytes);
 }
 
-void WriteSettings() { WriteSettingsFile(DataFilePath(), settings); }
+void WriteSettings() {
+  WriteSettingsFile(DataFilePath(), settings);
+}
 
 }  // namespace tivro

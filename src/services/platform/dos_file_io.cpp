@@ -15,9 +15,13 @@ namespace {
 
 std::optional<ReplaceFault> injectedFault;
 
-bool FaultAt(ReplaceStep step) { return injectedFault && injectedFault->step == step; }
+bool FaultAt(ReplaceStep step) {
+  return injectedFault && injectedFault->step == step;
+}
 
-[[noreturn]] void RaiseLastErrno(const std::string& what) { RaiseErrno(errno, what); }
+[[noreturn]] void RaiseLastErrno(const std::string& what) {
+  RaiseErrno(errno, what);
+}
 
 // A file descriptor that is closed when it goes out of scope.
 class OpenFile {
@@ -115,7 +119,8 @@ mode_t CheckedMode(const std::string& target, struct stat& old, bool& exists) {
 void SyncDirectory(const std::string& directory) {
   OpenFile dir(::open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
   // The new content is in place by now; only a real I/O error is worth a report.
-  if (dir.Get() >= 0 && ::fsync(dir.Get()) != 0 && errno == EIO) RaiseLastErrno("sync " + directory);
+  if (dir.Get() >= 0 && ::fsync(dir.Get()) != 0 && errno == EIO)
+    RaiseLastErrno("sync " + directory);
 }
 
 }  // namespace
@@ -162,6 +167,8 @@ void ReplaceFile(const std::string& path, std::string_view bytes) {
   SyncDirectory(directory);
 }
 
-void InjectReplaceFault(std::optional<ReplaceFault> fault) { injectedFault = fault; }
+void InjectReplaceFault(std::optional<ReplaceFault> fault) {
+  injectedFault = fault;
+}
 
 }  // namespace tivro::pc
