@@ -102,15 +102,15 @@ int Check(const std::string& file) {
   return findings.empty() ? 0 : kFailed;
 }
 
-constexpr const char* kSetHelp =
-    "Change fields and write the file with the safe writer. Values are stored as the\n"
-    "next load gives them back: pageLines padded to 79 characters, soundSwitch and\n"
-    "dosSwitch lower-cased, keptNumber4 rounded to a whole number, reals rounded to 7\n"
-    "significant digits (keptDouble to 15). Refused, leaving the file untouched: a\n"
-    "number that does not parse or is out of range; in a field-read text a comma, tab\n"
-    "or control character, or a leading blank or double quote; more than 33\n"
-    "characters for pathList, more than 79 for pageLines; a line break or byte 26 in\n"
-    "a line-read text; a character that code page 437 does not have.";
+constexpr const char* kSetRules =
+    "Values are stored as the next load gives them back: pageLines padded to 79\n"
+    "characters, soundSwitch and dosSwitch lower-cased, keptNumber4 rounded to a whole\n"
+    "number, reals rounded to 7 significant digits (keptDouble to 15).\n"
+    "Refused, leaving the file untouched: a number that does not parse or is out of\n"
+    "range; in a field-read text a comma, tab or control character, or a leading blank\n"
+    "or double quote; more than 33 characters for pathList, more than 79 for\n"
+    "pageLines; a line break or byte 26 in a line-read text; a character that code\n"
+    "page 437 does not have.";
 
 }  // namespace
 
@@ -130,7 +130,9 @@ int main(int argc, char** argv) {
   CLI::App* get = app.add_subcommand("get", "One value, e.g. scannerName, pathList.4, copyPath1.");
   get->add_option("FILE", file, "The data file.")->required();
   get->add_option("NAME", other, "The field's name.")->required();
-  CLI::App* set = app.add_subcommand("set", kSetHelp);
+  CLI::App* set = app.add_subcommand(
+      "set", "Change fields and write the file safely; see set --help for what is refused.");
+  set->footer(kSetRules);
   set->add_option("FILE", file, "The data file.")->required();
   set->add_option("NAME=VALUE", assignments, "The fields to change.")->required();
   CLI::App* copy = app.add_subcommand("copy", "Load IN as the front end does and save it as OUT.");

@@ -10,7 +10,6 @@
 #include "settings/field_values.h"
 #include "settings/number_form.h"
 #include "settings/settings_reader.h"
-#include "settings/settings_writer.h"
 
 namespace tivro {
 namespace {

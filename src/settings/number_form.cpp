@@ -36,6 +36,16 @@ std::string CLibraryForm(std::string_view text) {
   RaiseError(kOverflow, fmt::format("number {}", text));
 }
 
+// The number text begins with, by one conversion of the C library.
+template <typename Convert>
+auto Converted(std::string_view text, Convert convert) -> decltype(convert("")) {
+  const std::string number = CLibraryForm(text);
+  if (number.empty()) return 0;
+  const auto value = convert(number.c_str());
+  if (std::isinf(value)) RaiseOverflow(number);
+  return value;
+}
+
 // The written form without its leading blank, as the reader takes it.
 std::string_view AsRead(const std::string& written) {
   return std::string_view(written).substr(written.front() == ' ' ? 1 : 0);
@@ -115,19 +125,11 @@ std::size_t NumberLength(std::string_view text) {
 }
 
 float ParseReal(std::string_view text) {
-  const std::string number = CLibraryForm(text);
-  if (number.empty()) return 0;
-  const float value = std::strtof(number.c_str(), nullptr);
-  if (std::isinf(value)) RaiseOverflow(number);
-  return value;
+  return Converted(text, [](const char* number) { return std::strtof(number, nullptr); });
 }
 
 double ParseDouble(std::string_view text) {
-  const std::string number = CLibraryForm(text);
-  if (number.empty()) return 0;
-  const double value = std::strtod(number.c_str(), nullptr);
-  if (std::isinf(value)) RaiseOverflow(number);
-  return value;
+  return Converted(text, [](const char* number) { return std::strtod(number, nullptr); });
 }
 
 std::int16_t ParseInteger(std::string_view text) {

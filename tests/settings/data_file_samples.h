@@ -15,9 +15,8 @@ inline std::string SampleBytes() {
   return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-// The sample's lines without their CR LF; lines[0] is line 1.
-inline std::vector<std::string> SampleLines() {
-  const std::string bytes = SampleBytes();
+// The lines of a file that ends every line with CR LF, without their ends.
+inline std::vector<std::string> SplitLines(const std::string& bytes) {
   std::vector<std::string> lines;
   for (std::size_t start = 0; start < bytes.size();) {
     const std::size_t end = bytes.find("\r\n", start);
@@ -25,6 +24,11 @@ inline std::vector<std::string> SampleLines() {
     start = end + 2;
   }
   return lines;
+}
+
+// The sample's lines; lines[0] is line 1.
+inline std::vector<std::string> SampleLines() {
+  return SplitLines(SampleBytes());
 }
 
 inline std::string JoinLines(const std::vector<std::string>& lines) {

@@ -24,21 +24,12 @@ namespace fs = std::filesystem;
 using testing::SampleBytes;
 using testing::SampleWith;
 using testing::ScratchDirectory;
+using testing::SplitLines;
 
 Settings Read(std::string_view bytes) {
   Settings record;
   ReadSettings(bytes, record);
   return record;
-}
-
-std::vector<std::string> Lines(const std::string& bytes) {
-  std::vector<std::string> lines;
-  for (std::size_t start = 0; start < bytes.size();) {
-    const std::size_t end = bytes.find("\r\n", start);
-    lines.push_back(bytes.substr(start, end - start));
-    start = end + 2;
-  }
-  return lines;
 }
 
 std::vector<std::string> Entries(const ScratchDirectory& dir) {
@@ -67,7 +58,7 @@ TEST(SettingsWriter, WritesSeventyEightLinesWithCrLfAndNothingAfter) {
   record.scannerName = "SCAN";
   const std::string bytes = SettingsBytes(record);
   ASSERT_TRUE(bytes.ends_with("\r\n"));
-  const std::vector<std::string> lines = Lines(bytes);
+  const std::vector<std::string> lines = SplitLines(bytes);
   ASSERT_EQ(lines.size(), 78u);
   EXPECT_EQ(lines[0], " 1 ");
   EXPECT_EQ(lines[1], " 0 ");
@@ -84,7 +75,7 @@ TEST(SettingsWriter, TheSampleIsWhatASaveWrites) {
 
 TEST(SettingsWriter, ASaveAfterLoadingWritesTheNormalisedForms) {
   const std::string path40 = "C:\\EIN\\SEHR\\LANGER\\PFAD\\FUER\\ARCHIVE";
-  const std::vector<std::string> lines = Lines(SettingsBytes(Read(SampleWith(
+  const std::vector<std::string> lines = SplitLines(SettingsBytes(Read(SampleWith(
       {{7, path40}, {16, "TON=AUS"}, {4, "2.6"}, {25, "kurz"}, {1, "1.0"}, {2, "123456789"}}))));
   EXPECT_EQ(lines[6], path40.substr(0, 33));
   EXPECT_EQ(lines[15], "ton=aus");
