@@ -5,14 +5,24 @@
 
 namespace tivro {
 
-std::int16_t VgaPresent() { return pc::ThePc().VgaPresent() ? -1 : 0; }
+std::int16_t VgaPresent() {
+  return pc::ThePc().VgaPresent() ? -1 : 0;
+}
 
-std::string HomeDirectory() { return pc::ThePc().HomeDirectory(); }
+std::string HomeDirectory() {
+  return pc::ThePc().HomeDirectory();
+}
 
-std::int16_t FileExists(std::string_view name) { return FoundFile(name) ? -1 : 0; }
+std::int16_t FileExists(std::string_view name) {
+  return FoundFile(name) ? -1 : 0;
+}
 
-std::optional<std::string> FoundFile(std::string_view name) { return pc::FindFirst(name); }
+std::optional<std::string> FoundFile(std::string_view name) {
+  return pc::FindFirst(name);
+}
 
-void FlushKeyboard() { pc::ThePc().FlushKeyboard(); }
+void FlushKeyboard() {
+  pc::ThePc().FlushKeyboard();
+}
 
 }  // namespace tivro

@@ -1,9 +1,9 @@
 #include "services/runtime_error.h"
 
+#include <fmt/format.h>
+
 #include <cerrno>
 #include <cstring>
-
-#include <fmt/format.h>
 
 namespace tivro {
 namespace {
@@ -55,32 +55,46 @@ std::string_view ErrorMeaning(int number) {
 
 int ErrorNumberForErrno(int errnoValue) {
   switch (errnoValue) {
-    case ENOENT: return kFileNotFound;
-    case ENOTDIR: return kPathNotFound;
+    case ENOENT:
+      return kFileNotFound;
+    case ENOTDIR:
+      return kPathNotFound;
     case EACCES:
     case EPERM:
     case EROFS:
-    case ETXTBSY: return kPermissionDenied;
+    case ETXTBSY:
+      return kPermissionDenied;
     case ENOSPC:
     case EDQUOT:
-    case EFBIG: return kDiskFull;
-    case EISDIR: return kPathFileAccessError;
-    case EEXIST: return kFileAlreadyExists;
+    case EFBIG:
+      return kDiskFull;
+    case EISDIR:
+      return kPathFileAccessError;
+    case EEXIST:
+      return kFileAlreadyExists;
     case EMFILE:
-    case ENFILE: return kTooManyFiles;
+    case ENFILE:
+      return kTooManyFiles;
     case ENAMETOOLONG:
-    case EINVAL: return kBadFileName;
-    case ENOMEM: return kOutOfMemory;
+    case EINVAL:
+      return kBadFileName;
+    case ENOMEM:
+      return kOutOfMemory;
     case ENXIO:
-    case ENODEV: return kDeviceUnavailable;
-    default: return kDeviceIoError;
+    case ENODEV:
+      return kDeviceUnavailable;
+    default:
+      return kDeviceIoError;
   }
 }
 
-void RaiseError(int number, const std::string& detail) { throw RunTimeError(number, detail); }
+void RaiseError(int number, const std::string& detail) {
+  throw RunTimeError(number, detail);
+}
 
 void RaiseErrno(int errnoValue, const std::string& what) {
-  RaiseError(ErrorNumberForErrno(errnoValue), fmt::format("{}: {}", what, std::strerror(errnoValue)));
+  RaiseError(ErrorNumberForErrno(errnoValue),
+             fmt::format("{}: {}", what, std::strerror(errnoValue)));
 }
 
 }  // namespace tivro

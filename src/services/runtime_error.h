@@ -16,7 +16,7 @@ enum ErrorNumber : int {
   kSubscriptOutOfRange = 9,  // a list entry number outside the list
   kBadFileNumber = 52,
   kFileNotFound = 53,
-  kBadFileMode = 54,     // a file of the wrong kind
+  kBadFileMode = 54,  // a file of the wrong kind
   kFileAlreadyOpen = 55,
   kDeviceIoError = 57,
   kFileAlreadyExists = 58,

@@ -12,6 +12,8 @@ Machine& ThePc() {
   return *attached;
 }
 
-void AttachPc(Machine* machine) { attached = machine; }
+void AttachPc(Machine* machine) {
+  attached = machine;
+}
 
 }  // namespace tivro::pc

@@ -45,7 +45,9 @@ std::uint32_t Machine::SecondsToTicks(double seconds) {
   return static_cast<std::uint32_t>(std::lround(seconds * kTicksPerSecond));
 }
 
-void Machine::Wait(double seconds) { host_.WaitTicks(*this, SecondsToTicks(seconds)); }
+void Machine::Wait(double seconds) {
+  host_.WaitTicks(*this, SecondsToTicks(seconds));
+}
 
 void Machine::Tone(int hertz, int ticks) {
   host_.Record({{"ev", "tone"}, {"hz", hertz}, {"ticks", ticks}});
@@ -61,7 +63,9 @@ void Machine::SetHomeDirectory(std::string directory) {
   homeDirectory_ = std::move(directory);
 }
 
-int Machine::RunCommand(std::string_view cp437Line) { return Execute(cp437Line, RunMode::kComeBack); }
+int Machine::RunCommand(std::string_view cp437Line) {
+  return Execute(cp437Line, RunMode::kComeBack);
+}
 
 int Machine::RunProgramInPlace(std::string_view cp437Line) {
   return Execute(cp437Line, RunMode::kInPlace);
@@ -73,8 +77,12 @@ int Machine::Execute(std::string_view cp437Line, RunMode mode) {
   return host_.Run(*this, command, mode);
 }
 
-void Machine::NoteError(int number) { host_.Record({{"ev", "error"}, {"number", number}}); }
+void Machine::NoteError(int number) {
+  host_.Record({{"ev", "error"}, {"number", number}});
+}
 
-void Machine::NoteExit(int code) { host_.Record({{"ev", "exit"}, {"code", code}}); }
+void Machine::NoteExit(int code) {
+  host_.Record({{"ev", "exit"}, {"code", code}});
+}
 
 }  // namespace tivro::pc
