@@ -6,6 +6,7 @@
 
 #include "services/kit_services.h"
 #include "services/platform/dos_file_io.h"
+#include "services/platform/dos_files.h"
 #include "services/runtime_error.h"
 #include "settings/field_table.h"
 #include "settings/number_form.h"
@@ -204,10 +205,7 @@ bool ReadSingleField(std::string_view text, const FieldInfo& field, Settings& re
 }
 
 std::string ResolveDataFile(const std::string& path) {
-  const std::size_t slash = path.rfind('/');
-  const std::string_view name =
-      std::string_view(path).substr(slash == std::string::npos ? 0 : slash + 1);
-  if (name.find_first_of("*?") != std::string_view::npos) return path;
+  if (pc::SplitPath(path).name.find_first_of("*?") != std::string_view::npos) return path;
   return FoundFile(path).value_or(path);
 }
 

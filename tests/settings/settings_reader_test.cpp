@@ -10,6 +10,7 @@
 #include "settings/data_file_samples.h"
 #include "settings/field_table.h"
 #include "settings/settings_writer.h"
+#include "support/error_of.h"
 #include "support/null_host.h"
 #include "support/scratch_directory.h"
 
@@ -34,12 +35,7 @@ Settings Read(std::string_view bytes) {
 }
 
 int ErrorOf(std::string_view bytes) {
-  try {
-    Read(bytes);
-  } catch (const RunTimeError& error) {
-    return error.number();
-  }
-  return 0;
+  return testing::ErrorOf([&] { Read(bytes); });
 }
 
 TEST(SettingsReader, ReadsTheSampleIntoTheNamedFields) {

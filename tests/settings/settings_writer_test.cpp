@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <functional>
 #include <limits>
 #include <random>
 #include <string>
@@ -14,6 +13,7 @@
 #include "settings/data_file_samples.h"
 #include "settings/number_form.h"
 #include "settings/settings_reader.h"
+#include "support/error_of.h"
 #include "support/null_host.h"
 #include "support/scratch_directory.h"
 
@@ -21,6 +21,7 @@ namespace tivro {
 namespace {
 
 namespace fs = std::filesystem;
+using testing::ErrorOf;
 using testing::SampleBytes;
 using testing::SampleWith;
 using testing::ScratchDirectory;
@@ -39,15 +40,6 @@ std::vector<std::string> Entries(const ScratchDirectory& dir) {
   }
   std::sort(names.begin(), names.end());
   return names;
-}
-
-int ErrorOf(const std::function<void()>& action) {
-  try {
-    action();
-  } catch (const RunTimeError& error) {
-    return error.number();
-  }
-  return 0;
 }
 
 TEST(SettingsWriter, WritesSeventyEightLinesWithCrLfAndNothingAfter) {

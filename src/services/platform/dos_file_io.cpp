@@ -8,6 +8,7 @@
 #include <climits>
 #include <cstdlib>
 
+#include "services/platform/dos_files.h"
 #include "services/runtime_error.h"
 
 namespace tivro::pc {
@@ -90,16 +91,6 @@ std::string TargetOf(const std::string& path) {
   return resolved;
 }
 
-std::string DirectoryOf(const std::string& path) {
-  const std::size_t slash = path.rfind('/');
-  return slash == std::string::npos ? std::string("./") : path.substr(0, slash + 1);
-}
-
-std::string_view NameOf(const std::string& path) {
-  const std::size_t slash = path.rfind('/');
-  return std::string_view(path).substr(slash == std::string::npos ? 0 : slash + 1);
-}
-
 // The permission bits the new content gets, after the checks that may refuse it.
 mode_t CheckedMode(const std::string& target, struct stat& old, bool& exists) {
   exists = ::stat(target.c_str(), &old) == 0;
@@ -148,9 +139,10 @@ void ReplaceFile(const std::string& path, std::string_view bytes) {
   struct stat old {};
   bool exists = false;
   const mode_t mode = CheckedMode(target, old, exists);
-  const std::string directory = DirectoryOf(target);
+  const PathParts parts = SplitPath(target);
+  const std::string directory = parts.directory.empty() ? "./" : std::string(parts.directory);
 
-  TemporaryFile temporary(directory, NameOf(target));
+  TemporaryFile temporary(directory, parts.name);
   const int fd = temporary.File().Get();
   if (::fchmod(fd, mode) != 0) RaiseLastErrno("chmod " + temporary.Path());
   if (exists && (old.st_uid != ::geteuid() || old.st_gid != ::getegid())) {

@@ -56,12 +56,17 @@ std::vector<std::string> EntriesOf(const std::string& directory) {
 
 }  // namespace
 
+PathParts SplitPath(std::string_view path) {
+  const std::size_t slash = path.rfind('/');
+  if (slash == std::string_view::npos) return {{}, path};
+  return {path.substr(0, slash + 1), path.substr(slash + 1)};
+}
+
 std::string ExecutableDirectory() {
   char path[PATH_MAX];
   const ssize_t length = ::readlink("/proc/self/exe", path, sizeof path - 1);
   if (length <= 0) return "./";
-  const std::string_view executable(path, static_cast<std::size_t>(length));
-  return std::string(executable.substr(0, executable.rfind('/') + 1));
+  return std::string(SplitPath({path, static_cast<std::size_t>(length)}).directory);
 }
 
 bool DosNameMatches(std::string_view pattern, std::string_view name) {
@@ -71,9 +76,9 @@ bool DosNameMatches(std::string_view pattern, std::string_view name) {
 }
 
 std::optional<std::string> FindFirst(std::string_view pattern) {
-  const std::size_t slash = pattern.rfind('/');
-  const std::string directory(slash == std::string_view::npos ? "" : pattern.substr(0, slash + 1));
-  const std::string_view wanted = pattern.substr(directory.size());
+  const PathParts parts = SplitPath(pattern);
+  const std::string directory(parts.directory);
+  const std::string_view wanted = parts.name;
   if (wanted.empty()) return std::nullopt;
 
   // The exact spelling wins; among other matches the smallest name, so the

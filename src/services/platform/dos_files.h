@@ -8,6 +8,14 @@
 
 namespace tivro::pc {
 
+// A path taken apart at its last '/': the directory with that slash (empty
+// when there is none) and the name behind it.
+struct PathParts {
+  std::string_view directory;
+  std::string_view name;
+};
+PathParts SplitPath(std::string_view path);
+
 // Directory of the running executable, symlinks resolved, ending with '/'.
 std::string ExecutableDirectory();
 
