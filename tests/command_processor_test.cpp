@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <thread>
 
 #include "support/null_host.h"
 #include "support/scratch_directory.h"
@@ -96,11 +98,67 @@ TEST_F(CommandProcessor, PassesShellCharactersAsPlainArguments) {
   EXPECT_FALSE(fs::exists(root_ / "x"));
 }
 
-TEST_F(CommandProcessor, KilledProgramGivesSignalStatus) {
-  const auto program = root_ / "selfkill";
-  std::ofstream(program) << "#!/bin/sh\nkill -9 $$\n";
-  fs::permissions(program, fs::perms::owner_all);
-  EXPECT_EQ(pc::RunAndWait(program.string(), ParseCommandLine(program.string())), 128 + 9);
+// Polls until the program has ended, as a host's loop does.
+int PollUntilEnded(pc::ChildProcess& child) {
+  for (;;) {
+    if (const auto code = child.PollExit()) return *code;
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+}
+
+CommandLine ShellCommand(const std::string& script) {
+  return CommandLine{"sh", {"-c", script}, "sh -c " + script};
+}
+
+TEST_F(CommandProcessor, StartedProgramIsPolledUntilItsExitCode) {
+  // Runs until the test lets it go, so the first poll must find it running.
+  const std::string go = (root_ / "go").string();
+  auto child = pc::StartProgram(
+      "/bin/sh", ShellCommand("while [ ! -e '" + go + "' ]; do sleep 0.01; done; exit 3"));
+  ASSERT_TRUE(child);
+  EXPECT_FALSE(child->PollExit());
+  std::ofstream(go) << "";
+  EXPECT_EQ(PollUntilEnded(*child), 3);
+  EXPECT_EQ(child->PollExit(), 3);  // the code stays once reaped
+  EXPECT_EQ(child->Wait(), 3);
+}
+
+TEST_F(CommandProcessor, StartedProgramGivesExitOrSignalCode) {
+  const struct {
+    std::string script;
+    int code;
+  } cases[] = {{"exit 0", 0}, {"exit 3", 3}, {"kill -TERM $$", 128 + 15}, {"kill -9 $$", 128 + 9}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.script);
+    auto child = pc::StartProgram("/bin/sh", ShellCommand(c.script));
+    ASSERT_TRUE(child);
+    EXPECT_EQ(PollUntilEnded(*child), c.code);
+    EXPECT_EQ(pc::RunAndWait("/bin/sh", ShellCommand(c.script)), c.code);
+  }
+}
+
+TEST_F(CommandProcessor, ProgramThatCannotBeExecutedIsNotStarted) {
+  std::ofstream(root_ / "garbage") << "\x7f"
+                                      "ELF but not really\n";
+  fs::permissions(root_ / "garbage", fs::perms::owner_all);
+  for (const auto& path : {root_ / "missing", root_ / "bin", root_ / "garbage"}) {
+    SCOPED_TRACE(path);
+    EXPECT_FALSE(pc::StartProgram(path.string(), ParseCommandLine("x")));
+    EXPECT_EQ(pc::RunAndWait(path.string(), ParseCommandLine("x")), pc::kNotFoundStatus);
+  }
+}
+
+TEST_F(CommandProcessor, StartCommandReportsAMissingProgramAtOnce) {
+  testing::NullMachine pc;
+  auto missing = pc::StartCommand(pc.machine, ParseCommandLine("tivro-no-such-program x"));
+  EXPECT_EQ(missing.PollExit(), pc::kNotFoundStatus);
+  ASSERT_EQ(pc.host.events.size(), 1u);
+  EXPECT_EQ(pc.host.events[0]["text"], "Befehl oder Dateiname nicht gefunden\r\n");
+
+  EXPECT_EQ(pc::StartCommand(pc.machine, ParseCommandLine("  ")).PollExit(), 0);
+  auto found = pc::StartCommand(pc.machine, ShellCommand("exit 5"));
+  EXPECT_EQ(found.Wait(), 5);
+  EXPECT_EQ(pc.host.events.size(), 1u);
 }
 
 TEST_F(CommandProcessor, MissingProgramIsReportedWith127InBothModes) {

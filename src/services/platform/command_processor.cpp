@@ -1,5 +1,6 @@
 #include "services/platform/command_processor.h"
 
+#include <spawn.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -7,6 +8,8 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <type_traits>
+#include <utility>
 
 #include "services/cp437.h"
 #include "services/platform/machine.h"
@@ -43,15 +46,22 @@ std::vector<char*> ArgumentVector(const CommandLine& command) {
   return argv;
 }
 
-int WaitForChild(pid_t child) {
-  int status = 0;
-  while (::waitpid(child, &status, 0) < 0) {
-    if (errno != EINTR) RaiseErrno(errno, "waitpid");
-  }
+int ExitCodeOf(int status) {
   if (WIFEXITED(status)) return WEXITSTATUS(status);
   if (WIFSIGNALED(status)) return 128 + WTERMSIG(status);
   return kNotFoundStatus;
 }
+
+std::optional<std::string> Lookup(const std::string& program) {
+  const char* pathVariable = std::getenv("PATH");
+  return FindProgram(program, pathVariable ? pathVariable : "");
+}
+
+void ReportNotFound(Machine& machine) {
+  machine.Print(std::string(kProgramNotFound) + "\r\n");
+}
+
+static_assert(std::is_same_v<pid_t, int>, "ChildProcess keeps the process id as int");
 
 }  // namespace
 
@@ -85,16 +95,59 @@ std::optional<std::string> FindProgram(const std::string& name, const std::strin
   return std::nullopt;
 }
 
-int RunAndWait(const std::string& path, const CommandLine& command) {
+ChildProcess ChildProcess::Finished(int exitCode) {
+  ChildProcess finished(-1);
+  finished.exitCode_ = exitCode;
+  return finished;
+}
+
+ChildProcess::ChildProcess(ChildProcess&& other) noexcept
+    : pid_(std::exchange(other.pid_, -1)), exitCode_(other.exitCode_) {}
+
+ChildProcess::~ChildProcess() {
+  if (pid_ < 0) return;
+  int status = 0;
+  while (::waitpid(pid_, &status, 0) < 0 && errno == EINTR) {
+  }
+}
+
+std::optional<int> ChildProcess::PollExit() {
+  return Reap(false);
+}
+
+int ChildProcess::Wait() {
+  return *Reap(true);
+}
+
+std::optional<int> ChildProcess::Reap(bool wait) {
+  if (pid_ < 0) return exitCode_;
+  int status = 0;
+  pid_t ended = 0;
+  do {
+    ended = ::waitpid(pid_, &status, wait ? 0 : WNOHANG);
+  } while (ended < 0 && errno == EINTR);
+  if (ended < 0) RaiseErrno(errno, "waitpid");
+  if (ended == 0) return std::nullopt;
+  pid_ = -1;
+  exitCode_ = ExitCodeOf(status);
+  return exitCode_;
+}
+
+std::optional<ChildProcess> StartProgram(const std::string& path, const CommandLine& command) {
   auto argv = ArgumentVector(command);
   std::fflush(nullptr);
-  const pid_t child = ::fork();
-  if (child < 0) RaiseErrno(errno, "fork");
-  if (child == 0) {
-    ::execv(path.c_str(), argv.data());
-    ::_exit(kNotFoundStatus);
-  }
-  return WaitForChild(child);
+  pid_t child = -1;
+  // posix_spawn reports a failed exec itself, so a program that cannot run is
+  // told apart from one that ran and failed.
+  const int error = ::posix_spawn(&child, path.c_str(), nullptr, nullptr, argv.data(), environ);
+  if (error == EAGAIN || error == ENOMEM) RaiseErrno(error, "posix_spawn");
+  if (error != 0) return std::nullopt;
+  return ChildProcess(child);
+}
+
+int RunAndWait(const std::string& path, const CommandLine& command) {
+  auto child = StartProgram(path, command);
+  return child ? child->Wait() : kNotFoundStatus;
 }
 
 void RunInPlace(const std::string& path, const CommandLine& command) {
@@ -104,15 +157,20 @@ void RunInPlace(const std::string& path, const CommandLine& command) {
 }
 
 int ExecuteCommand(Machine& machine, const CommandLine& command, RunMode mode) {
+  if (mode == RunMode::kComeBack) return StartCommand(machine, command).Wait();
   if (command.program.empty()) return 0;
-  const char* pathVariable = std::getenv("PATH");
-  const auto path = FindProgram(command.program, pathVariable ? pathVariable : "");
-  if (path) {
-    if (mode == RunMode::kComeBack) return RunAndWait(*path, command);
-    RunInPlace(*path, command);
-  }
-  machine.Print(std::string(kProgramNotFound) + "\r\n");
+  if (const auto path = Lookup(command.program)) RunInPlace(*path, command);
+  ReportNotFound(machine);
   return kNotFoundStatus;
+}
+
+ChildProcess StartCommand(Machine& machine, const CommandLine& command) {
+  if (command.program.empty()) return ChildProcess::Finished(0);
+  if (const auto path = Lookup(command.program)) {
+    if (auto child = StartProgram(*path, command)) return std::move(*child);
+  }
+  ReportNotFound(machine);
+  return ChildProcess::Finished(kNotFoundStatus);
 }
 
 }  // namespace tivro::pc

@@ -24,6 +24,39 @@ CommandLine ParseCommandLine(std::string_view cp437Line);
 // directory of the current directory, then PATH, that has it as an executable file.
 std::optional<std::string> FindProgram(const std::string& name, const std::string& pathVariable);
 
+// A program that runs beside the front end. It is waited for at the latest
+// when the object goes, so that no finished process is left unreaped.
+class ChildProcess {
+ public:
+  // Stands for a command that was over before it began (nothing to run, not found).
+  static ChildProcess Finished(int exitCode);
+
+  ChildProcess(ChildProcess&& other) noexcept;
+  ChildProcess(const ChildProcess&) = delete;
+  ChildProcess& operator=(const ChildProcess&) = delete;
+  ChildProcess& operator=(ChildProcess&&) = delete;
+  ~ChildProcess();
+
+  // The exit code once the program has ended (128 + signal when killed);
+  // nothing while it still runs. Never waits.
+  std::optional<int> PollExit();
+  // Waits for the end and gives the exit code.
+  int Wait();
+
+ private:
+  friend std::optional<ChildProcess> StartProgram(const std::string&, const CommandLine&);
+  explicit ChildProcess(int pid) : pid_(pid) {}
+  std::optional<int> Reap(bool wait);
+
+  int pid_ = -1;  // -1 once reaped
+  std::optional<int> exitCode_;
+};
+
+// Starts the program with the terminal as its standard streams and returns at
+// once; nothing when it cannot be executed. A lack of processes or memory is a
+// run-time error.
+std::optional<ChildProcess> StartProgram(const std::string& path, const CommandLine& command);
+
 // Runs the program and waits for it: its exit code (128 + signal when killed).
 int RunAndWait(const std::string& path, const CommandLine& command);
 
@@ -42,4 +75,8 @@ enum class RunMode;
 // program on the screen (and so on standard error), run it. In place, the
 // process is replaced; the result is then only ever the not-found status.
 int ExecuteCommand(Machine& machine, const CommandLine& command, RunMode mode);
+// The same for a command that comes back, without waiting for it: a missing
+// program is reported at once and gives a process already finished with the
+// not-found status, an empty command one finished with 0.
+ChildProcess StartCommand(Machine& machine, const CommandLine& command);
 }  // namespace tivro::pc
