@@ -1,0 +1,183 @@
+// tivroset-run: the front end on the headless backend, fed by a script, for
+// tests and automation. Nothing runs until every step has been read.
+#include <fmt/format.h>
+
+#include <CLI/CLI.hpp>
+#include <cstdint>
+#include <exception>
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "frame/front_end.h"
+#include "services/platform/headless/runner.h"
+#include "services/platform/headless/script.h"
+#include "services/platform/png_image.h"
+
+namespace {
+
+namespace headless = tivro::pc::headless;
+
+constexpr int kUsage = 2;
+constexpr int kTimedOut = 3;
+constexpr int kRunFailed = 4;
+
+constexpr const char* kFooter = R"(
+Steps, one per -e and one a line of the script file ('#' starts a comment);
+each is applied when the front end waits for input:
+  key NAME           a key: F1..F12, Esc, Enter, Backspace, Tab, Space, Up, Down,
+                     Left, Right, Home, End, PgUp, PgDn, Insert, Delete,
+                     Alt+A..Alt+Z, one character, "ext N" (NUL and scan code N)
+                     or "code N" (character N)
+  type TEXT          every character of TEXT as a key (code page 437 only)
+  move X Y           the mouse pointer to pixel X (0..639), Y (0..479)
+  click BUTTON X Y   move there, press and release left, right or middle
+  down BUTTON        hold a button down; up BUTTON lets it go
+  wait MS            hold the next step back for MS milliseconds
+  shot FILE          a screenshot now: an indexed PNG whose pixel values are
+                     the screen's colours 0..15
+
+When the steps are used up the front end runs on until it waits for input
+again; then the --shot is taken, an "end" event logged and the run stops.
+
+Exit status: 0 when the steps are used up; the front end's own when it ends
+by itself (0 after leaving to the text screen, 1 when it cannot start, or the
+status of the program that took over); 2 for a usage or script error (nothing
+has run then); 3 when --max-ms is reached; 4 when the run itself failed.
+)";
+
+struct Arguments {
+  std::string home;
+  std::string scriptFile;
+  std::vector<std::string> steps;
+  std::string shot;
+  std::string log;
+  bool fromMain = false;
+  std::string tail;
+  bool noVga = false;
+  bool noMouse = false;
+  bool execute = false;
+  std::uint64_t maxMs = 600'000;
+};
+
+// A step that cannot be read, named by where it stands.
+struct BadScript {
+  std::string message;
+};
+
+void AddOptions(CLI::App& app, Arguments& arguments) {
+  app.set_version_flag("--version", TIVROSET_VERSION);
+  app.add_option("--home", arguments.home,
+                 "Home directory with tivro.dat and the pictures (default: this program's)")
+      ->check(CLI::ExistingDirectory);
+  app.add_option("--script", arguments.scriptFile, "Steps from a file, applied first")
+      ->check(CLI::ExistingFile);
+  app.add_option("-e,--step", arguments.steps, "One step, after the script's; may be repeated")
+      ->allow_extra_args(false);
+  app.add_option("--shot", arguments.shot, "Screenshot at the end (indexed PNG)");
+  app.add_option("--log", arguments.log, "Event log in JSON Lines");
+  auto* fromMain = app.add_flag("--from-main", arguments.fromMain,
+                                "Started by the main program: the tail is the single byte 255");
+  auto* tail = app.add_option("--tail", arguments.tail, "Any other command tail, as raw bytes");
+  fromMain->excludes(tail);
+  app.add_flag("--no-vga", arguments.noVga, "No display adapter");
+  app.add_flag("--no-mouse", arguments.noMouse, "No mouse driver");
+  app.add_flag("--exec", arguments.execute,
+               "Really run the commands the front end gives (otherwise only logged)");
+  app.add_option("--max-ms", arguments.maxMs, "Bound on the virtual time; 0: none")
+      ->capture_default_str()
+      ->check(CLI::NonNegativeNumber);
+  app.footer(kFooter);
+}
+
+// ScriptError says "line N: reason"; the reason alone, to name the line our way.
+std::string Reason(const headless::ScriptError& error) {
+  const std::string_view what = error.what();
+  const auto colon = what.find(": ");
+  return std::string(colon == std::string_view::npos ? what : what.substr(colon + 2));
+}
+
+std::vector<headless::Step> Steps(const Arguments& arguments) {
+  std::vector<headless::Step> steps;
+  if (!arguments.scriptFile.empty()) {
+    try {
+      steps = headless::ReadScriptFile(arguments.scriptFile);
+    } catch (const headless::ScriptError& error) {
+      throw BadScript{fmt::format("{}:{}: {}", arguments.scriptFile, error.Line(), Reason(error))};
+    } catch (const std::exception& error) {
+      throw BadScript{error.what()};
+    }
+  }
+  for (std::size_t i = 0; i < arguments.steps.size(); ++i) {
+    try {
+      const auto more = headless::ParseScript(arguments.steps[i]);
+      steps.insert(steps.end(), more.begin(), more.end());
+    } catch (const headless::ScriptError& error) {
+      const std::string line = error.Line() > 1 ? fmt::format(", line {}", error.Line()) : "";
+      throw BadScript{fmt::format("-e {}{}: {}", i + 1, line, Reason(error))};
+    }
+  }
+  return steps;
+}
+
+headless::Options RunOptions(const Arguments& arguments) {
+  headless::Options options;
+  if (!arguments.home.empty()) {
+    options.homeDirectory = std::filesystem::absolute(arguments.home).string();
+  }
+  options.commandTail = arguments.fromMain ? std::string(1, '\xFF') : arguments.tail;
+  options.logPath = arguments.log;
+  options.executeCommands = arguments.execute;
+  options.timeLimitMs = arguments.maxMs;
+  options.mouseInstalled = !arguments.noMouse;
+  options.displayAvailable = !arguments.noVga;
+  return options;
+}
+
+void WriteShot(tivro::pc::Machine& machine, const std::string& path) {
+  const tivro::pc::ScreenImage image = machine.Video().Render();
+  const std::vector<tivro::pc::Rgb> palette(image.palette.begin(), image.palette.end());
+  tivro::pc::WriteIndexedPng(path, image.width, image.height, image.indices, palette);
+}
+
+int Run(const Arguments& arguments) {
+  headless::Runner runner(Steps(arguments), RunOptions(arguments));
+  const int status = runner.Run(tivro::FrontEndMain);
+  const std::string& reason = runner.EndReason();
+  if (reason == "error") {
+    fmt::print(stderr, "tivroset-run: the run was stopped by the error above\n");
+    return kRunFailed;
+  }
+  // The screen as the run left it, also when the front end ended by itself.
+  if (!arguments.shot.empty()) WriteShot(runner.Pc(), arguments.shot);
+  if (reason == "timeout") {
+    fmt::print(stderr, "tivroset-run: stopped after {} ms of virtual time (--max-ms)\n",
+               arguments.maxMs);
+    return kTimedOut;
+  }
+  return status;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  CLI::App app{"Runs the tivroset front end headless: virtual clock, scripted input.",
+               "tivroset-run"};
+  Arguments arguments;
+  AddOptions(app, arguments);
+  try {
+    app.parse(argc, argv);
+  } catch (const CLI::ParseError& error) {
+    return app.exit(error) == 0 ? 0 : kUsage;
+  }
+  try {
+    return Run(arguments);
+  } catch (const BadScript& bad) {
+    fmt::print(stderr, "tivroset-run: {}\n", bad.message);
+    return kUsage;
+  } catch (const std::exception& error) {
+    fmt::print(stderr, "tivroset-run: {}\n", error.what());
+    return kRunFailed;
+  }
+}
