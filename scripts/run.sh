@@ -1,9 +1,58 @@
 #!/usr/bin/env bash
-# Builds tivroset and shows the shipped sample data file.
+# The main job: installs what the build needs, builds the release and opens the
+# setup screen in the demo home. Without a display it writes a screenshot of
+# the setup screen instead.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh
-build=build/release
+build=$(pwd)/build/release
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DTIVRO_BUILD_TESTS=OFF -DTIVRO_BUILD_BENCH=OFF
 cmake --build "$build"
-exec "$build/apps/tivro-dat" show assets/tivro.dat
+
+home=$build/home
+shot=$build/setup-screen.png
+
+# The front end reads its files from its own directory; without the data file
+# it only says "Datendatei fehlt !".
+missing=()
+for file in tivroset tivroset-run tivro.dat; do
+  [ -e "$home/$file" ] || missing+=("$file")
+done
+if [ ${#missing[@]} -gt 0 ]; then
+  echo "run.sh: $home lacks ${missing[*]}; the build did not lay out the home." >&2
+  exit 1
+fi
+# Without these the screen still works: pictures stay empty, help and the
+# hand-overs report a missing program.
+absent=()
+for file in datok datstop datsav tivro.1 tivro.2 tivro.txt tl tivro.exe vurn.exe kelvo.exe; do
+  [ -e "$home/$file" ] || absent+=("$file")
+done
+[ ${#absent[@]} -eq 0 ] || echo "run.sh: note: $home has no ${absent[*]}" >&2
+
+# The programs the front end starts (the viewer tl, the stand-ins for the
+# suite's programs) are found through the search path.
+export PATH="$home:$PATH"
+cd "$home"
+
+screenshot_instead() {
+  echo "$1, so here is a screenshot of the setup screen instead."
+  ./tivroset-run --shot "$shot"
+  echo "Screenshot: $shot"
+}
+
+if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
+  screenshot_instead "There is no display (neither DISPLAY nor WAYLAND_DISPLAY is set)"
+  exit 0
+fi
+
+# Started with no command tail, ESC leaves the setup screen back to this terminal.
+echo "Opening the setup screen in a window; ESC leaves it."
+status=0
+./tivroset || status=$?
+# With the data file in place, status 1 means the front end found no display.
+if [ "$status" -eq 1 ]; then
+  screenshot_instead "The window could not be opened"
+  exit 0
+fi
+exit "$status"
