@@ -1,0 +1,211 @@
+#include "actions/event_loop.h"
+
+#include <array>
+#include <cstdint>
+
+#include "actions/actions.h"
+#include "frame/leave.h"
+#include "screen/field_editor.h"
+#include "screen/panel.h"
+#include "services/mouse.h"
+#include "services/platform/current_machine.h"
+
+namespace tivro {
+namespace {
+
+enum class KeyField { kNone, kWholeText, kCode, kExtended };
+struct KeyTest {
+  KeyField field = KeyField::kNone;
+  int code = 0;
+};
+enum class Buttons { kNone, kLeft, kLeftOrRight };
+struct HitArea {
+  int x1 = 0, x2 = 0, y1 = 0, y2 = 0;
+};
+
+struct ChainEntry {
+  std::array<KeyTest, 2> keys;
+  Buttons buttons;
+  HitArea area;
+  bool (*applies)();  // an extra condition; null when there is none
+  Next (*action)(int);
+  int argument;
+};
+
+constexpr KeyTest Whole(int code) {
+  return {KeyField::kWholeText, code};
+}
+constexpr KeyTest Code(int code) {
+  return {KeyField::kCode, code};
+}
+constexpr KeyTest Extended(int code) {
+  return {KeyField::kExtended, code};
+}
+
+constexpr HitArea RowArea(int formRow, int x1 = 24, int x2 = 617) {
+  return {x1, x2, 58 + 32 * (formRow - 1), 81 + 32 * (formRow - 1)};
+}
+
+Next Edit(int field) {
+  return EditRowAction(field);
+}
+template <Next (*F)()>
+Next Plain(int) {
+  return F();
+}
+Next Vurn(int) {
+  return HandOver("vurn.exe");
+}
+Next Kelvo(int) {
+  return HandOver("kelvo.exe");
+}
+Next Leave(int) {
+  return LeaveProgram();
+}
+bool InContextHelpArea() {
+  return ContextHelpArea() > 0;
+}
+
+// Tested in this order; the first that holds runs.
+const std::array<ChainEntry, 19> kChain = {{
+    {{Extended(59), Whole('?')},
+     Buttons::kLeftOrRight,
+     {552, 615, 419, 457},
+     nullptr,
+     Plain<GeneralHelp>,
+     0},
+    {{Code('w'), Code('W')},
+     Buttons::kLeft,
+     {199, 361, 417, 458},
+     nullptr,
+     Plain<DefaultsAction>,
+     0},
+    {{Whole(27), {}}, Buttons::kLeft, {24, 186, 417, 458}, nullptr, Leave, 0},
+    {{Extended(60), {}}, Buttons::kLeft, RowArea(1), nullptr, Edit, 1},
+    {{Extended(61), {}}, Buttons::kLeft, RowArea(2), nullptr, Edit, 2},
+    {{Extended(62), {}}, Buttons::kLeft, RowArea(3), nullptr, Edit, 3},
+    {{Extended(63), {}}, Buttons::kLeft, RowArea(4), nullptr, Edit, 4},
+    {{Extended(64), {}}, Buttons::kLeft, RowArea(5), nullptr, Edit, 5},
+    {{Extended(65), {}}, Buttons::kLeft, RowArea(6), nullptr, Edit, 6},
+    {{Extended(66), {}}, Buttons::kLeft, RowArea(7), nullptr, Edit, 7},
+    {{Extended(67), {}}, Buttons::kLeft, RowArea(8), nullptr, Edit, 8},
+    {{Extended(68), {}},
+     Buttons::kLeft,
+     RowArea(9),
+     SourceFileToggleApplies,
+     Plain<ToggleSourceFile>,
+     0},
+    {{Code('T'), Code('t')}, Buttons::kLeft, RowArea(10), nullptr, Edit, 9},
+    {{Code('b'), Code('B')},
+     Buttons::kLeft,
+     RowArea(11, 24, 312),
+     PathStructureToggleApplies,
+     Plain<TogglePathStructure>,
+     0},
+    {{Code('C'), Code('c')},
+     Buttons::kLeft,
+     RowArea(11, 324, 617),
+     PasswordToggleApplies,
+     Plain<TogglePassword>,
+     0},
+    {{Code('s'), Code('S')}, Buttons::kLeft, {374, 536, 417, 458}, nullptr, Plain<SaveAction>, 0},
+    {{}, Buttons::kNone, {}, InContextHelpArea, Plain<ContextHelp>, 0},
+    {{Extended(38), {}}, Buttons::kNone, {}, nullptr, Vurn, 0},
+    {{Extended(21), Extended(44)}, Buttons::kNone, {}, nullptr, Kelvo, 0},
+}};
+
+bool KeyMatches(const KeyTest& test) {
+  switch (test.field) {
+    case KeyField::kNone:
+      return false;
+    case KeyField::kWholeText:
+      return program.keyText == std::string(1, static_cast<char>(test.code));
+    case KeyField::kCode:
+      return program.keyCode == static_cast<float>(test.code);
+    case KeyField::kExtended:
+      return program.extKeyCode == static_cast<float>(test.code);
+  }
+  return false;
+}
+
+bool ButtonMatches(Buttons buttons) {
+  switch (buttons) {
+    case Buttons::kNone:
+      return false;
+    case Buttons::kLeft:
+      return leftButton == -1;
+    case Buttons::kLeftOrRight:
+      return leftButton == -1 || rightButton == -1;
+  }
+  return false;
+}
+
+bool Inside(const HitArea& area) {
+  return area.x1 < mouseX && mouseX < area.x2 && area.y1 < mouseY && mouseY < area.y2;
+}
+
+bool Holds(const ChainEntry& entry) {
+  const bool triggered = KeyMatches(entry.keys[0]) || KeyMatches(entry.keys[1]) ||
+                         (ButtonMatches(entry.buttons) && Inside(entry.area));
+  if (entry.buttons == Buttons::kNone && entry.keys[0].field == KeyField::kNone) {
+    return entry.applies();  // context help: the area test is all there is
+  }
+  return triggered && (entry.applies == nullptr || entry.applies());
+}
+
+// Steps 1 to 5 of a pass.
+void ReadInput() {
+  program.keyText.clear();
+  program.extKeyCode = 0;
+  program.keyCode = 0;
+  MouseStatus(leftButton, middleButton, rightButton, mouseX, mouseY);
+  program.keyText = pc::ThePc().ReadKey();
+  if (!program.keyText.empty()) {
+    program.keyCode = static_cast<std::uint8_t>(program.keyText.front());
+    program.extKeyCode = 0;
+  }
+  if (!program.keyText.empty() && program.keyCode == 0) {
+    program.extKeyCode = static_cast<std::uint8_t>(program.keyText.back());
+  }
+}
+
+}  // namespace
+
+int MatchingChainEntry() {
+  for (std::size_t i = 0; i < kChain.size(); ++i) {
+    if (Holds(kChain[i])) return static_cast<int>(i) + 1;
+  }
+  return 0;
+}
+
+Next EventLoop() {
+  program.errorsSinceEventLoop.clear();
+  for (;;) {
+    if (pc::ThePc().LeaveRequested()) return LeaveProgram();
+    ReadInput();
+    if (const int entry = MatchingChainEntry()) {
+      const ChainEntry& chosen = kChain[static_cast<std::size_t>(entry - 1)];
+      return chosen.action(chosen.argument);
+    }
+  }
+}
+
+void ClickTone() {
+  if (settings.soundSwitch != "ton=aus") pc::ThePc().Tone(100, 1);
+}
+
+void ClickFeedback() {
+  PanelState& panel = program.currentPanel;
+  MouseHide();
+  ClickTone();
+  SetPressedLook(panel);
+  panel.faceColour = 7;
+  SetInnerColours(panel, 7);
+  DrawPanel();
+  if (program.editRow > 0) EditField();
+  pc::ThePc().Wait(0.3);
+  SetRaisedLook(panel);
+  DrawPanel();
+}
+
+}  // namespace tivro

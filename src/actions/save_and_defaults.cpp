@@ -1,0 +1,93 @@
+#include <string>
+
+#include "actions/actions.h"
+#include "actions/event_loop.h"
+#include "frame/leave.h"
+#include "screen/picture_file.h"
+#include "screen/setup_screen.h"
+#include "services/mouse.h"
+#include "services/platform/current_machine.h"
+#include "services/text_output.h"
+#include "settings/default_settings.h"
+#include "settings/settings_writer.h"
+
+namespace tivro {
+namespace {
+
+// The bottom buttons show their green inner frame pressed and raised alike.
+void SetButtonPressLook(PanelState& panel) {
+  SetPressedLook(panel);
+  panel.faceColour = 7;
+  SetInnerColours(panel, 2);
+}
+
+void SetPanelRectangle(float left, float top, float right, float bottom) {
+  PanelState& panel = program.currentPanel;
+  panel.panelRight = right;
+  panel.panelLeft = left;
+  panel.panelBottom = bottom;
+  panel.panelTop = top;
+}
+
+void RestoreLabelColumn() {
+  program.currentPanel.panelRight = kLabelRight;
+  program.currentPanel.panelLeft = kLabelLeft;
+}
+
+void ClearValueFields() {
+  const std::string blanks(34, ' ');
+  for (int formRow = 1; formRow <= 10; ++formRow) {
+    DrawText(kValueColumn, FormTextRow(formRow), 3, blanks);
+  }
+  DrawText(kLabelColumn, 25, 3, blanks);
+  DrawText(kValueColumn, 25, 3, blanks);
+}
+
+}  // namespace
+
+Next SaveAction() {
+  PanelState& panel = program.currentPanel;
+  SetButtonPressLook(panel);
+  MouseHide();
+  SetPanelRectangle(374, 417, 540, 462);
+  DrawPanel();
+  ClickTone();
+  DrawText(54, 28, 7, "SPEICHERE");
+  pc::ThePc().Wait(0.3);
+  WriteSettings();
+  SetRaisedLook(panel);
+  DrawPanel();
+  DrawPicture("datsav", 391, 429);
+  RestoreLabelColumn();
+  DrawText(55, 28, 7, "S=Speichern");
+  return Next::kReenterEventLoop;
+}
+
+Next DefaultsAction() {
+  program.valuesOnly = 1;
+  program.redrawMode = 1;
+  SetButtonPressLook(program.currentPanel);
+  MouseHide();
+  SetPanelRectangle(200, 417, 365, 462);
+  DrawPanel();
+  return ResetToDefaults();
+}
+
+Next ResetToDefaults() {
+  DrawText(29, 28, 7, "Setze Standard");
+  pc::ThePc().Wait(0.5);
+  ClickTone();
+  ApplyDefaults(settings);
+  ClearValueFields();
+  SetRaisedLook(program.currentPanel);
+  DrawPanel();
+  RestoreLabelColumn();
+  return Next::kRedrawValues;
+}
+
+Next HandOver(std::string_view programName) {
+  program.exitStatus = pc::ThePc().RunProgramInPlace(programName);
+  return Next::kEnd;
+}
+
+}  // namespace tivro

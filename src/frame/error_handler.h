@@ -1,0 +1,16 @@
+// The one handler of all run-time errors: shows the number, explains error 7
+// and waits for a key then, and restarts at the loading of the data file.
+#pragma once
+
+#include <string>
+
+#include "frame/program_state.h"
+
+namespace tivro {
+
+Next ErrorHandler(int number);
+
+// " Fehlernummer: " and the number as PRINT shows it (blank, digits, blank).
+std::string ErrorMessage(int number);
+
+}  // namespace tivro

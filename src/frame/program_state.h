@@ -1,0 +1,64 @@
+// The front end's program-wide state, kept in one record so that a run (or a
+// test) starts from a clean slate. The settings model and the mouse state live
+// beside it in their own subsystems.
+#pragma once
+
+#include <set>
+#include <string>
+
+#include "screen/panel.h"
+#include "settings/settings.h"
+
+namespace tivro {
+
+// Where control goes when a step of the front end is done. The routines that
+// on DOS never return (they jump on into the next one) hand this back instead.
+enum class Next {
+  kLoadSettings,
+  kDrawSetupScreen,   // full drawing; the graphics mode is set
+  kRedrawValues,      // values-only drawing after the defaults
+  kReenterEventLoop,  // re-arm the mouse, then the event loop
+  kEventLoop,         // straight into the event loop
+  kHandleError,       // the error in pendingError
+  kEnd,               // the front end ends with exitStatus
+};
+
+struct ProgramState {
+  NumberedList<std::string, 14> helpTopics;
+  std::string commandLine;  // the command tail without its leading blanks
+
+  // The setup screen.
+  PanelState currentPanel;
+  float valuesOnly = 0;  // 1: redraw the values only
+  float redrawMode = 0;  // 1: short tail, straight back to the event loop
+  NumberedList<std::string, 10> rowLabel;
+
+  // Input of the current event-loop pass (the field editor uses them too).
+  std::string keyText;
+  float keyCode = 0;
+  float extKeyCode = 0;
+  float editRow = 0;  // the field the click feedback hands to the editor
+
+  // The field editor's leftovers.
+  std::string oldText;
+  std::string editText;
+  float positionCounter = 0;
+  std::string editKey;
+
+  std::string helpTopic;
+
+  // The frame.
+  int pendingError = 0;
+  std::set<int> errorsSinceEventLoop;  // a recurring one ends the restarts
+  bool leaveAfterErrors = false;
+  int exitStatus = 0;
+};
+
+extern ProgramState program;
+
+// Thrown when the user closed the window while the front end waited for a key
+// outside the event loop; the frame then leaves as ESC does, saving nothing.
+struct LeaveRequest {};
+void ThrowIfLeaveRequested();
+
+}  // namespace tivro

@@ -1,0 +1,68 @@
+#include "frame/start.h"
+
+#include <array>
+#include <string>
+
+#include "services/kit_services.h"
+#include "services/mouse.h"
+#include "services/platform/current_machine.h"
+#include "settings/settings_reader.h"
+
+namespace tivro {
+namespace {
+
+constexpr std::array<std::string_view, 14> kHelpTopics = {
+    "382", "392", "397", "399", "403", "408", "414",
+    "418", "425", "431", "437", "451", "455", "476",
+};
+
+std::string WithoutLeadingBlanks(const std::string& text) {
+  const auto first = text.find_first_not_of(' ');
+  return first == std::string::npos ? std::string() : text.substr(first);
+}
+
+}  // namespace
+
+Next StartFrontEnd() {
+  pc::Machine& pc = pc::ThePc();
+  program = ProgramState{};
+  settings = Settings{};
+  for (int k = 1; k <= 14; ++k)
+    program.helpTopics[k] = kHelpTopics[static_cast<std::size_t>(k - 1)];
+  // The machine starts in the 80-column text mode.
+  mouseX = 320;
+  mouseY = 360;
+  program.commandLine = WithoutLeadingBlanks(pc.CommandTail());
+  mousePresent = 0;
+  mouseButtons = 0;
+  cursorShown = 0;
+  leftButton = 0;
+  rightButton = 0;
+  middleButton = 0;
+  if (VgaPresent() == 0) {
+    pc.ClearScreen();
+    pc.Print("\r\n\r\n" + std::string(kNoVgaMessage) + "\r\n");
+    program.exitStatus = 1;  // no VGA: the front end could not run
+    return Next::kEnd;
+  }
+  return Next::kLoadSettings;
+}
+
+Next LoadSettings() {
+  pc::Machine& pc = pc::ThePc();
+  const std::string path = DataFilePath();
+  if (FileExists(path) == 0) {
+    pc.ClearScreen();
+    pc.Print(std::string(kNoDataFileMessage) + "\r\n");
+    program.exitStatus = 1;
+    return Next::kEnd;
+  }
+  Settings loaded;
+  ReadSettingsFile(path, loaded);
+  settings = std::move(loaded);
+  program.redrawMode = 0;
+  pc.SetMode(pc::VideoMode::kGraphics);
+  return Next::kDrawSetupScreen;
+}
+
+}  // namespace tivro

@@ -1,0 +1,171 @@
+#include "screen/setup_screen.h"
+
+#include <array>
+#include <string>
+#include <string_view>
+
+#include "screen/panel.h"
+#include "screen/picture_file.h"
+#include "services/kit_services.h"
+#include "services/mouse.h"
+#include "services/platform/current_machine.h"
+#include "services/text_output.h"
+
+namespace tivro {
+namespace {
+
+struct PanelStyle {
+  std::int16_t bodyColour;
+  std::int16_t outerDepth;
+  std::int16_t outerLeft, outerTop, outerRight, outerBottom;
+  std::int16_t inset;
+  std::int16_t innerDepth;
+  std::int16_t innerLeft, innerTop, innerRight, innerBottom;
+  std::int16_t faceColour;
+};
+
+constexpr PanelStyle kScreenStyle{4, 4, 7, 15, 7, 8, 3, 3, 8, 8, 15, 15, 3};
+constexpr PanelStyle kValueStyle{12, 2, 15, 15, 8, 8, 1, 2, 1, 1, 1, 1, 1};
+constexpr PanelStyle kButtonStyle{7, 1, 15, 15, 8, 8, 6, 2, 2, 2, 2, 2, 7};
+constexpr PanelStyle kLabelStyle{7, 1, 15, 15, 8, 8, 6, 2, 7, 7, 7, 7, 7};
+
+void SetStyle(const PanelStyle& style) {
+  PanelState& p = program.currentPanel;
+  p.bodyColour = style.bodyColour;
+  p.outerDepth = style.outerDepth;
+  p.outerLeftColour = style.outerLeft;
+  p.outerTopColour = style.outerTop;
+  p.outerRightColour = style.outerRight;
+  p.outerBottomColour = style.outerBottom;
+  p.inset = style.inset;
+  p.innerDepth = style.innerDepth;
+  p.innerLeftColour = style.innerLeft;
+  p.innerTopColour = style.innerTop;
+  p.innerRightColour = style.innerRight;
+  p.innerBottomColour = style.innerBottom;
+  p.faceColour = style.faceColour;
+}
+
+void DrawPanelAt(float left, float top, float right, float bottom) {
+  PanelState& p = program.currentPanel;
+  p.panelLeft = left;
+  p.panelTop = top;
+  p.panelRight = right;
+  p.panelBottom = bottom;
+  DrawPanel();
+}
+
+// The column of ten panels starting at y 60, 32 pixels apart.
+void DrawPanelColumn(float left, float right, int count) {
+  for (int k = 0; k < count; ++k) DrawPanelAt(left, 60 + 32 * k, right, 81 + 32 * k);
+}
+
+// Labels of the rows F2..F10 and T, with their trailing blanks.
+constexpr std::array<std::string_view, 10> kRowLabels = {
+    "F2   1. Pfadang. f\x81r das Kopieren ", "F3   2. Pfadang. f\x81r das Kopieren ",
+    "F4   Pfad f\x81r Arbeitsverzeichnis  ", "F5   Name des Virenscanners       ",
+    "F6   Optionen f\x81r den Virenscanner", "F7   Externes Backupprogramm",
+    "F8   Setup-Name f\x81r MSBACKUP   ",    "F9   Vor jedem Packen l\x94schen  ",
+    "F10  Nach dem Kopieren/Backup  ",       "T    Name des Textvorspanns ",
+};
+
+bool FullForm() {
+  return program.valuesOnly == 0;
+}
+
+// A row label is assigned on every pass; it is drawn unless only the values are.
+void DrawRowLabel(int entry, bool alwaysDrawn) {
+  program.rowLabel[entry] = std::string(kRowLabels[entry - 1]);
+  const int formRow = entry;  // label entries 1..10 are form rows 1..10
+  if (alwaysDrawn || FullForm()) {
+    DrawText(kLabelColumn, FormTextRow(formRow), 7, program.rowLabel[entry]);
+  }
+}
+
+void DrawRowValue(int formRow, const std::string& value) {
+  DrawText(kValueColumn, FormTextRow(formRow), 6, value);
+}
+
+void DrawFormTexts() {
+  if (FullForm()) DrawText(55, 28, 7, "S=Speichern");
+  const std::array<const std::string*, 9> values = {
+      &settings.copyPath1(),   &settings.copyPath2(),         &settings.workDir(),
+      &settings.scannerName,   &settings.scannerOptions,      &settings.backupProgram,
+      &settings.msbackupSetup, &settings.deleteBeforePacking, &settings.afterCopyAction,
+  };
+  for (int k = 1; k <= 9; ++k) {
+    DrawRowLabel(k, false);
+    DrawRowValue(k, *values[k - 1]);
+  }
+  DrawRowLabel(10, true);
+  DrawRowValue(10, settings.textHeaderName);
+  DrawText(kLabelColumn, 25, 7, "B    " + settings.pathModeText);
+  DrawText(kValueColumn, 25, 7, "C    " + settings.passwordModeText);
+  DrawText(32, 28, 7, "Standardwerte");
+  pc::ThePc().Video().Line(312, 447, 319, 447, 0);  // the hot key "w"
+  if (FullForm()) DrawText(7, 28, 7, "ESC= Hauptmen\x81");
+}
+
+void DrawHelpButtonFrame() {
+  pc::Vga& video = pc::ThePc().Video();
+  video.Box(554, 420, 615, 455, 15);
+  video.Box(553, 421, 614, 456, 15);
+  video.Box(554, 455, 614, 455, 8);
+  video.Box(553, 456, 614, 456, 8);
+  video.Box(614, 421, 614, 455, 8);
+  video.Box(615, 420, 615, 455, 8);
+}
+
+}  // namespace
+
+Next DrawSetupScreen() {
+  pc::Vga& video = pc::ThePc().Video();
+  for (int attribute = 1; attribute <= 15; ++attribute) video.SetPaletteEntry(attribute, 0);
+
+  SetStyle(kScreenStyle);
+  DrawPanelAt(0, 0, 640, 480);
+  SetStyle(kValueStyle);
+  DrawPanelColumn(325, 616, 10);
+  SetStyle(kButtonStyle);
+  DrawPanelAt(25, 417, 190, 462);
+  DrawPanelAt(200, 417, 365, 462);
+  DrawPanelAt(375, 417, 540, 462);
+  SetStyle(kLabelStyle);
+  DrawPanelColumn(kLabelLeft, kLabelRight, 11);
+  DrawPanelAt(325, 380, 616, 401);
+  program.currentPanel.panelRight = kLabelRight;
+  program.currentPanel.panelLeft = kLabelLeft;
+  return RedrawValues();
+}
+
+Next RedrawValues() {
+  pc::Machine& pc = pc::ThePc();
+  pc.Video().SetForeground(6);
+  DrawFormTexts();
+  DrawPicture("datstop", 211, 425);
+  DrawPicture("datsav", 391, 429);
+  program.valuesOnly = 0;
+  if (program.redrawMode == 0) MouseReset(mousePresent, mouseButtons);
+  if (program.redrawMode > 0) {
+    MouseShow();
+    return Next::kEventLoop;
+  }
+  pc.Video().SetForeground(1);
+  DrawPicture("tivro.1", 554, 420);
+  DrawPicture("tivro.2", 54, 8);
+  DrawPicture("datok", 33, 426);
+  DrawHelpButtonFrame();
+  pc.Video().RestoreDefaultPalette();
+  FlushKeyboard();
+  return Next::kReenterEventLoop;
+}
+
+Next ReenterEventLoop() {
+  MouseSetPosition(mouseX, mouseY);
+  if (mousePresent == -1) MouseShow();
+  MouseSetXRange(0, 633);
+  MouseSetYRange(0, 470);
+  return Next::kEventLoop;
+}
+
+}  // namespace tivro

@@ -1,0 +1,69 @@
+#include "support/front_end_run.h"
+
+#include <filesystem>
+
+#include "frame/front_end.h"
+#include "services/platform/headless/script.h"
+
+namespace tivro::testing {
+namespace {
+
+constexpr const char* kPictures[] = {"datok", "datstop", "datsav", "tivro.1", "tivro.2"};
+
+// The built home has the pictures made from their sources; older trees keep
+// them among the assets.
+std::filesystem::path PictureDirectory() {
+  const std::filesystem::path home = TIVRO_HOME_DIR;
+  if (std::filesystem::exists(home / "datok")) return home;
+  return TIVRO_ASSETS_DIR;
+}
+
+}  // namespace
+
+FrontEndRun::FrontEndRun(bool withPictures) {
+  std::filesystem::copy_file(std::filesystem::path(TIVRO_ASSETS_DIR) / "tivro.dat",
+                             home_.Path() / "tivro.dat");
+  if (withPictures) {
+    for (const char* name : kPictures) {
+      std::filesystem::copy_file(PictureDirectory() / name, home_.Path() / name);
+    }
+  }
+  options_.homeDirectory = home_.Slashed();
+  options_.logStream = &log_;
+  options_.quiet = true;
+}
+
+int FrontEndRun::Run(std::string_view script) {
+  runner_ = std::make_unique<pc::headless::Runner>(pc::headless::ParseScript(script), options_);
+  return runner_->Run([] { return FrontEndMain(); });
+}
+
+pc::ScreenImage FrontEndRun::Screen() const {
+  return runner_->Pc().Video().Render();
+}
+
+std::vector<nlohmann::json> FrontEndRun::Events(std::string_view kind) const {
+  std::vector<nlohmann::json> events;
+  std::istringstream lines(log_.str());
+  for (std::string line; std::getline(lines, line);) {
+    auto event = nlohmann::json::parse(line);
+    if (event.value("ev", "") == kind) events.push_back(std::move(event));
+  }
+  return events;
+}
+
+std::string SampleWithLine(int number, std::string_view text) {
+  const std::string sample =
+      ScratchDirectory::ReadFile(std::filesystem::path(TIVRO_ASSETS_DIR) / "tivro.dat");
+  std::string result;
+  std::size_t begin = 0;
+  for (int line = 1; begin < sample.size(); ++line) {
+    const std::size_t end = sample.find("\r\n", begin);
+    const std::size_t next = end == std::string::npos ? sample.size() : end + 2;
+    result += line == number ? std::string(text) + "\r\n" : sample.substr(begin, next - begin);
+    begin = next;
+  }
+  return result;
+}
+
+}  // namespace tivro::testing
