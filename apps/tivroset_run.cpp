@@ -66,20 +66,30 @@ struct BadScript {
   std::string message;
 };
 
+// An unsigned option would take "-3" as a huge number.
+std::string NotNegative(const std::string& value) {
+  return value.starts_with('-') ? "must not be negative" : "";
+}
+
 void AddOptions(CLI::App& app, Arguments& arguments) {
   app.set_version_flag("--version", TIVROSET_VERSION);
   app.add_option("--home", arguments.home,
                  "Home directory with tivro.dat and the pictures (default: this program's)")
-      ->check(CLI::ExistingDirectory);
+      ->check(CLI::ExistingDirectory.description(""))
+      ->type_name("DIR");
   app.add_option("--script", arguments.scriptFile, "Steps from a file, applied first")
-      ->check(CLI::ExistingFile);
+      ->check(CLI::ExistingFile.description(""))
+      ->type_name("FILE");
   app.add_option("-e,--step", arguments.steps, "One step, after the script's; may be repeated")
-      ->allow_extra_args(false);
-  app.add_option("--shot", arguments.shot, "Screenshot at the end (indexed PNG)");
-  app.add_option("--log", arguments.log, "Event log in JSON Lines");
+      ->allow_extra_args(false)
+      ->type_name("STEP");
+  app.add_option("--shot", arguments.shot, "Screenshot at the end (indexed PNG)")
+      ->type_name("FILE");
+  app.add_option("--log", arguments.log, "Event log in JSON Lines")->type_name("FILE");
   auto* fromMain = app.add_flag("--from-main", arguments.fromMain,
                                 "Started by the main program: the tail is the single byte 255");
-  auto* tail = app.add_option("--tail", arguments.tail, "Any other command tail, as raw bytes");
+  auto* tail = app.add_option("--tail", arguments.tail, "Any other command tail, as raw bytes")
+                   ->type_name("TEXT");
   fromMain->excludes(tail);
   app.add_flag("--no-vga", arguments.noVga, "No display adapter");
   app.add_flag("--no-mouse", arguments.noMouse, "No mouse driver");
@@ -87,7 +97,8 @@ void AddOptions(CLI::App& app, Arguments& arguments) {
                "Really run the commands the front end gives (otherwise only logged)");
   app.add_option("--max-ms", arguments.maxMs, "Bound on the virtual time; 0: none")
       ->capture_default_str()
-      ->check(CLI::NonNegativeNumber);
+      ->check(NotNegative)
+      ->type_name("N");
   app.footer(kFooter);
 }
 
