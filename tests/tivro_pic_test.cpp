@@ -31,7 +31,7 @@ constexpr Place kPlaces[] = {
 };
 
 std::string Asset(const char* name) {
-  return std::string(TIVRO_ASSETS_DIR) + "/" + name;
+  return std::string(TIVRO_HOME_DIR) + "/" + name;
 }
 
 TEST(Pictures, ShippedPicturesFitTheirPlaces) {

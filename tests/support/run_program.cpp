@@ -21,7 +21,8 @@ std::string Quoted(const std::string& word) {
 ProgramResult RunBuiltProgram(const std::string& program,
                               const std::vector<std::string>& arguments) {
   ScratchDirectory capture;
-  std::string command = Quoted(std::string(TIVRO_APPS_DIR) + "/" + program);
+  const bool fullPath = program.starts_with('/');
+  std::string command = Quoted(fullPath ? program : std::string(TIVRO_APPS_DIR) + "/" + program);
   for (const auto& argument : arguments) command += " " + Quoted(argument);
   command +=
       " >" + Quoted(capture.File("out")) + " 2>" + Quoted(capture.File("err")) + " </dev/null";

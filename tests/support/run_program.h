@@ -13,7 +13,8 @@ struct ProgramResult {
   std::string err;
 };
 
-// `program` is a name under the apps build directory, e.g. "tivro-pic".
+// `program` is a name under the apps build directory, e.g. "tivro-pic", or a
+// full path such as one into the home.
 ProgramResult RunBuiltProgram(const std::string& program,
                               const std::vector<std::string>& arguments);
 

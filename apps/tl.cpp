@@ -1,0 +1,142 @@
+// tl: the help viewer of the demo home. The front end starts it as
+//   tl HOME/tivro.txt [OPTION] TOPIC
+// and it prints the help file's entry for the topic. The file is in code page
+// 437; an entry starts with a line "@TOPIC Title" and runs to the next one.
+#include <fmt/format.h>
+
+#include <CLI/CLI.hpp>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "services/cp437.h"
+#include "services/platform/interactive_terminal.h"
+
+namespace {
+
+constexpr int kNotShown = 1;
+constexpr int kUsage = 2;
+
+struct HelpEntry {
+  std::string title;               // code page 437
+  std::vector<std::string> lines;  // code page 437, without trailing blank lines
+};
+
+struct EntryHead {
+  std::string topic;
+  std::string title;
+};
+
+std::optional<EntryHead> HeadOf(std::string_view line) {
+  if (line.empty() || line.front() != '@') return std::nullopt;
+  line.remove_prefix(1);
+  const std::size_t blank = line.find(' ');
+  if (blank == std::string_view::npos) return EntryHead{std::string(line), ""};
+  return EntryHead{std::string(line.substr(0, blank)), std::string(line.substr(blank + 1))};
+}
+
+std::optional<HelpEntry> FindEntry(std::istream& file, std::string_view topic) {
+  std::optional<HelpEntry> entry;
+  std::string line;
+  while (std::getline(file, line)) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    if (const auto head = HeadOf(line)) {
+      if (entry) break;
+      if (head->topic == topic) entry = HelpEntry{head->title, {}};
+    } else if (entry) {
+      entry->lines.push_back(line);
+    }
+  }
+  while (entry && !entry->lines.empty() &&
+         entry->lines.back().find_first_not_of(' ') == std::string::npos) {
+    entry->lines.pop_back();
+  }
+  return entry;
+}
+
+void Print(const HelpEntry& entry) {
+  std::cout << tivro::Cp437ToUtf8(entry.title) << "\n"
+            << std::string(entry.title.size(), '=') << "\n\n";
+  for (const std::string& line : entry.lines) std::cout << tivro::Cp437ToUtf8(line) << "\n";
+}
+
+int ShowTopic(const std::string& path, const std::string& topic) {
+  std::ifstream file(path, std::ios::binary);
+  if (!std::filesystem::is_regular_file(path) || !file) {
+    std::cerr << fmt::format("tl: Die Hilfedatei \"{}\" fehlt oder ist nicht lesbar.\n", path);
+    return kNotShown;
+  }
+  const std::optional<HelpEntry> entry = FindEntry(file, topic);
+  if (!entry) {
+    std::cerr << fmt::format("tl: Zum Thema \"{}\" gibt es in \"{}\" keinen Hilfetext.\n", topic,
+                             path);
+    return kNotShown;
+  }
+  Print(*entry);
+  return 0;
+}
+
+// The command line is split at every blank, so a home whose path holds blanks
+// arrives in pieces: the file is the shortest run of leading words that names one.
+std::string HelpFilePath(const std::string& first, const std::vector<std::string>& rest) {
+  std::string candidate = first;
+  for (std::size_t word = 0; word + 1 < rest.size(); ++word) {
+    if (std::filesystem::is_regular_file(candidate)) return candidate;
+    candidate += " " + rest[word];
+  }
+  return std::filesystem::is_regular_file(candidate) ? candidate : first;
+}
+
+void WaitForEnter() {
+  std::cout << "\nWeiter mit der Eingabetaste ..." << std::flush;
+  std::string ignored;
+  std::getline(std::cin, ignored);
+}
+
+constexpr std::string_view kUsageLine = "Aufruf: tl DATEI [OPTION] THEMA";
+
+class GermanHelp : public CLI::Formatter {
+ public:
+  std::string make_usage(const CLI::App*, std::string) const override {
+    return std::string(kUsageLine) + "\n";
+  }
+};
+
+int UsageError(std::string_view missing) {
+  std::cerr << fmt::format("tl: {} fehlt. {}\n", missing, kUsageLine);
+  return kUsage;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  CLI::App app{"Zeigt einen Eintrag der Hilfedatei von tivro.", "tl"};
+  app.formatter(std::make_shared<GermanHelp>());
+  app.option_defaults()->group("Optionen");
+  app.set_help_flag("-h,--help", "zeigt diese Hilfe");
+  app.footer(
+      "  DATEI   die Hilfedatei in Code page 437; ein Eintrag beginnt mit einer Zeile\n"
+      "          \"@THEMA Titel\" und reicht bis zum n\u00e4chsten\n"
+      "  OPTION  Angaben vor dem Thema werden hingenommen und nicht ausgewertet\n"
+      "  THEMA   die Themennummer, immer das letzte Wort\n\n"
+      "Am Terminal wartet tl am Ende auf die Eingabetaste. Ende mit 0, wenn der\n"
+      "Eintrag gezeigt wurde, mit 1, wenn die Datei oder das Thema fehlt.");
+  std::string file;
+  app.add_option("DATEI", file)->group("");
+  app.prefix_command();
+  try {
+    app.parse(argc, argv);
+  } catch (const CLI::ParseError& error) {
+    return app.exit(error) == 0 ? 0 : kUsage;
+  }
+  const std::vector<std::string> rest = app.remaining();
+  if (file.empty()) return UsageError("Die Hilfedatei");
+  if (rest.empty()) return UsageError("Die Themennummer");
+  const int status = ShowTopic(HelpFilePath(file, rest), rest.back());
+  if (tivro::pc::InteractiveTerminal()) WaitForEnter();
+  return status;
+}
