@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <exception>
 #include <filesystem>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -149,7 +150,11 @@ headless::Options RunOptions(const Arguments& arguments) {
 void WriteShot(tivro::pc::Machine& machine, const std::string& path) {
   const tivro::pc::ScreenImage image = machine.Video().Render();
   const std::vector<tivro::pc::Rgb> palette(image.palette.begin(), image.palette.end());
-  tivro::pc::WriteIndexedPng(path, image.width, image.height, image.indices, palette);
+  try {
+    tivro::pc::WriteIndexedPng(path, image.width, image.height, image.indices, palette);
+  } catch (const std::exception& error) {
+    throw std::runtime_error("screenshot " + path + ": " + error.what());
+  }
 }
 
 int Run(const Arguments& arguments) {
