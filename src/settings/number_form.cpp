@@ -69,6 +69,9 @@ std::string FormatNumber(double value, int significantDigits) {
   std::snprintf(buffer, sizeof buffer, "%.*e", significantDigits - 1, std::fabs(value));
   const std::string_view scientific(buffer);
   const std::size_t e = scientific.find('e');
+  // Near the largest double, rounding up would write a number no load can
+  // hold; rounding down keeps it readable. (No float rounds that far at 7 digits.)
+  if (std::isinf(std::strtod(buffer, nullptr))) --buffer[e - 1];
   std::string digits(1, scientific[0]);
   if (e > 2) digits += scientific.substr(2, e - 2);
   const int exponent = std::atoi(buffer + e + 1);

@@ -1,0 +1,48 @@
+#!/usr/bin/env bash
+# Builds the libFuzzer targets with clang and runs each for a short, bounded
+# time on a copy of its seed corpus. A crash, a sanitizer report, a leak or a
+# broken property fails the script; the input that did it is kept in the build
+# directory as <target>-crash-*.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+seconds=${TIVRO_FUZZ_SECONDS:-20}
+build=build/fuzz
+targets=(settings_loader_fuzz picture_decoder_fuzz)
+
+sudo=()
+[ "$(id -u)" -eq 0 ] || sudo=(sudo)
+install() {
+  echo "Installing: $*"
+  "${sudo[@]}" apt-get update
+  DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y --no-install-recommends "$@"
+}
+
+command -v clang++ >/dev/null || install clang
+# libFuzzer's runtime comes with clang's version-numbered runtime package.
+fuzzer_runtime=$(clang++ -print-file-name=libclang_rt.fuzzer-x86_64.a)
+if [ ! -f "$fuzzer_runtime" ]; then
+  install "libclang-rt-$(clang++ -dumpversion | cut -d. -f1)-dev"
+fi
+
+cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \
+  -DTIVRO_FUZZ=ON
+# The whole project, so that it keeps compiling with clang too.
+cmake --build "$build"
+
+export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
+export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+for target in "${targets[@]}"; do
+  corpus="$work/$target"
+  cp -r "tests/fuzz/corpus/$target" "$corpus"
+  echo "Fuzzing $target for ${seconds}s"
+  if ! "$build/tests/fuzz/$target" "$corpus" -max_total_time="$seconds" -rss_limit_mb=2048 \
+    -timeout=10 -print_final_stats=1 -artifact_prefix="$build/$target-" >"$work/$target.log" 2>&1; then
+    tail -n 60 "$work/$target.log"
+    echo "fuzz: $target found a problem; the input is under $build/$target-*" >&2
+    exit 1
+  fi
+  grep -E '^(Done|stat::number_of_executed_units)' "$work/$target.log" || true
+done

@@ -1,0 +1,235 @@
+// Damaged and unusual data files, at the level of the loader and the writer:
+// each one fails with its error number or loads to a sound record.
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <filesystem>
+#include <random>
+#include <string>
+#include <variant>
+#include <vector>
+
+#include "fuzz/fuzz_properties.h"
+#include "services/platform/dos_file_io.h"
+#include "services/runtime_error.h"
+#include "settings/data_file_samples.h"
+#include "settings/field_table.h"
+#include "settings/settings_reader.h"
+#include "settings/settings_writer.h"
+#include "support/error_of.h"
+#include "support/scratch_directory.h"
+
+namespace tivro {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::ErrorOf;
+using testing::JoinLines;
+using testing::SampleBytes;
+using testing::SampleLines;
+using testing::SampleWith;
+using testing::ScratchDirectory;
+
+Settings Read(std::string_view bytes) {
+  Settings record;
+  ReadSettings(bytes, record);
+  return record;
+}
+
+int LoadError(std::string_view bytes) {
+  Settings record;
+  return ErrorOf([&] { ReadSettings(bytes, record); });
+}
+
+// The record with one field back at its zero value, to compare all the others.
+Settings Without(Settings record, const FieldInfo& field) {
+  std::visit([](auto* value) { *value = {}; }, field.In(record));
+  return record;
+}
+
+std::vector<std::string> Entries(const ScratchDirectory& dir) {
+  std::vector<std::string> names;
+  for (const auto& entry : fs::directory_iterator(dir.Path())) {
+    names.push_back(entry.path().filename().string());
+  }
+  return names;
+}
+
+std::string SampleEndingEveryLineWith(std::string_view end) {
+  std::string bytes;
+  for (const std::string& line : SampleLines()) bytes += line + std::string(end);
+  return bytes;
+}
+
+TEST(BadDataFile, SeventySevenLinesFailOnTheLastField) {
+  std::vector<std::string> lines = SampleLines();
+  lines.pop_back();
+  EXPECT_EQ(LoadError(JoinLines(lines)), kInputPastEnd);
+}
+
+TEST(BadDataFile, LinesBehindTheSeventyEighthAreIgnoredAndTheSaveDropsThem) {
+  std::vector<std::string> lines = SampleLines();
+  while (lines.size() < 10'000) lines.push_back("Zeile " + std::to_string(lines.size() + 1));
+  ScratchDirectory dir;
+  dir.Write("tivro.dat", JoinLines(lines));
+  Settings record;
+  ReadSettingsFile(dir.File("tivro.dat"), record);
+  EXPECT_EQ(record, Read(SampleBytes()));
+  WriteSettingsFile(dir.File("tivro.dat"), record);
+  EXPECT_EQ(dir.Read("tivro.dat"), SampleBytes());
+}
+
+// A megabyte on one line stays within that line: the fields behind it come
+// from their own lines, and the value is bounded by its processing or by
+// the line itself.
+TEST(BadDataFile, AMegabyteLineStaysInItsField) {
+  const std::string megabyte(std::size_t{1} << 20, 'x');
+  const std::string digits(std::size_t{1} << 20, '7');
+  const struct {
+    int line;
+    std::string text;
+    std::string value;  // its written form when it loads
+    int error;
+  } cases[] = {
+      {26, megabyte, megabyte.substr(0, kPageLineLength), 0},  // line read, made 79 long
+      {70, megabyte, megabyte, 0},                             // line read, kept whole
+      {10, megabyte, megabyte.substr(0, kPathListLimit), 0},   // field read, cut to 33
+      {22, megabyte, megabyte, 0},                             // field read, kept whole
+      {1, megabyte, " 0 ", 0},                                 // no number: 0
+      {1, digits, "", kOverflow},                              // beyond a real's range
+  };
+  const Settings sample = Read(SampleBytes());
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.line);
+    Settings record;
+    ASSERT_EQ(ErrorOf([&] { ReadSettings(SampleWith({{c.line, c.text}}), record); }), c.error);
+    if (c.error != 0) continue;
+    const FieldInfo& field = Fields()[c.line - 1];
+    EXPECT_EQ(WrittenText(field, record), c.value);
+    EXPECT_EQ(Without(record, field), Without(sample, field));
+  }
+}
+
+// Random bytes, as a whole file and as 78 lines of garbage: a run-time error
+// or a record that survives a save and a reload.
+TEST(BadDataFile, BinaryGarbageFailsWithAnErrorNumberOrLoads) {
+  std::mt19937 random(1994);
+  std::uniform_int_distribution<int> byte(0, 255);
+  // Lines without CR, quotes and end-of-file marks keep to their line or split at commas.
+  const auto garbage = [&](std::size_t length, std::string_view left) {
+    std::string bytes;
+    while (bytes.size() < length) {
+      const char c = static_cast<char>(byte(random));
+      if (left.find(c) == std::string_view::npos) bytes += c;
+    }
+    return bytes;
+  };
+  int loaded = 0;
+  for (int round = 0; round < 200; ++round) {
+    const std::string whole = garbage(random() % 4096, "");
+    std::vector<std::string> lines;
+    for (int line = 0; line < kFieldCount; ++line)
+      lines.push_back(garbage(random() % 40, "\r\"\x1a"));
+    const std::string lined = JoinLines(lines);
+    for (const std::string* bytes : {&whole, &lined}) {
+      EXPECT_EQ(fuzz::CheckSettingsLoader(*bytes), "") << round;
+      loaded += LoadError(*bytes) == 0;
+    }
+  }
+  EXPECT_GT(loaded, 100);  // most of the lined garbage loads
+}
+
+// Only CR ends a line: CR alone is a full line end, and a line feed is
+// dropped from numbers and fields and kept by nothing but a line read.
+TEST(BadDataFile, LineEndsWithoutCarriageReturnRunTogether) {
+  EXPECT_EQ(Read(SampleEndingEveryLineWith("\r")), Read(SampleBytes()));
+
+  // LF alone: the numbers still part at their blanks, but each field read runs
+  // on to the next comma, the first far into the page lines; the 7th one takes
+  // the rest of the file, so the file ends before the 14th field.
+  Settings record;
+  LoadTrace trace;
+  const std::string lfOnly = SampleEndingEveryLineWith("\n");
+  EXPECT_EQ(ErrorOf([&] { ReadSettings(lfOnly, record, &trace); }), kInputPastEnd);
+  ASSERT_EQ(trace.fields.size(), 14u);
+  EXPECT_EQ(record.keptNumber4, 80);
+  EXPECT_EQ(record.keptNumber5, 2.5f);
+  EXPECT_TRUE(trace.fields[6].raw.starts_with("C:\\TIVRO\\C:\\TIVRO\\ARCHIV\\C:\\TEMP\\A:\\"));
+  EXPECT_TRUE(trace.fields[6].raw.ends_with("Laufwerke oder Verzeichnisse"));
+  EXPECT_EQ(record.pathList[1], "C:\\TIVRO\\C:\\TIVRO\\ARCHIV\\C:\\TEMP\\");
+  EXPECT_EQ(trace.fields[12].end, lfOnly.size());
+}
+
+TEST(BadDataFile, ADataFileThatIsNoWritableFileIsRefusedAndKept) {
+  ScratchDirectory readOnly;
+  readOnly.Write("tivro.dat", SampleBytes());
+  fs::permissions(readOnly.Path() / "tivro.dat", fs::perms(0444));
+  ScratchDirectory directory;
+  fs::create_directory(directory.Path() / "tivro.dat");
+  const Settings changed = Read(SampleWith({{22, "NEU"}}));
+
+  Settings record;
+  EXPECT_EQ(ErrorOf([&] { WriteSettingsFile(readOnly.File("tivro.dat"), changed); }),
+            kPermissionDenied);
+  EXPECT_EQ(readOnly.Read("tivro.dat"), SampleBytes());
+  EXPECT_EQ(Entries(readOnly), std::vector<std::string>{"tivro.dat"});
+  EXPECT_EQ(ErrorOf([&] { ReadSettingsFile(directory.File("tivro.dat"), record); }),
+            kPathFileAccessError);
+  EXPECT_EQ(ErrorOf([&] { WriteSettingsFile(directory.File("tivro.dat"), changed); }),
+            kPathFileAccessError);
+  EXPECT_TRUE(fs::is_directory(directory.Path() / "tivro.dat"));
+  EXPECT_EQ(Entries(directory), std::vector<std::string>{"tivro.dat"});
+}
+
+// A write that breaks off after any number of bytes leaves the old file as it
+// was, no temporary file beside it, and raises the error of its cause.
+TEST(BadDataFile, ASaveFailingAtAnyByteKeepsTheOldFile) {
+  const std::string old = SampleBytes();
+  const Settings changed = Read(SampleWith({{22, "NEU"}, {70, "Kopf"}}));
+  const std::size_t size = SettingsBytes(changed).size();
+  const struct {
+    int errnoValue;
+    int error;
+  } causes[] = {{ENOSPC, kDiskFull}, {EIO, kDeviceIoError}};
+  ScratchDirectory dir;
+  dir.Write("tivro.dat", old);
+  for (std::size_t at = 0; at < size; ++at) {
+    const auto& cause = causes[at % std::size(causes)];
+    pc::InjectReplaceFault(pc::ReplaceFault{pc::ReplaceStep::kWrite, at, cause.errnoValue});
+    const int error = ErrorOf([&] { WriteSettingsFile(dir.File("tivro.dat"), changed); });
+    pc::InjectReplaceFault(std::nullopt);
+    ASSERT_EQ(error, cause.error) << at;
+    ASSERT_EQ(dir.Read("tivro.dat"), old) << at;
+    ASSERT_EQ(Entries(dir), std::vector<std::string>{"tivro.dat"}) << at;
+  }
+  // A fault that lets every byte through changes nothing.
+  pc::InjectReplaceFault(pc::ReplaceFault{pc::ReplaceStep::kWrite, size, ENOSPC});
+  WriteSettingsFile(dir.File("tivro.dat"), changed);
+  pc::InjectReplaceFault(std::nullopt);
+  EXPECT_EQ(dir.Read("tivro.dat"), SettingsBytes(changed));
+}
+
+// The largest numbers round up when written with their digits; the save must
+// still give a number the next load can hold.
+TEST(BadDataFile, NumbersAtTheEdgeOfTheirRangeSurviveASave) {
+  const struct {
+    int line;
+    const char* text;
+  } cases[] = {{69, "1.7976931348623157E+308"},
+               {69, "-1.7976931348623157D308"},
+               {69, "2.2250738585072014E-308"},
+               {69, "4.9E-324"},
+               {1, "3.4028235E+38"},
+               {1, "-3.40282347E+38"},
+               {1, "1.1754944E-38"},
+               {1, "1.4E-45"}};
+  for (const auto& c : cases) {
+    const std::string bytes = SampleWith({{c.line, c.text}});
+    ASSERT_EQ(LoadError(bytes), 0) << c.text;
+    EXPECT_EQ(LoadError(SettingsBytes(Read(bytes))), 0) << c.text;
+    EXPECT_EQ(fuzz::CheckSettingsLoader(bytes), "") << c.text;
+  }
+}
+
+}  // namespace
+}  // namespace tivro
