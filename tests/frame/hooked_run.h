@@ -1,0 +1,73 @@
+// A headless run of the front end on a host that can do what no script step
+// can: close the window once the script is used up, and step in at the first
+// timed wait (to fail it, for instance, as an exhausted memory would).
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string_view>
+#include <utility>
+
+#include "frame/front_end.h"
+#include "services/platform/current_machine.h"
+#include "services/platform/headless/headless_host.h"
+#include "services/platform/headless/script.h"
+#include "support/front_end_run.h"
+
+namespace tivro::testing {
+
+class HookedHost : public pc::headless::HeadlessHost {
+ public:
+  using HeadlessHost::HeadlessHost;
+
+  void KeyboardIdle(pc::Machine& machine) override {
+    try {
+      HeadlessHost::KeyboardIdle(machine);
+    } catch (const pc::headless::Stop& stop) {
+      // A front end that ignored the closed window would wait here for ever.
+      if (!closeAtScriptEnd || stop.reason != "script-end" || ++readsAfterClose_ > 100) throw;
+      machine.RequestLeave();
+    }
+  }
+
+  void WaitTicks(pc::Machine& machine, std::uint32_t ticks) override {
+    if (atFirstWait) std::exchange(atFirstWait, nullptr)();
+    HeadlessHost::WaitTicks(machine, ticks);
+  }
+
+  bool closeAtScriptEnd = false;
+  std::function<void()> atFirstWait;
+
+ private:
+  int readsAfterClose_ = 0;
+};
+
+// The home, options and event log of `run`, on a HookedHost.
+class HookedRun {
+ public:
+  static constexpr int kStopped = -1;
+
+  HookedRun(FrontEndRun& run, std::string_view script)
+      : host(pc::headless::ParseScript(script), run.Options()), machine(host) {
+    machine.SetHomeDirectory(run.Options().homeDirectory);
+    machine.SetCommandTail(run.Options().commandTail);
+  }
+
+  // The front end's exit status, or kStopped when the host stopped it.
+  int Run() {
+    pc::AttachPc(&machine);
+    int status = kStopped;
+    try {
+      status = FrontEndMain();
+    } catch (const pc::headless::Stop&) {
+    }
+    pc::AttachPc(nullptr);
+    host.FlushLog();
+    return status;
+  }
+
+  HookedHost host;
+  pc::Machine machine;
+};
+
+}  // namespace tivro::testing
