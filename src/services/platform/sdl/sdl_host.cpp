@@ -53,12 +53,26 @@ int InitialScale() {
   return std::max(fit, 1);
 }
 
+bool DrawsIntoMemory(const char* driver) {
+  const std::string name = driver ? driver : "";
+  return name == "offscreen" || name == "dummy" || name == "evdev";
+}
+
 // SDL falls back on drivers that draw into memory; those are no display for a
 // user, unless one was asked for by name.
 bool ShowsNothing(const char* driver) {
-  const std::string name = driver ? driver : "";
-  const bool invisible = name == "offscreen" || name == "dummy" || name == "evdev";
-  return invisible && !SDL_GetHint(SDL_HINT_VIDEODRIVER);
+  return DrawsIntoMemory(driver) && !SDL_GetHint(SDL_HINT_VIDEODRIVER);
+}
+
+// Without a display there is no graphics card to draw with either, not even
+// beneath SDL's own window surface.
+SDL_Renderer* CreateRenderer(SDL_Window* window) {
+  if (DrawsIntoMemory(SDL_GetCurrentVideoDriver())) {
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    return SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+  }
+  if (SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, 0)) return renderer;
+  return SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
 }
 
 // The terminal's line ends: the screen's CR LF (or a lone CR) becomes one LF.
@@ -79,9 +93,10 @@ std::string TerminalText(std::string_view cp437) {
 
 }  // namespace
 
-SdlHost::SdlHost(std::string title) : title_(std::move(title)) {
+SdlHost::SdlHost(std::string title, const std::string& videoDriver) : title_(std::move(title)) {
   // Ctrl+C in the terminal ends the program as it ends any other.
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+  if (!videoDriver.empty()) SDL_SetHint(SDL_HINT_VIDEODRIVER, videoDriver.c_str());
   SDL_Init(SDL_INIT_TIMER | SDL_INIT_EVENTS);
   startMs_ = SDL_GetTicks64();
 }
@@ -106,8 +121,7 @@ bool SdlHost::OpenWindow() {
   window_ = SDL_CreateWindow(title_.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                              Vga::kWidth * scale, Vga::kHeight * scale, SDL_WINDOW_RESIZABLE);
   if (window_) {
-    renderer_ = SDL_CreateRenderer(window_, -1, 0);
-    if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+    renderer_ = CreateRenderer(window_);
   }
   if (!renderer_) {
     CloseWindow();
@@ -149,13 +163,8 @@ void SdlHost::HandleEvent(Machine& machine, const SDL_Event& event) {
   // Text that a mapped key produces as well is dropped: it arrives right after its key.
   const bool dropText = dropNextText_;
   dropNextText_ = false;
+  if (HandleWindowLevelEvent(machine, event)) return;
   switch (event.type) {
-    case SDL_QUIT:
-      machine.RequestLeave();
-      break;
-    case SDL_WINDOWEVENT:
-      HandleWindowEvent(machine, event);
-      break;
     case SDL_KEYDOWN:
       HandleKeyDown(machine, event);
       break;
@@ -176,18 +185,47 @@ void SdlHost::HandleEvent(Machine& machine, const SDL_Event& event) {
       if (event.button.button == SDL_BUTTON_MIDDLE) machine.Mouse().SetButton(kMiddleButton, down);
       break;
     }
+    default:
+      break;
+  }
+}
+
+// Events of the window itself, handled alike whether or not the front end takes input.
+bool SdlHost::HandleWindowLevelEvent(Machine& machine, const SDL_Event& event) {
+  switch (event.type) {
+    case SDL_QUIT:
+      machine.RequestLeave();
+      return true;
+    case SDL_WINDOWEVENT:
+      HandleWindowEvent(machine, event);
+      return true;
     case SDL_RENDER_DEVICE_RESET:
       if (texture_) SDL_DestroyTexture(texture_);
       texture_ = nullptr;
       textureWidth_ = textureHeight_ = 0;
       shown_.reset();
-      break;
+      return true;
     case SDL_RENDER_TARGETS_RESET:
       shown_.reset();
-      break;
+      return true;
     default:
-      break;
+      return false;
   }
+}
+
+// While a program runs beside the front end, keys, text and buttons are meant
+// for nobody; only Alt+Enter still works on the window.
+void SdlHost::HandleEventWhileAway(const SDL_Event& event) {
+  if (event.type != SDL_KEYDOWN || event.key.repeat) return;
+  if (TogglesFullScreen(PressFrom(event.key.keysym))) ToggleFullScreen();
+}
+
+void SdlHost::PumpWhileAway(Machine& machine) {
+  SDL_Event event;
+  while (SDL_PollEvent(&event)) {
+    if (!HandleWindowLevelEvent(machine, event)) HandleEventWhileAway(event);
+  }
+  PresentIfDue(machine);
 }
 
 void SdlHost::HandleKeyDown(Machine& machine, const SDL_Event& event) {
@@ -401,15 +439,25 @@ int SdlHost::Run(Machine& machine, const CommandLine& command, RunMode mode) {
     }
     return ExecuteCommand(machine, command, mode);
   }
-  // A program that comes back (the help viewer) uses the terminal; the window
-  // steps aside meanwhile and shows the screen again afterwards.
-  SDL_HideWindow(window_);
-  const int code = ExecuteCommand(machine, command, mode);
-  SDL_ShowWindow(window_);
-  SDL_RaiseWindow(window_);
+  return RunBeside(machine, command);
+}
+
+// A program that comes back (the help viewer) uses the terminal; the window
+// keeps showing the screen the front end left until the program has ended.
+int SdlHost::RunBeside(Machine& machine, const CommandLine& command) {
+  ChildProcess program = StartCommand(machine, command);
+  std::optional<int> code;
+  while (!(code = program.PollExit())) {
+    PumpWhileAway(machine);
+    const auto wait = std::min(kFrameMs, MillisecondsToPresent());
+    SDL_WaitEventTimeout(nullptr, static_cast<int>(std::max<std::uint64_t>(wait, 1)));
+  }
+  PumpWhileAway(machine);  // input that came while the program was ending goes too
+  // A button held when the program started was released where nobody saw it.
   ReleaseButtons(machine);
-  shown_.reset();
-  return code;
+  dropNextText_ = false;
+  SDL_RaiseWindow(window_);
+  return *code;
 }
 
 void SdlHost::Printed(std::string_view cp437) {

@@ -8,6 +8,11 @@
 // The window opens when the front end asks whether a VGA display is there, or
 // when the graphics mode is first shown; nothing opens for a front end that
 // only prints text.
+//
+// While a program that comes back (the help viewer) runs in the terminal, the
+// window stays a window: it is redrawn, can be moved, resized and put to full
+// screen, and shows the text screen the front end left. Keys and buttons meant
+// for it go nowhere; closing it asks the front end to leave afterwards.
 #pragma once
 
 #include <cstdint>
@@ -30,7 +35,9 @@ namespace tivro::pc {
 
 class SdlHost : public Host {
  public:
-  explicit SdlHost(std::string title = "tivroset");
+  // `videoDriver` names SDL's video driver ("offscreen" draws into memory, for
+  // checks without a display); empty leaves the choice to SDL.
+  explicit SdlHost(std::string title = "tivroset", const std::string& videoDriver = {});
   SdlHost(const SdlHost&) = delete;
   SdlHost& operator=(const SdlHost&) = delete;
   ~SdlHost() override;
@@ -62,6 +69,10 @@ class SdlHost : public Host {
 
   void CloseWindow();
   void HandleEvent(Machine& machine, const SDL_Event& event);
+  bool HandleWindowLevelEvent(Machine& machine, const SDL_Event& event);
+  void HandleEventWhileAway(const SDL_Event& event);
+  void PumpWhileAway(Machine& machine);
+  int RunBeside(Machine& machine, const CommandLine& command);
   void HandleKeyDown(Machine& machine, const SDL_Event& event);
   void HandleText(Machine& machine, const char* utf8);
   void HandleWindowEvent(Machine& machine, const SDL_Event& event);
