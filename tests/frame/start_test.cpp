@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "frame/run_log.h"
+#include "frame/front_end_checks.h"
 #include "support/front_end_run.h"
 
 namespace tivro {

@@ -1,5 +1,5 @@
 // What a headless front-end run left in its event log and on its text screen,
-// in the forms the frame's tests compare.
+// in the forms the frame's tests compare, and where the reviewed screens lie.
 #pragma once
 
 #include <string>
@@ -40,6 +40,11 @@ inline std::string TextRow(pc::Machine& machine, int row) {
         machine.Video().TextScreen()[(row - 1) * pc::Vga::kTextColumns + column].character);
   }
   return text.substr(0, text.find_last_not_of(' ') + 1);
+}
+
+// The reviewed image of a front-end screen.
+inline std::string ExpectedScreen(std::string_view name) {
+  return std::string(TIVRO_TEST_DIR) + "/setup_screen_data/expected/" + std::string(name) + ".png";
 }
 
 }  // namespace tivro::testing

@@ -1,0 +1,125 @@
+// The error handler: the message, the wait of error 7, the restart from the
+// data file, and the end of a cycle of errors that would never stop.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <new>
+#include <string>
+#include <vector>
+
+#include "frame/front_end_checks.h"
+#include "frame/hooked_run.h"
+#include "services/runtime_error.h"
+#include "settings/settings.h"
+#include "support/front_end_run.h"
+#include "support/golden_image.h"
+
+namespace tivro {
+namespace {
+
+using testing::FrontEndRun;
+using testing::HookedRun;
+using testing::MatchesGoldenImage;
+using Numbers = std::vector<int>;
+using Texts = std::vector<std::string>;
+
+const std::string kMessage7 = " Fehlernummer:  7 \r\n";
+const std::string kMemoryText = "Der Speicher reicht nicht aus\r\n";
+
+// The data file without its last line: reading field 78 runs past its end.
+std::string SampleWithoutLastLine() {
+  const std::string sample = testing::SampleWithLine(78, "");
+  return sample.substr(0, sample.size() - 2);
+}
+
+TEST(ErrorHandler, AShortDataFileFailsTwiceAndThenEndsTheRestarts) {
+  FrontEndRun run;
+  run.Home().Write("tivro.dat", SampleWithoutLastLine());
+  EXPECT_EQ(run.Run("key Esc"), 1);
+  EXPECT_EQ(testing::Errors(run), (Numbers{62, 62}));
+  EXPECT_EQ(testing::Printed(run), (Texts{" Fehlernummer:  62 \r\n", " Fehlernummer:  62 \r\n"}));
+  EXPECT_EQ(testing::Modes(run), Texts{"text"});
+}
+
+// Every full drawing loads the damaged picture again. Leaving to the text
+// screen is a failure; a hand-over ends with the program's code and leaves the
+// message on the graphics screen, readable because the palette is restored.
+TEST(ErrorHandler, ADamagedPictureFailsEveryDrawingAndEndsTheRestarts) {
+  struct Case {
+    std::string tail;
+    int status;
+    Texts handOvers;
+  };
+  const Case cases[] = {{"", 1, {}}, {"abc", 0, {"tivro.exe abc"}}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE("tail '" + c.tail + "'");
+    FrontEndRun run;
+    std::string picture = run.Home().Read("tivro.1");
+    picture[0] = '\xFC';
+    run.Home().Write("tivro.1", picture);
+    run.Options().commandTail = c.tail;
+    EXPECT_EQ(run.Run("key Esc"), c.status);
+    EXPECT_EQ(testing::Errors(run), (Numbers{54, 54}));
+    EXPECT_EQ(testing::HandOvers(run), c.handOvers);
+    if (c.handOvers.empty()) continue;
+    EXPECT_EQ(testing::Modes(run), (Texts{"graphics", "graphics"}));
+    EXPECT_TRUE(MatchesGoldenImage(run.Screen(), testing::ExpectedScreen("error_54")));
+  }
+}
+
+// The first timed wait is the one after the click on F10: the pressed panel
+// is on the graphics screen when memory runs out.
+TEST(ErrorHandler, OutOfMemoryIsExplainedAndWaitsForAKey) {
+  FrontEndRun run;
+  HookedRun hooked(run, "key F10");
+  hooked.host.atFirstWait = [] { throw std::bad_alloc(); };
+  EXPECT_EQ(hooked.Run(), HookedRun::kStopped);  // still waiting when the script ran out
+  EXPECT_EQ(testing::Errors(run), Numbers{7});
+  EXPECT_EQ(testing::Printed(run), (Texts{kMessage7, kMemoryText}));
+  EXPECT_EQ(testing::Modes(run), Texts{"graphics"});
+  EXPECT_TRUE(MatchesGoldenImage(hooked.machine.Video(), testing::ExpectedScreen("error_7")));
+}
+
+TEST(ErrorHandler, AnyKeyEndsTheWaitOfErrorSevenAndRestarts) {
+  for (const char* key : {"x", "Esc", "Alt+L"}) {
+    SCOPED_TRACE(key);
+    FrontEndRun run;
+    HookedRun hooked(run, std::string("key F10\nkey ") + key);
+    hooked.host.atFirstWait = [] { throw std::bad_alloc(); };
+    EXPECT_EQ(hooked.Run(), HookedRun::kStopped);  // back in the event loop
+    EXPECT_EQ(testing::Errors(run), Numbers{7});
+    EXPECT_EQ(testing::Modes(run), (Texts{"graphics", "graphics"}));
+    EXPECT_EQ(testing::HandOvers(run), Texts{});  // neither ESC nor Alt+L reached the loop
+    EXPECT_TRUE(MatchesGoldenImage(hooked.machine.Video(), testing::ExpectedScreen("after_start")));
+  }
+}
+
+// The edit is stored before the click's wait fails; the restart reads the data
+// file again, so the edit is gone.
+TEST(ErrorHandler, OtherErrorsRestartAtOnceWithTheStoredSettings) {
+  FrontEndRun run;
+  HookedRun hooked(run, "key F5\ntype X\nkey Enter");
+  hooked.host.atFirstWait = [] { RaiseError(kDeviceIoError, "disk"); };
+  EXPECT_EQ(hooked.Run(), HookedRun::kStopped);
+  EXPECT_EQ(testing::Errors(run), Numbers{kDeviceIoError});
+  EXPECT_EQ(testing::Printed(run), Texts{" Fehlernummer:  57 \r\n"});
+  EXPECT_EQ(testing::Modes(run), (Texts{"graphics", "graphics"}));
+  EXPECT_EQ(settings.scannerName, "SCAN");
+  EXPECT_TRUE(MatchesGoldenImage(hooked.machine.Video(), testing::ExpectedScreen("after_start")));
+}
+
+TEST(ErrorHandler, ADataFileGoneByTheRestartEndsOnTheGraphicsScreen) {
+  FrontEndRun run;
+  HookedRun hooked(run, "key F10");
+  hooked.host.atFirstWait = [&run] {
+    std::filesystem::remove(run.Home().Path() / "tivro.dat");
+    RaiseError(kDeviceIoError, "disk");
+  };
+  EXPECT_EQ(hooked.Run(), 1);
+  EXPECT_EQ(testing::Printed(run), (Texts{" Fehlernummer:  57 \r\n", "Datendatei fehlt !\r\n"}));
+  EXPECT_EQ(testing::Modes(run), Texts{"graphics"});
+  EXPECT_EQ(hooked.machine.Video().Mode(), pc::VideoMode::kGraphics);
+}
+
+}  // namespace
+}  // namespace tivro
