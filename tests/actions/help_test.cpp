@@ -1,0 +1,91 @@
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "actions/action_test_support.h"
+#include "support/front_end_run.h"
+
+namespace tivro {
+namespace {
+
+using ::testing::ElementsAre;
+using testing::FrontEndRun;
+using testing::Milestones;
+using testing::SampleWith;
+
+std::vector<std::string> ViewerCommands(const FrontEndRun& run) {
+  std::vector<std::string> commands;
+  for (const auto& event : run.Events("run")) commands.push_back(event["cmd"]);
+  return commands;
+}
+
+std::string RowPoint(int formRow) {
+  return "100 " + std::to_string(70 + 32 * (formRow - 1));
+}
+
+TEST(Help, EachAreaGivesItsTopic) {
+  const struct {
+    std::string step;
+    const char* topic;
+  } cases[] = {
+      {"key F1", "382"},
+      {"key ?", "382"},
+      {"click left 580 440", "382"},
+      {"click right 580 440", "382"},
+      {"click right " + RowPoint(1), "392"},
+      {"click right " + RowPoint(2), "397"},
+      {"click right " + RowPoint(3), "399"},
+      {"click right " + RowPoint(4), "403"},
+      {"click right " + RowPoint(5), "408"},
+      {"click right " + RowPoint(6), "414"},
+      {"click right " + RowPoint(7), "418"},
+      {"click right " + RowPoint(8), "425"},
+      {"click right " + RowPoint(9), "431"},
+      {"click right " + RowPoint(10), "437"},
+      {"click right 100 390", "451"},
+      {"click right 400 390", "455"},
+      {"click right 100 440", "476"},
+      {"click right 450 440", "476"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.step);
+    FrontEndRun run;
+    EXPECT_EQ(run.Run(c.step), 0);
+    EXPECT_THAT(ViewerCommands(run),
+                ElementsAre("tl " + run.Home().Slashed() + "tivro.txt /T " + c.topic));
+  }
+}
+
+TEST(Help, EmptyViewerOptionLeavesTwoBlanks) {
+  FrontEndRun run;
+  run.Home().Write("tivro.dat", SampleWith({{15, ""}}));
+  EXPECT_EQ(run.Run("key F1"), 0);
+  EXPECT_THAT(ViewerCommands(run), ElementsAre("tl " + run.Home().Slashed() + "tivro.txt  382"));
+}
+
+TEST(Help, OutsideEveryAreaNoViewerRuns) {
+  for (const char* step : {"click right 100 85", "click right 540 440", "click middle 580 440"}) {
+    SCOPED_TRACE(step);
+    FrontEndRun run;
+    EXPECT_EQ(run.Run(step), 0);
+    EXPECT_TRUE(ViewerCommands(run).empty());
+  }
+}
+
+TEST(Help, AfterTheViewerTheScreenIsSetUpAgain) {
+  FrontEndRun run;
+  EXPECT_EQ(run.Run("key F1"), 0);
+  // The full drawing ends with the mouse reset, the pointer put back and
+  // shown, and both ranges; help leaves through the text mode and comes back.
+  const std::string home = run.Home().Slashed();
+  EXPECT_THAT(
+      Milestones(run),
+      ElementsAre("mode graphics", "mouse 0", "mouse 4", "mouse 1", "mouse 7", "mouse 8", "mouse 2",
+                  "mode text", "run tl " + home + "tivro.txt /T 382", "mode graphics", "mouse 0",
+                  "mouse 4", "mouse 1", "mouse 7", "mouse 8", "end script-end"));
+}
+
+}  // namespace
+}  // namespace tivro

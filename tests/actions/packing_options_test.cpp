@@ -1,0 +1,101 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "actions/action_test_support.h"
+#include "settings/default_settings.h"
+#include "support/front_end_run.h"
+
+namespace tivro {
+namespace {
+
+using testing::DataLines;
+using testing::FrontEndRun;
+using testing::Sample;
+using testing::SampleWith;
+
+struct Toggle {
+  const char* name;
+  std::vector<std::string> triggers;  // script steps that each flip it once
+  DataLines flippedOnce;              // what a save writes after one flip of the sample
+  DataLines unknownText;              // a data file line that neither of its texts is
+};
+
+const std::vector<Toggle>& Toggles() {
+  static const std::vector<Toggle> toggles = {
+      {"F10",
+       {"key F10", "click left 100 325"},
+       {{19, std::string(kDeleteSourceFile)}},
+       {{19, "Quelldatei behalten"}}},
+      {"B",
+       {"key B", "key b", "click left 100 390"},
+       {{73, "ari1"}, {74, "ai1"}, {76, " 0 "}, {77, std::string(kWithoutPathStructure)}},
+       {{77, "Archivieren nach Wahl"}}},
+      // The password line changes neither the switch strings nor the flag.
+      {"C",
+       {"key C", "key c", "click left 400 390"},
+       {{72, std::string(kArchiveWithPassword)}},
+       {{72, "Codewort nach Wahl"}}},
+  };
+  return toggles;
+}
+
+std::string SavedAfter(const std::string& dataFile, const std::string& steps) {
+  FrontEndRun run;
+  run.Home().Write("tivro.dat", dataFile);
+  EXPECT_EQ(run.Run(steps + "\nkey S"), 0);
+  return run.DataFile();
+}
+
+TEST(PackingOptions, OneFlipSavesTheOtherValueAndTwoGiveBackTheFile) {
+  for (const Toggle& toggle : Toggles()) {
+    for (const std::string& trigger : toggle.triggers) {
+      SCOPED_TRACE(std::string(toggle.name) + ": " + trigger);
+      EXPECT_EQ(SavedAfter(Sample(), trigger), SampleWith(toggle.flippedOnce));
+      EXPECT_EQ(SavedAfter(Sample(), trigger + "\n" + trigger), Sample());
+    }
+  }
+}
+
+TEST(PackingOptions, UnknownTextMakesKeyAndClickDoNothing) {
+  for (const Toggle& toggle : Toggles()) {
+    SCOPED_TRACE(toggle.name);
+    const std::string dataFile = SampleWith(toggle.unknownText);
+    FrontEndRun run;
+    run.Home().Write("tivro.dat", dataFile);
+    std::string steps;
+    for (const std::string& trigger : toggle.triggers) steps += trigger + "\n";
+    EXPECT_EQ(run.Run(steps + "key S"), 0);
+    EXPECT_EQ(run.DataFile(), dataFile);
+    EXPECT_EQ(run.Events("tone").size(), 1u) << "only the save sounds";
+  }
+}
+
+TEST(PackingOptions, UnknownTextLetsTheChainGoOnToLaterEntries) {
+  // Left held on row F10 while "S" comes in: with a known text the toggle
+  // takes the pass, with an unknown one the save further down the chain does.
+  FrontEndRun run;
+  run.Home().Write("tivro.dat", SampleWith({{19, "Quelldatei behalten"}, {17, "DOS=AUTO"}}));
+  EXPECT_EQ(run.Run("move 100 325\ndown left\nkey S\nup left"), 0);
+  EXPECT_EQ(run.DataFile(), SampleWith({{19, "Quelldatei behalten"}}))
+      << "the save wrote the switch lower-cased";
+}
+
+TEST(PackingOptions, HeldButtonFlipsAgainAfterAboutAThirdOfASecond) {
+  FrontEndRun run;
+  EXPECT_EQ(run.Run("move 100 325\ndown left\nwait 1000\nup left\nkey S"), 0);
+  auto flips = run.Events("tone");
+  ASSERT_GE(flips.size(), 4u);
+  flips.pop_back();  // the save's
+  for (std::size_t i = 1; i < flips.size(); ++i) {
+    const auto gap = flips[i]["t"].get<int>() - flips[i - 1]["t"].get<int>();
+    EXPECT_GE(gap, 274) << "flip " << i << " came before the 0.3 s wait (5 ticks) was over";
+    EXPECT_LE(gap, 400) << "flip " << i;
+  }
+  const bool flippedOddTimes = flips.size() % 2 == 1;
+  EXPECT_EQ(run.DataFile(), flippedOddTimes ? SampleWith(Toggles()[0].flippedOnce) : Sample());
+}
+
+}  // namespace
+}  // namespace tivro
