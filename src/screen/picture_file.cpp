@@ -2,7 +2,10 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
+#include <array>
 #include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -29,6 +32,26 @@ unsigned Word(std::string_view bytes, std::size_t at) {
 void AppendWord(std::string& out, unsigned value) {
   out += static_cast<char>(value & 0xFF);
   out += static_cast<char>((value >> 8) & 0xFF);
+}
+
+// Each byte of a plane slice holds 8 pixels, the leftmost in bit 7; the table
+// spreads a byte into 8 bytes of 0 or 1, so that a plane is OR-ed in 8 pixels
+// at a time.
+const std::array<std::array<std::uint8_t, 8>, 256> kSpread = [] {
+  std::array<std::array<std::uint8_t, 8>, 256> table{};
+  for (int value = 0; value < 256; ++value) {
+    for (int bit = 0; bit < 8; ++bit) table[value][bit] = (value >> (7 - bit)) & 1;
+  }
+  return table;
+}();
+
+void SpreadBits(std::uint8_t bits, int plane, std::uint8_t* pixels) {
+  std::uint64_t spread = 0;
+  std::uint64_t target = 0;
+  std::memcpy(&spread, kSpread[bits].data(), 8);
+  std::memcpy(&target, pixels, 8);
+  target |= spread << plane;
+  std::memcpy(pixels, &target, 8);
 }
 
 }  // namespace
@@ -83,14 +106,18 @@ Picture DecodePicture(std::string_view fileBytes) {
   if (kDimensionSize + std::size_t{4} * slice * picture.height > buffer.size()) {
     RaiseError(kIllegalFunctionCall, "picture data too short for its size");
   }
-  picture.colours.assign(static_cast<std::size_t>(picture.width) * picture.height, 0);
+  picture.colours.resize(static_cast<std::size_t>(picture.width) * picture.height);
   const auto* data = reinterpret_cast<const std::uint8_t*>(buffer.data()) + kDimensionSize;
+  std::vector<std::uint8_t> row(static_cast<std::size_t>(slice) * 8);
   for (int y = 0; y < picture.height; ++y) {
+    std::fill(row.begin(), row.end(), 0);
     for (int plane = 3; plane >= 0; --plane, data += slice) {
-      for (int x = 0; x < picture.width; ++x) {
-        if (data[x / 8] & (0x80 >> (x % 8))) picture.colours[y * picture.width + x] |= 1 << plane;
+      for (int byte = 0; byte < slice; ++byte) {
+        SpreadBits(data[byte], plane, &row[static_cast<std::size_t>(byte) * 8]);
       }
     }
+    std::copy_n(row.begin(), picture.width,
+                picture.colours.begin() + static_cast<std::ptrdiff_t>(y) * picture.width);
   }
   return picture;
 }

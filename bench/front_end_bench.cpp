@@ -1,0 +1,94 @@
+#include <benchmark/benchmark.h>
+
+#include <string>
+
+#include "frame/front_end.h"
+#include "frame/start.h"
+#include "screen/setup_screen.h"
+#include "services/platform/current_machine.h"
+#include "services/platform/headless/runner.h"
+#include "services/platform/headless/script.h"
+#include "services/platform/machine.h"
+
+namespace {
+
+using tivro::pc::Machine;
+
+class QuietHost : public tivro::pc::Host {
+ public:
+  void PumpInput(Machine&) override {}
+  void KeyboardIdle(Machine&) override {}
+  std::uint32_t Ticks() override { return 0; }
+  void WaitTicks(Machine&, std::uint32_t) override {}
+  void StartTone(int, int) override {}
+  bool DisplayAvailable() override { return true; }
+  int Run(Machine&, const tivro::pc::CommandLine&, tivro::pc::RunMode) override { return 0; }
+  bool Recording() const override { return false; }
+};
+
+// The front end loaded from the demo home, ready for a full drawing.
+struct LoadedFrontEnd {
+  QuietHost host;
+  Machine machine{host};
+  LoadedFrontEnd() {
+    tivro::pc::AttachPc(&machine);
+    machine.SetHomeDirectory(TIVRO_HOME_DIR);
+    tivro::StartFrontEnd();
+    tivro::LoadSettings();
+  }
+  ~LoadedFrontEnd() { tivro::pc::AttachPc(nullptr); }
+};
+
+// The full drawing, pictures read from their files included.
+void BM_DrawSetupScreen(benchmark::State& state) {
+  LoadedFrontEnd frontEnd;
+  for (auto _ : state) {
+    tivro::DrawSetupScreen();
+    benchmark::DoNotOptimize(frontEnd.machine.Video().Framebuffer().data());
+  }
+}
+BENCHMARK(BM_DrawSetupScreen);
+
+// The yardstick the drawing is held against: two plain fills of the whole screen.
+void BM_TwoFullScreenFills(benchmark::State& state) {
+  LoadedFrontEnd frontEnd;
+  tivro::pc::Vga& video = frontEnd.machine.Video();
+  for (auto _ : state) {
+    video.FillBox(0, 0, 639, 479, 3);
+    video.FillBox(0, 0, 639, 479, 4);
+    benchmark::DoNotOptimize(video.Framebuffer().data());
+  }
+}
+BENCHMARK(BM_TwoFullScreenFills);
+
+int RunHeadless(const std::string& script) {
+  tivro::pc::headless::Options options;
+  options.homeDirectory = TIVRO_HOME_DIR;
+  options.quiet = true;
+  tivro::pc::headless::Runner runner(tivro::pc::headless::ParseScript(script), options);
+  return runner.Run([] { return tivro::FrontEndMain(); });
+}
+
+// Start, load, full drawing, up to the first idle poll of the event loop.
+void BM_HeadlessStartToFirstIdlePoll(benchmark::State& state) {
+  for (auto _ : state) benchmark::DoNotOptimize(RunHeadless(""));
+}
+BENCHMARK(BM_HeadlessStartToFirstIdlePoll)->Unit(benchmark::kMillisecond);
+
+// 200 steps: toggles, edits and clicks, each with its click feedback and waits.
+std::string TwoHundredSteps() {
+  std::string script;
+  for (int i = 0; i < 25; ++i) {
+    script +=
+        "key F10\nkey b\nkey c\nkey F5\ntype X\nkey Backspace\nkey Enter\nclick left 100 360\n";
+  }
+  return script;
+}
+
+void BM_HeadlessTwoHundredSteps(benchmark::State& state) {
+  const std::string script = TwoHundredSteps();
+  for (auto _ : state) benchmark::DoNotOptimize(RunHeadless(script));
+}
+BENCHMARK(BM_HeadlessTwoHundredSteps)->Unit(benchmark::kMillisecond);
+
+}  // namespace
