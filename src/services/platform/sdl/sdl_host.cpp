@@ -214,8 +214,7 @@ bool SdlHost::HandleWindowLevelEvent(Machine& machine, const SDL_Event& event) {
 }
 
 // While a program runs beside the front end, keys, text, buttons and pointer
-// moves are meant
-// for nobody; only Alt+Enter still works on the window.
+// moves are meant for nobody; only Alt+Enter still works on the window.
 void SdlHost::HandleEventWhileAway(const SDL_Event& event) {
   if (event.type != SDL_KEYDOWN || event.key.repeat) return;
   if (TogglesFullScreen(PressFrom(event.key.keysym))) ToggleFullScreen();
