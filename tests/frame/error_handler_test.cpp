@@ -108,6 +108,17 @@ TEST(ErrorHandler, OtherErrorsRestartAtOnceWithTheStoredSettings) {
   EXPECT_TRUE(MatchesGoldenImage(hooked.machine.Video(), testing::ExpectedScreen("after_start")));
 }
 
+// The defaults action has asked for a values-only redraw when its wait fails;
+// the restart draws the whole form all the same, labels and captions included.
+TEST(ErrorHandler, ARestartDuringTheDefaultsActionDrawsTheWholeForm) {
+  FrontEndRun run;
+  HookedRun hooked(run, "key W");
+  hooked.host.atFirstWait = [] { RaiseError(kDeviceIoError, "disk"); };
+  EXPECT_EQ(hooked.Run(), HookedRun::kStopped);
+  EXPECT_EQ(testing::Errors(run), Numbers{kDeviceIoError});
+  EXPECT_TRUE(MatchesGoldenImage(hooked.machine.Video(), testing::ExpectedScreen("after_start")));
+}
+
 TEST(ErrorHandler, ADataFileGoneByTheRestartEndsOnTheGraphicsScreen) {
   FrontEndRun run;
   HookedRun hooked(run, "key F10");
