@@ -66,7 +66,10 @@ TEST(Help, EmptyViewerOptionLeavesTwoBlanks) {
 }
 
 TEST(Help, OutsideEveryAreaNoViewerRuns) {
-  for (const char* step : {"click right 100 85", "click right 540 440", "click middle 580 440"}) {
+  // Between two rows, on the bounds of row F2 and the strip, between the
+  // strip and the help button, and the middle button.
+  for (const char* step : {"click right 100 85", "click right 24 70", "click right 100 81",
+                           "click right 535 440", "click right 540 440", "click middle 580 440"}) {
     SCOPED_TRACE(step);
     FrontEndRun run;
     EXPECT_EQ(run.Run(step), 0);
