@@ -34,15 +34,23 @@ export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
+passed=0
+failed=0
 for target in "${targets[@]}"; do
   corpus="$work/$target"
   cp -r "tests/fuzz/corpus/$target" "$corpus"
+  options=(-max_total_time="$seconds" -rss_limit_mb=2048 -timeout=10
+    -artifact_prefix="$build/$target-")
+  [ -f "tests/fuzz/$target.dict" ] && options+=(-dict="tests/fuzz/$target.dict")
   echo "Fuzzing $target for ${seconds}s"
-  if ! "$build/tests/fuzz/$target" "$corpus" -max_total_time="$seconds" -rss_limit_mb=2048 \
-    -timeout=10 -print_final_stats=1 -artifact_prefix="$build/$target-" >"$work/$target.log" 2>&1; then
+  if "$build/tests/fuzz/$target" "$corpus" "${options[@]}" >"$work/$target.log" 2>&1; then
+    grep '^Done' "$work/$target.log" || true
+    passed=$((passed + 1))
+  else
     tail -n 60 "$work/$target.log"
-    echo "fuzz: $target found a problem; the input is under $build/$target-*" >&2
-    exit 1
+    echo "$target found a problem; the input is kept as $build/$target-*" >&2
+    failed=$((failed + 1))
   fi
-  grep -E '^(Done|stat::number_of_executed_units)' "$work/$target.log" || true
 done
+echo "fuzz: $passed passed, $failed failed"
+[ "$failed" -eq 0 ]
