@@ -94,29 +94,22 @@ TEST(ErrorHandler, AnyKeyEndsTheWaitOfErrorSevenAndRestarts) {
   }
 }
 
-// The edit is stored before the click's wait fails; the restart reads the data
-// file again, so the edit is gone.
-TEST(ErrorHandler, OtherErrorsRestartAtOnceWithTheStoredSettings) {
-  FrontEndRun run;
-  HookedRun hooked(run, "key F5\ntype X\nkey Enter");
-  hooked.host.atFirstWait = [] { RaiseError(kDeviceIoError, "disk"); };
-  EXPECT_EQ(hooked.Run(), HookedRun::kStopped);
-  EXPECT_EQ(testing::Errors(run), Numbers{kDeviceIoError});
-  EXPECT_EQ(testing::Printed(run), Texts{" Fehlernummer:  57 \r\n"});
-  EXPECT_EQ(testing::Modes(run), (Texts{"graphics", "graphics"}));
-  EXPECT_EQ(settings.scannerName, "SCAN");
-  EXPECT_TRUE(MatchesGoldenImage(hooked.machine.Video(), testing::ExpectedScreen("after_start")));
-}
-
-// The defaults action has asked for a values-only redraw when its wait fails;
-// the restart draws the whole form all the same, labels and captions included.
-TEST(ErrorHandler, ARestartDuringTheDefaultsActionDrawsTheWholeForm) {
-  FrontEndRun run;
-  HookedRun hooked(run, "key W");
-  hooked.host.atFirstWait = [] { RaiseError(kDeviceIoError, "disk"); };
-  EXPECT_EQ(hooked.Run(), HookedRun::kStopped);
-  EXPECT_EQ(testing::Errors(run), Numbers{kDeviceIoError});
-  EXPECT_TRUE(MatchesGoldenImage(hooked.machine.Video(), testing::ExpectedScreen("after_start")));
+// Any other error restarts without a wait, from the data file and with the
+// whole form: an edit stored before the click's wait failed is gone, and the
+// values-only redraw the defaults action had asked for is not done.
+TEST(ErrorHandler, OtherErrorsRestartAtOnceWithTheStoredSettingsAndTheWholeForm) {
+  for (const char* script : {"key F5\ntype X\nkey Enter", "key W"}) {
+    SCOPED_TRACE(script);
+    FrontEndRun run;
+    HookedRun hooked(run, script);
+    hooked.host.atFirstWait = [] { RaiseError(kDeviceIoError, "disk"); };
+    EXPECT_EQ(hooked.Run(), HookedRun::kStopped);
+    EXPECT_EQ(testing::Errors(run), Numbers{kDeviceIoError});
+    EXPECT_EQ(testing::Printed(run), Texts{" Fehlernummer:  57 \r\n"});
+    EXPECT_EQ(testing::Modes(run), (Texts{"graphics", "graphics"}));
+    EXPECT_EQ(settings.scannerName, "SCAN");
+    EXPECT_TRUE(MatchesGoldenImage(hooked.machine.Video(), testing::ExpectedScreen("after_start")));
+  }
 }
 
 TEST(ErrorHandler, ADataFileGoneByTheRestartEndsOnTheGraphicsScreen) {

@@ -74,52 +74,26 @@ class Panel : public ::testing::Test {
 // of which the face covers the last.
 TEST_F(Panel, RingsOwnTheirCornersAndTheFaceCoversTheInnermostRing) {
   Draw(10, 20, 50, 40, 1, 3, 2);
+  // clang-format off
   ExpectPixels({
       // Outer rings 0 and 1: top left to the top, top right to the right, bottom to the bottom.
-      {10, 20, kOuterTop},
-      {50, 20, kOuterRight},
-      {10, 40, kOuterBottom},
-      {50, 40, kOuterBottom},
-      {11, 21, kOuterTop},
-      {49, 21, kOuterRight},
-      {11, 39, kOuterBottom},
-      {49, 39, kOuterBottom},
-      {10, 30, kOuterLeft},
-      {30, 20, kOuterTop},
-      {50, 30, kOuterRight},
-      {30, 40, kOuterBottom},
+      {10, 20, kOuterTop}, {50, 20, kOuterRight}, {10, 40, kOuterBottom}, {50, 40, kOuterBottom},
+      {11, 21, kOuterTop}, {49, 21, kOuterRight}, {11, 39, kOuterBottom}, {49, 39, kOuterBottom},
+      {10, 30, kOuterLeft}, {30, 20, kOuterTop}, {50, 30, kOuterRight}, {30, 40, kOuterBottom},
       // Offset 2 belongs to no ring: the body shows.
-      {12, 30, kBody},
-      {30, 22, kBody},
-      {48, 30, kBody},
-      {30, 38, kBody},
-      {12, 22, kBody},
+      {12, 30, kBody}, {30, 22, kBody}, {48, 30, kBody}, {30, 38, kBody}, {12, 22, kBody},
       // Inner rings 3 and 4: top left to the top, the right corners to the right, bottom
       // left to the left.
-      {13, 23, kInnerTop},
-      {47, 23, kInnerRight},
-      {47, 37, kInnerRight},
-      {13, 37, kInnerLeft},
-      {14, 24, kInnerTop},
-      {46, 24, kInnerRight},
-      {46, 36, kInnerRight},
-      {14, 36, kInnerLeft},
-      {13, 30, kInnerLeft},
-      {30, 23, kInnerTop},
-      {47, 30, kInnerRight},
-      {30, 37, kInnerBottom},
-      {14, 30, kInnerLeft},
-      {30, 36, kInnerBottom},
+      {13, 23, kInnerTop}, {47, 23, kInnerRight}, {47, 37, kInnerRight}, {13, 37, kInnerLeft},
+      {14, 24, kInnerTop}, {46, 24, kInnerRight}, {46, 36, kInnerRight}, {14, 36, kInnerLeft},
+      {13, 30, kInnerLeft}, {30, 23, kInnerTop}, {47, 30, kInnerRight}, {30, 37, kInnerBottom},
+      {14, 30, kInnerLeft}, {30, 36, kInnerBottom},
       // Offset 5 = inset + innerDepth is already face.
-      {15, 25, kFace},
-      {45, 35, kFace},
-      {30, 30, kFace},
+      {15, 25, kFace}, {45, 35, kFace}, {30, 30, kFace},
       // Nothing outside the rectangle.
-      {9, 30, 0},
-      {51, 30, 0},
-      {30, 19, 0},
-      {30, 41, 0},
+      {9, 30, 0}, {51, 30, 0}, {30, 19, 0}, {30, 41, 0},
   });
+  // clang-format on
 }
 
 TEST_F(Panel, ANegativeDepthSkipsItsBevel) {
