@@ -2,8 +2,10 @@
 // keys that follow decide what is stored (or that it is still editing).
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "frame/program_state.h"
 #include "settings/settings.h"
@@ -161,13 +163,26 @@ TEST(FieldEditor, ALongerValueMustShrinkBeforeEnterTakesIt) {
   for (const Case& c : cases) Check(c);
 }
 
+// The screen a script leaves, as colour indices.
+std::vector<std::uint8_t> ScreenAfter(const std::string& script) {
+  FrontEndRun run;
+  EXPECT_EQ(run.Run(script), 0) << script;
+  return run.Screen().indices;
+}
+
 // Cancelling draws the old value over the whole field, cursor included.
 TEST(FieldEditor, CancelLeavesTheScreenOfAnUnchangedAccept) {
-  FrontEndRun cancelled;
-  ASSERT_EQ(cancelled.Run("key F2\ntype xyz\nkey Esc"), 0);
-  FrontEndRun accepted;
-  ASSERT_EQ(accepted.Run("key F2\nkey Enter"), 0);
-  EXPECT_EQ(cancelled.Screen().indices, accepted.Screen().indices);
+  EXPECT_EQ(ScreenAfter("key F2\ntype xyz\nkey Esc"), ScreenAfter("key F2\nkey Enter"));
+}
+
+// On an empty text the cursor stands in the field's first cell, where the
+// next text reads its background colour. The font's shade glyph 177 has its
+// top-left pixel set, so that background turns yellow: enable this once the
+// glyph starts with a clear pixel, as the VGA font's does.
+TEST(FieldEditor, DISABLED_AnEmptyTextLeavesTheFieldsLookAlone) {
+  const std::string backspaces = Repeated("key Backspace", 3);
+  EXPECT_EQ(ScreenAfter("key F7\n" + backspaces), ScreenAfter("key F7"));
+  EXPECT_EQ(ScreenAfter("key F2\n" + backspaces + "key Enter"), ScreenAfter("key F2\nkey Enter"));
 }
 
 }  // namespace
