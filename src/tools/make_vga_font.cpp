@@ -126,6 +126,14 @@ void WriteTable(std::ostream& out, const std::array<Glyph, 256>& font) {
   out << "  };\n  return font;\n}\n\n}  // namespace tivro::pc\n";
 }
 
+// The medium shade, the field editor's cursor, is a dither pattern whose phase
+// matters: the VGA's starts with the top-left pixel clear, so a text drawn
+// over the cursor still takes the cell's background colour from that pixel.
+void UseVgaMediumShade(std::array<Glyph, 256>& font) {
+  Glyph& glyph = font[177];
+  for (std::size_t row = 0; row < glyph.size(); ++row) glyph[row] = row % 2 == 0 ? 0x55 : 0xAA;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -156,6 +164,7 @@ int main(int argc, char** argv) {
     if (code != 0 && code != 255) font[code] = glyph->rows;
   }
   if (missing) return 1;
+  UseVgaMediumShade(font);
   if (!squeezed.str().empty()) {
     std::cerr << "make_vga_font: wide glyphs squeezed to 8 columns for codes" << squeezed.str()
               << "\n";

@@ -179,7 +179,7 @@ TEST(FieldEditor, CancelLeavesTheScreenOfAnUnchangedAccept) {
 // next text reads its background colour. The font's shade glyph 177 has its
 // top-left pixel set, so that background turns yellow: enable this once the
 // glyph starts with a clear pixel, as the VGA font's does.
-TEST(FieldEditor, DISABLED_AnEmptyTextLeavesTheFieldsLookAlone) {
+TEST(FieldEditor, AnEmptyTextLeavesTheFieldsLookAlone) {
   const std::string backspaces = Repeated("key Backspace", 3);
   EXPECT_EQ(ScreenAfter("key F7\n" + backspaces), ScreenAfter("key F7"));
   EXPECT_EQ(ScreenAfter("key F2\n" + backspaces + "key Enter"), ScreenAfter("key F2\nkey Enter"));
