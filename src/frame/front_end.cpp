@@ -50,7 +50,6 @@ int FrontEndMain() {
     } catch (const std::bad_alloc&) {
       next = Failed(7);
     } catch (const LeaveRequest&) {
-      next = Next::kEnd;
       next = LeaveProgram();
     }
   }

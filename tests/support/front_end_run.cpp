@@ -10,13 +10,8 @@ namespace {
 
 constexpr const char* kPictures[] = {"datok", "datstop", "datsav", "tivro.1", "tivro.2"};
 
-// The built home has the pictures made from their sources; older trees keep
-// them among the assets.
-std::filesystem::path PictureDirectory() {
-  const std::filesystem::path home = TIVRO_HOME_DIR;
-  if (std::filesystem::exists(home / "datok")) return home;
-  return TIVRO_ASSETS_DIR;
-}
+// The pictures as the build makes them from their sources.
+std::filesystem::path PictureDirectory() { return TIVRO_HOME_DIR; }
 
 }  // namespace
 
