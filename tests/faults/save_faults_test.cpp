@@ -3,7 +3,6 @@
 // shown and the screen comes back ready for the next key.
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <cerrno>
 #include <filesystem>
 #include <fstream>
@@ -11,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "faults/directory_entries.h"
 #include "frame/front_end_checks.h"
 #include "services/platform/dos_file_io.h"
 #include "services/runtime_error.h"
@@ -21,6 +21,7 @@ namespace tivro {
 namespace {
 
 namespace fs = std::filesystem;
+using testing::Entries;
 using testing::FrontEndRun;
 using Texts = std::vector<std::string>;
 
@@ -28,15 +29,6 @@ using Texts = std::vector<std::string>;
 constexpr const char* kEditAndSave = "key F2\ntype X\nkey Enter\nkey s";
 // ESC after the failed save only leaves if the restart reached the event loop.
 const std::string kEditSaveAndLeave = std::string(kEditAndSave) + "\nkey Esc";
-
-Texts Entries(const fs::path& directory) {
-  Texts names;
-  for (const auto& entry : fs::directory_iterator(directory)) {
-    names.push_back(entry.path().filename().string());
-  }
-  std::sort(names.begin(), names.end());
-  return names;
-}
 
 // The bytes the save writes when nothing stops it.
 std::string SavedBytes() {

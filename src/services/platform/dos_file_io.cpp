@@ -1,12 +1,16 @@
 #include "services/platform/dos_file_io.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <climits>
+#include <csignal>
 #include <cstdlib>
+#include <iterator>
+#include <utility>
 
 #include "services/platform/dos_files.h"
 #include "services/runtime_error.h"
@@ -15,6 +19,7 @@ namespace tivro::pc {
 namespace {
 
 std::optional<ReplaceFault> injectedFault;
+std::function<void()> injectedMidway;
 
 bool FaultAt(ReplaceStep step) {
   return injectedFault && injectedFault->step == step;
@@ -23,6 +28,55 @@ bool FaultAt(ReplaceStep step) {
 [[noreturn]] void RaiseLastErrno(const std::string& what) {
   RaiseErrno(errno, what);
 }
+
+// The signals that end a program from outside.
+constexpr int kEndingSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
+
+volatile std::sig_atomic_t heldBackSignal = 0;
+
+extern "C" void NoteHeldBackSignal(int number) {
+  heldBackSignal = number;
+}
+
+// Holds the ending signals back while it lives, so that no one of them ends
+// the program between the creation of the temporary file and its rename or
+// removal. They are blocked in this thread, and caught and noted in case
+// another thread (an audio thread, say) is the one they reach. On the way out
+// the old actions come back and what was held back takes effect: as a rule
+// that ends the program, with the replacement done or undone.
+class HeldBackSignals {
+ public:
+  HeldBackSignals() {
+    sigset_t ending;
+    ::sigemptyset(&ending);
+    for (const int number : kEndingSignals) ::sigaddset(&ending, number);
+    ::pthread_sigmask(SIG_BLOCK, &ending, &oldMask_);
+    struct sigaction note {};
+    note.sa_handler = NoteHeldBackSignal;
+    ::sigfillset(&note.sa_mask);
+    note.sa_flags = SA_RESTART;
+    for (std::size_t i = 0; i < std::size(kEndingSignals); ++i) {
+      ::sigaction(kEndingSignals[i], nullptr, &oldActions_[i]);
+      // An ignored signal stays ignored.
+      if (oldActions_[i].sa_handler != SIG_IGN) ::sigaction(kEndingSignals[i], &note, nullptr);
+    }
+  }
+  HeldBackSignals(const HeldBackSignals&) = delete;
+  HeldBackSignals& operator=(const HeldBackSignals&) = delete;
+  ~HeldBackSignals() {
+    for (std::size_t i = 0; i < std::size(kEndingSignals); ++i) {
+      ::sigaction(kEndingSignals[i], &oldActions_[i], nullptr);
+    }
+    ::pthread_sigmask(SIG_SETMASK, &oldMask_, nullptr);  // delivers what was blocked here
+    const int noted = heldBackSignal;
+    heldBackSignal = 0;
+    if (noted != 0) std::raise(noted);
+  }
+
+ private:
+  sigset_t oldMask_{};
+  struct sigaction oldActions_[std::size(kEndingSignals)]{};
+};
 
 // A file descriptor that is closed when it goes out of scope.
 class OpenFile {
@@ -135,6 +189,8 @@ std::string ReadWholeFile(const std::string& path) {
 }
 
 void ReplaceFile(const std::string& path, std::string_view bytes) {
+  // First of all, so that it goes last: after the temporary file is gone.
+  const HeldBackSignals heldBack;
   const std::string target = TargetOf(path);
   struct stat old {};
   bool exists = false;
@@ -153,6 +209,7 @@ void ReplaceFile(const std::string& path, std::string_view bytes) {
   if (FaultAt(ReplaceStep::kSync)) RaiseErrno(injectedFault->errnoValue, "sync");
   if (::fsync(fd) != 0) RaiseLastErrno("sync " + temporary.Path());
   if (!temporary.File().Close()) RaiseLastErrno("close " + temporary.Path());
+  if (injectedMidway) injectedMidway();
   if (FaultAt(ReplaceStep::kRename)) RaiseErrno(injectedFault->errnoValue, "rename");
   if (::rename(temporary.Path().c_str(), target.c_str()) != 0) RaiseLastErrno("rename " + target);
   temporary.Keep();
@@ -161,6 +218,10 @@ void ReplaceFile(const std::string& path, std::string_view bytes) {
 
 void InjectReplaceFault(std::optional<ReplaceFault> fault) {
   injectedFault = fault;
+}
+
+void InjectReplaceMidway(std::function<void()> action) {
+  injectedMidway = std::move(action);
 }
 
 }  // namespace tivro::pc

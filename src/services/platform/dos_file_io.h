@@ -4,6 +4,7 @@
 
 #include <cerrno>
 #include <cstddef>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -18,7 +19,9 @@ std::string ReadWholeFile(const std::string& path);
 // renamed over the old file, keeping its permission bits. On any failure the
 // old file stays as it was and no temporary file is left. A file without any
 // write permission bit is read-only and is never replaced, also not for root:
-// Permission denied (70). A missing file is created.
+// Permission denied (70). A missing file is created. SIGINT, SIGTERM, SIGHUP
+// and SIGQUIT are held back while it runs and take effect when it is done, so
+// an interrupted program leaves either the old or the new content.
 void ReplaceFile(const std::string& path, std::string_view bytes);
 
 // For tests: makes every replacement fail at one step until cleared.
@@ -29,5 +32,8 @@ struct ReplaceFault {
   int errnoValue = ENOSPC;
 };
 void InjectReplaceFault(std::optional<ReplaceFault> fault);
+// For tests: runs inside every replacement once the temporary file is complete
+// and before it is renamed over the old file; an empty action clears it.
+void InjectReplaceMidway(std::function<void()> action);
 
 }  // namespace tivro::pc

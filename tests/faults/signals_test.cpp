@@ -1,0 +1,175 @@
+// Signals that end the program from outside: they end it at once, but never
+// in the middle of a save, so the data file holds the old or the new bytes
+// and no temporary file is left beside it.
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <csignal>
+#include <filesystem>
+#include <functional>
+#include <future>
+#include <optional>
+#include <random>
+#include <string>
+#include <thread>
+#include <utility>
+#include <vector>
+
+#include "faults/directory_entries.h"
+#include "services/platform/dos_file_io.h"
+#include "settings/data_file_samples.h"
+#include "support/run_program.h"
+#include "support/scratch_directory.h"
+
+namespace tivro {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::Entries;
+using testing::ScratchDirectory;
+using Texts = std::vector<std::string>;
+
+volatile std::sig_atomic_t caughtSignal = 0;
+
+extern "C" void CatchSignal(int number) {
+  caughtSignal = number;
+}
+
+// A handler of the test's own stands in for the default action, which would
+// end the test: it shows when the signal took effect.
+class SignalDuringReplace : public ::testing::TestWithParam<int> {
+ protected:
+  SignalDuringReplace() : previous_(std::signal(GetParam(), CatchSignal)) {
+    caughtSignal = 0;
+    dir_.Write("tivro.dat", "alt");
+  }
+  ~SignalDuringReplace() override {
+    pc::InjectReplaceMidway(nullptr);
+    pc::InjectReplaceFault(std::nullopt);
+    std::signal(GetParam(), previous_);
+  }
+
+  // Replaces the file with a signal sent midway by `send`; whether it had
+  // taken effect by then.
+  bool TookEffectMidway(const std::function<void()>& send) {
+    bool tookEffect = true;
+    pc::InjectReplaceMidway([&] {
+      send();
+      tookEffect = caughtSignal != 0;
+    });
+    try {
+      pc::ReplaceFile(dir_.File("tivro.dat"), "neu");
+    } catch (const std::exception&) {
+    }
+    return tookEffect;
+  }
+
+  ScratchDirectory dir_;
+  void (*previous_)(int);
+};
+
+TEST_P(SignalDuringReplace, TakesEffectOnceTheNewFileIsInPlace) {
+  EXPECT_FALSE(TookEffectMidway([] { std::raise(GetParam()); }));
+  EXPECT_EQ(caughtSignal, GetParam());
+  EXPECT_EQ(dir_.Read("tivro.dat"), "neu");
+  EXPECT_EQ(Entries(dir_.Path()), Texts{"tivro.dat"});
+}
+
+// Another thread of the process, such as an audio thread, may be the one the
+// signal reaches; it is held back all the same. The thread must be older than
+// the replacement: a new one would inherit the blocked signals.
+TEST_P(SignalDuringReplace, ReachingAnotherThreadTakesEffectAfterwardsToo) {
+  std::promise<void> go;
+  std::thread other([started = go.get_future()]() mutable {
+    started.wait();
+    std::raise(GetParam());
+  });
+  EXPECT_FALSE(TookEffectMidway([&] {
+    go.set_value();
+    other.join();
+  }));
+  EXPECT_EQ(caughtSignal, GetParam());
+  EXPECT_EQ(dir_.Read("tivro.dat"), "neu");
+}
+
+TEST_P(SignalDuringReplace, TakesEffectOnceAFailedReplacementIsUndone) {
+  pc::InjectReplaceFault(pc::ReplaceFault{pc::ReplaceStep::kRename, 0, EIO});
+  EXPECT_FALSE(TookEffectMidway([] { std::raise(GetParam()); }));
+  EXPECT_EQ(caughtSignal, GetParam());
+  EXPECT_EQ(dir_.Read("tivro.dat"), "alt");
+  EXPECT_EQ(Entries(dir_.Path()), Texts{"tivro.dat"});
+}
+
+INSTANTIATE_TEST_SUITE_P(EndingSignals, SignalDuringReplace,
+                         ::testing::Values(SIGINT, SIGTERM, SIGHUP, SIGQUIT));
+
+// Runs tivroset-run in the background of a job-control shell (which, unlike a
+// plain one, leaves SIGINT to its jobs), sends it a signal after a delay and
+// gives the status the shell saw.
+constexpr const char* kKillScript = R"(set -m
+"$1" --home "$2" --script "$3" --max-ms 0 >/dev/null 2>&1 &
+pid=$!
+sleep "$4"
+kill -"$5" "$pid"
+wait "$pid"
+echo $?
+)";
+
+class KilledRun : public ::testing::Test {
+ protected:
+  KilledRun() {
+    tools_.Write("kill.sh", kKillScript);
+    home_.Write("tivro.dat", testing::SampleBytes());
+  }
+
+  // The shell's status of the runner, killed by `signal` after `seconds`.
+  int KilledAfter(const std::string& script, double seconds, const char* signal) {
+    tools_.Write("steps", script);
+    const auto result = testing::RunBuiltProgram(
+        "/bin/bash",
+        {tools_.File("kill.sh"), std::string(TIVRO_HOME_DIR) + "/tivroset-run",
+         home_.Path().string(), tools_.File("steps"), std::to_string(seconds), signal});
+    return std::stoi(result.out);
+  }
+
+  ScratchDirectory tools_;
+  ScratchDirectory home_;
+};
+
+std::string Repeated(const std::string& steps, int times) {
+  std::string script;
+  for (int i = 0; i < times; ++i) script += steps;
+  return script;
+}
+
+// An edit, then nothing but time: the signal ends the run at once, unsaved.
+TEST_F(KilledRun, EndsAtOnceWithoutSaving) {
+  const std::string script = "key F2\ntype X\nkey Enter\nwait 100000000\n";
+  for (const auto& [signal, status] : {std::pair{"INT", 128 + SIGINT}, {"TERM", 128 + SIGTERM}}) {
+    SCOPED_TRACE(signal);
+    EXPECT_EQ(KilledAfter(script, 0.3, signal), status);
+    EXPECT_EQ(home_.Read("tivro.dat"), testing::SampleBytes());
+    EXPECT_EQ(Entries(home_.Path()), Texts{"tivro.dat"});
+  }
+}
+
+// A run that toggles C and saves, over and over, so that the file swaps
+// between two contents; killed at random moments it leaves one of them.
+TEST_F(KilledRun, WhileSavingLeavesTheOldOrTheNewFile) {
+  const std::string original = testing::SampleBytes();
+  const std::string toggled = testing::SampleWith({{72, "Archiv mit Codewort sichern"}});
+  std::mt19937 random(20240);
+  std::uniform_real_distribution<double> delay(0.05, 0.35);
+  for (int round = 0; round < 10; ++round) {
+    const char* signal = round % 2 == 0 ? "TERM" : "INT";
+    SCOPED_TRACE(std::to_string(round) + " SIG" + signal);
+    ASSERT_EQ(KilledAfter(Repeated("key C\nkey s\n", 3000), delay(random), signal),
+              128 + (round % 2 == 0 ? SIGTERM : SIGINT));
+    const std::string left = home_.Read("tivro.dat");
+    ASSERT_TRUE(left == original || left == toggled) << left;
+    ASSERT_EQ(Entries(home_.Path()), Texts{"tivro.dat"});
+  }
+}
+
+}  // namespace
+}  // namespace tivro
