@@ -4,14 +4,12 @@
 
 #include <algorithm>
 #include <array>
-#include <cerrno>
 #include <cstring>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
 
 #include "services/kit_services.h"
 #include "services/platform/current_machine.h"
+#include "services/platform/dos_file_io.h"
+#include "services/platform/dos_files.h"
 #include "services/runtime_error.h"
 
 namespace tivro {
@@ -123,20 +121,25 @@ Picture DecodePicture(std::string_view fileBytes) {
 }
 
 Picture LoadPicture(const std::string& path) {
-  std::error_code status;
-  if (std::filesystem::is_directory(path, status)) RaiseErrno(EISDIR, path);
-  errno = 0;
-  std::ifstream in(path, std::ios::binary);
-  if (!in) RaiseErrno(errno != 0 ? errno : EACCES, path);
-  const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-  if (in.bad()) RaiseErrno(errno != 0 ? errno : EIO, path);
-  return DecodePicture(bytes);
+  return DecodePicture(pc::ReadWholeFile(path));
 }
+
+namespace {
+
+// Every drawing of the screen puts the same few pictures; they are read and
+// decoded again only when their file has changed, so a replaced or damaged
+// file still shows or fails as if read anew.
+const Picture& CachedPicture(const std::string& path) {
+  static pc::StampedCache<Picture> pictures;
+  return pictures.Get(path, [&] { return LoadPicture(path); });
+}
+
+}  // namespace
 
 void DrawPicture(std::string_view name, int x, int y) {
   const auto found = FoundFile(HomeDirectory() + std::string(name));
   if (!found) return;
-  const Picture picture = LoadPicture(*found);
+  const Picture& picture = CachedPicture(*found);
   const int right = x + picture.width - 1;
   const int bottom = y + picture.height - 1;
   if (x < 0 || y < 0 || right >= pc::Vga::kWidth || bottom >= pc::Vga::kHeight) {

@@ -2,9 +2,13 @@
 // program and the first-match directory search.
 #pragma once
 
+#include <chrono>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
+#include <utility>
 
 namespace tivro::pc {
 
@@ -27,5 +31,66 @@ std::optional<std::string> FindFirst(std::string_view pattern);
 
 // Whether a name matches a DOS wildcard pattern (case-insensitive).
 bool DosNameMatches(std::string_view pattern, std::string_view name);
+
+// One state of a file or directory: writing, truncating, replacing, renaming
+// entries in it or changing its attributes shows in at least one field.
+struct FileStamp {
+  std::uint64_t device = 0;
+  std::uint64_t inode = 0;
+  std::int64_t size = 0;
+  std::int64_t modifiedNs = 0;
+  std::int64_t changedNs = 0;
+
+  bool operator==(const FileStamp&) const = default;
+};
+
+// The stamp of what the path names (symlinks followed), but only once it has
+// settled: its last change lies so far back that any later change must give
+// it another change time, even where file times are coarse. Nothing for a
+// missing path or one changed too recently to vouch for.
+std::optional<FileStamp> SettledStamp(const std::string& path);
+
+// For tests: how long a change takes to settle; nothing restores the
+// default of a few seconds.
+void SetSettleTime(std::optional<std::chrono::nanoseconds> time);
+// For tests: how often a StampedCache has had to make its value anew.
+std::uint64_t StampedCacheFills();
+void CountStampedCacheFill();
+
+// Values made from files (a directory listing, a decoded picture), kept while
+// the file stays exactly as it was when the value was made. A file that
+// changed, or changed too recently to tell, has its value made again.
+template <typename Value>
+class StampedCache {
+ public:
+  // The value for path; make() gives it when the kept one cannot be trusted.
+  // The reference holds until the next call.
+  template <typename Make>
+  const Value& Get(const std::string& path, Make&& make) {
+    // The stamp is taken before the file is read: a change during the read
+    // then shows as a different stamp next time.
+    const std::optional<FileStamp> stamp = SettledStamp(path);
+    auto found = entries_.find(path);
+    if (stamp && found != entries_.end() && found->second.stamp == stamp) {
+      return found->second.value;
+    }
+    CountStampedCacheFill();
+    Value value = make();
+    if (found == entries_.end()) {
+      if (entries_.size() >= kCapacity) entries_.clear();
+      found = entries_.try_emplace(path).first;
+    }
+    found->second = {stamp, std::move(value)};
+    return found->second.value;
+  }
+
+ private:
+  static constexpr std::size_t kCapacity = 32;
+  struct Entry {
+    std::optional<FileStamp> stamp;
+    Value value;
+  };
+  std::unordered_map<std::string, Entry> entries_;
+};
 
 }  // namespace tivro::pc

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <utility>
 
 namespace tivro::pc {
@@ -16,11 +17,57 @@ constexpr std::uint8_t kBlankAttribute = 0x07;
 int RoundCoordinate(double value) {
   if (!(value > -32768.0)) return -32768;
   if (value >= 32767.0) return 32767;
+  // Nearly all coordinates are whole already; the rounding call is costly.
+  const int whole = static_cast<int>(value);
+  if (static_cast<double>(whole) == value) return whole;
   return static_cast<int>(std::nearbyint(value));
 }
 
 bool OnScreen(int x, int y) {
   return x >= 0 && x < Vga::kWidth && y >= 0 && y < Vga::kHeight;
+}
+
+constexpr std::uint64_t kEveryByte = 0x0101010101010101;
+
+// A font row spread to 8 bytes of 0 or 1, the leftmost pixel first in memory,
+// so that a glyph row is drawn 8 pixels at a time.
+const std::array<std::uint64_t, 256> kGlyphRowBits = [] {
+  std::array<std::uint64_t, 256> table{};
+  for (int bits = 0; bits < 256; ++bits) {
+    std::array<std::uint8_t, 8> pixels{};
+    for (int bit = 0; bit < 8; ++bit) pixels[bit] = (bits >> (7 - bit)) & 1;
+    std::memcpy(&table[bits], pixels.data(), 8);
+  }
+  return table;
+}();
+
+// Colours are below 16, so multiplying the 0/1 bytes never carries.
+std::uint64_t GlyphRow(std::uint8_t bits, std::uint8_t ink, std::uint8_t paper) {
+  const std::uint64_t set = kGlyphRowBits[bits];
+  return set * ink | (set ^ kEveryByte) * paper;
+}
+
+void StoreRow(std::uint8_t* pixels, std::uint64_t row) {
+  std::memcpy(pixels, &row, 8);
+}
+
+// The C library's memset, called through a pointer: knowing that a span is
+// short, the compiler would put its own string instruction in place, which
+// takes longer to start than the library takes for the whole span.
+void* (*volatile fillBytes)(void*, int, std::size_t) = ::memset;
+
+void FillSpan(std::uint8_t* pixels, int count, std::uint8_t value) {
+  if (count >= 32) {
+    fillBytes(pixels, value, static_cast<std::size_t>(count));
+    return;
+  }
+  if (count < 8) {
+    for (int i = 0; i < count; ++i) pixels[i] = value;
+    return;
+  }
+  const std::uint64_t eight = kEveryByte * value;
+  for (int i = 0; i + 8 <= count; i += 8) StoreRow(pixels + i, eight);
+  StoreRow(pixels + count - 8, eight);  // the tail, overlapping
 }
 
 }  // namespace
@@ -31,6 +78,7 @@ Vga::Vga() : framebuffer_(kWidth * kHeight, 0) {
 
 void Vga::SetMode(VideoMode mode) {
   mode_ = mode;
+  DropColumns();
   std::fill(framebuffer_.begin(), framebuffer_.end(), std::uint8_t{0});
   for (auto& cell : text_) cell = {' ', kBlankAttribute};
   palette_ = kDefaultPalette;
@@ -60,12 +108,14 @@ std::array<std::uint8_t, 3> Vga::ColourToRgb(int colour) {
 
 void Vga::SetPixel(int x, int y, int colour) {
   if (!OnScreen(x, y)) return;
+  Uncover(x, y, x, y);
   framebuffer_[y * kWidth + x] = static_cast<std::uint8_t>(colour & 15);
   Changed();
 }
 
 int Vga::Pixel(int x, int y) const {
   if (!OnScreen(x, y)) return -1;
+  WriteColumns();
   return framebuffer_[y * kWidth + x];
 }
 
@@ -75,7 +125,7 @@ void Vga::Line(double x1, double y1, double x2, double y2, int colour) {
   const int bx = RoundCoordinate(x2);
   const int by = RoundCoordinate(y2);
   if (ax == bx || ay == by) {  // the panels' lines: filled as spans
-    FillBox(ax, ay, bx, by, colour);
+    FillPixels(ax, ay, bx, by, colour);
     return;
   }
   const int dx = std::abs(bx - ax);
@@ -106,23 +156,104 @@ void Vga::Box(double x1, double y1, double x2, double y2, int colour) {
 }
 
 void Vga::FillBox(double x1, double y1, double x2, double y2, int colour) {
-  int left = RoundCoordinate(x1);
-  int right = RoundCoordinate(x2);
-  int top = RoundCoordinate(y1);
-  int bottom = RoundCoordinate(y2);
-  if (left > right) std::swap(left, right);
-  if (top > bottom) std::swap(top, bottom);
-  left = std::max(left, 0);
-  top = std::max(top, 0);
-  right = std::min(right, kWidth - 1);
-  bottom = std::min(bottom, kHeight - 1);
+  FillPixels(RoundCoordinate(x1), RoundCoordinate(y1), RoundCoordinate(x2), RoundCoordinate(y2),
+             colour);
+}
+
+void Vga::FillPixels(int x1, int y1, int x2, int y2, int colour) {
+  const int left = std::max(std::min(x1, x2), 0);
+  const int right = std::min(std::max(x1, x2), kWidth - 1);
+  const int top = std::max(std::min(y1, y2), 0);
+  const int bottom = std::min(std::max(y1, y2), kHeight - 1);
   if (left > right || top > bottom) return;
   const auto value = static_cast<std::uint8_t>(colour & 15);
-  for (int y = top; y <= bottom; ++y) {
-    auto row = framebuffer_.begin() + y * kWidth;
-    std::fill(row + left, row + right + 1, value);
-  }
+  const int width = right - left + 1;
+  const int rows = bottom - top + 1;
   Changed();
+  if (width == 1 && rows > 1) {
+    QueueColumn(left, top, bottom, value);
+    return;
+  }
+  Uncover(left, top, right, bottom);
+  std::uint8_t* first = framebuffer_.data() + top * kWidth + left;
+  if (width == kWidth) {  // whole rows lie end to end
+    std::memset(first, value, static_cast<std::size_t>(rows) * kWidth);
+  } else {
+    for (int row = 0; row < rows; ++row) FillSpan(first + row * kWidth, width, value);
+  }
+}
+
+void Vga::QueueColumn(int x, int top, int bottom, std::uint8_t colour) {
+  // Writing goes over all rows of the pending area: columns far apart in
+  // height, of different panels, are not worth gathering.
+  if (pendingCount_ >= kMaxPendingColumns || top > pendingArea_.bottom ||
+      bottom < pendingArea_.top) {
+    WriteColumns();
+  }
+  if (pendingCount_ == 0) pendingArea_ = {x, top, x, bottom};
+  pending_[pendingCount_++] = {x, top, bottom, colour};
+  pendingArea_.left = std::min(pendingArea_.left, x);
+  pendingArea_.right = std::max(pendingArea_.right, x);
+  pendingArea_.top = std::min(pendingArea_.top, top);
+  pendingArea_.bottom = std::max(pendingArea_.bottom, bottom);
+}
+
+void Vga::Uncover(int left, int top, int right, int bottom) {
+  if (pendingCount_ == 0 || left > pendingArea_.right || right < pendingArea_.left ||
+      top > pendingArea_.bottom || bottom < pendingArea_.top) {
+    return;
+  }
+  if (pendingCount_ >= kMaxPendingColumns) {
+    WriteColumns();
+    return;
+  }
+  bool emptied = false;
+  for (int i = 0; i < pendingCount_; ++i) {
+    PendingColumn& column = pending_[i];
+    if (column.x < left || column.x > right || column.top > bottom || column.bottom < top) {
+      continue;
+    }
+    const bool above = column.top < top;
+    const bool below = column.bottom > bottom;
+    if (above && below) {
+      // Split in two; the lower piece goes right behind, keeping the order.
+      std::copy_backward(pending_.begin() + i + 1, pending_.begin() + pendingCount_,
+                         pending_.begin() + pendingCount_ + 1);
+      pending_[i + 1] = {column.x, bottom + 1, column.bottom, column.colour};
+      column.bottom = top - 1;
+      ++pendingCount_;
+      ++i;
+    } else if (above) {
+      column.bottom = top - 1;
+    } else if (below) {
+      column.top = bottom + 1;
+    } else {
+      column.top = column.bottom + 1;
+      emptied = true;
+    }
+  }
+  if (emptied) {
+    const auto end = std::remove_if(pending_.begin(), pending_.begin() + pendingCount_,
+                                    [](const PendingColumn& c) { return c.top > c.bottom; });
+    pendingCount_ = static_cast<int>(end - pending_.begin());
+  }
+}
+
+void Vga::WriteColumns() const {
+  if (pendingCount_ == 0) return;
+  // A band of rows at a time, small enough to stay in the first-level cache
+  // while all columns cross it in their order.
+  constexpr int kBandRows = 16;
+  for (int bandTop = pendingArea_.top; bandTop <= pendingArea_.bottom; bandTop += kBandRows) {
+    const int bandBottom = std::min(bandTop + kBandRows - 1, pendingArea_.bottom);
+    for (int i = 0; i < pendingCount_; ++i) {
+      const PendingColumn& column = pending_[i];
+      const int last = std::min(column.bottom, bandBottom);
+      std::uint8_t* pixel = framebuffer_.data() + column.x;
+      for (int y = std::max(column.top, bandTop); y <= last; ++y) pixel[y * kWidth] = column.colour;
+    }
+  }
+  pendingCount_ = 0;
 }
 
 void Vga::PutImage(int x, int y, int width, int height, const std::uint8_t* colours) {
@@ -130,6 +261,7 @@ void Vga::PutImage(int x, int y, int width, int height, const std::uint8_t* colo
   const int right = std::min(x + width, kWidth);
   const int top = std::max(y, 0);
   const int bottom = std::min(y + height, kHeight);
+  if (left < right && top < bottom) Uncover(left, top, right - 1, bottom - 1);
   for (int row = top; row < bottom; ++row) {
     const std::uint8_t* source = colours + static_cast<std::ptrdiff_t>(row - y) * width;
     std::uint8_t* target = &framebuffer_[row * kWidth];
@@ -138,21 +270,26 @@ void Vga::PutImage(int x, int y, int width, int height, const std::uint8_t* colo
   Changed();
 }
 
-void Vga::DrawGlyph(int column, int row, std::uint8_t character, int colour, bool exclusiveOr,
-                    int background) {
-  if (column < 0 || column >= kTextColumns || row < 0 || row >= kGraphicsRows) return;
+void Vga::DrawGlyphs(int column, int row, const GlyphCell* cells, int count) {
+  if (row < 0 || row >= kGraphicsRows || column < 0) return;
+  count = std::min(count, kTextColumns - column);
+  if (count <= 0) return;
+  WriteColumns();
   const auto& font = VgaFont();
-  const auto ink = static_cast<std::uint8_t>(colour & 15);
-  const auto paper = static_cast<std::uint8_t>(background & 15);
-  for (int line = 0; line < kCellHeight; ++line) {
-    const std::uint8_t bits = font[character * kCellHeight + line];
-    std::uint8_t* pixel = &framebuffer_[(row * kCellHeight + line) * kWidth + column * kCellWidth];
-    for (int bit = 0; bit < kCellWidth; ++bit, ++pixel) {
-      const bool set = (bits & (0x80 >> bit)) != 0;
-      if (exclusiveOr) {
-        if (set) *pixel ^= ink;
-      } else {
-        *pixel = set ? ink : paper;
+  // A font line at a time across all the cells: pixel rows are written end
+  // to end instead of one memory line per glyph line.
+  std::uint8_t* line = &framebuffer_[row * kCellHeight * kWidth + column * kCellWidth];
+  for (int fontLine = 0; fontLine < kCellHeight; ++fontLine, line += kWidth) {
+    std::uint8_t* pixels = line;
+    for (int i = 0; i < count; ++i, pixels += kCellWidth) {
+      const std::uint8_t bits = font[cells[i].character * kCellHeight + fontLine];
+      const auto ink = static_cast<std::uint8_t>(cells[i].attribute & 15);
+      if ((cells[i].attribute & 0x80) == 0) {
+        StoreRow(pixels, GlyphRow(bits, ink, 0));
+      } else if (bits != 0) {  // exclusive-or with nothing changes nothing
+        std::uint64_t old = 0;
+        std::memcpy(&old, pixels, 8);
+        StoreRow(pixels, old ^ GlyphRow(bits, ink, 0));
       }
     }
   }
@@ -171,9 +308,18 @@ void Vga::PutTextCell(int column, int row, std::uint8_t character) {
 
 void Vga::WriteString(const WriteStringCall& call) {
   const bool pairs = (call.al & 2) != 0;
-  const int rows = mode_ == VideoMode::kGraphics ? kGraphicsRows : kTextRows;
+  const bool graphics = mode_ == VideoMode::kGraphics;
+  const int rows = graphics ? kGraphicsRows : kTextRows;
   int row = call.dh;
   int column = call.dl;
+  // In graphics the glyphs of one text row are gathered and drawn together.
+  std::array<GlyphCell, kTextColumns> run;
+  int runStart = column;
+  int runCount = 0;
+  const auto drawRun = [&] {
+    DrawGlyphs(runStart, row, run.data(), runCount);
+    runCount = 0;
+  };
   for (std::size_t i = 0; i < call.cx; ++i) {
     const std::size_t at = pairs ? 2 * i : i;
     if (at >= call.text.size()) break;
@@ -181,13 +327,15 @@ void Vga::WriteString(const WriteStringCall& call) {
     std::uint8_t attribute = call.bl;
     if (pairs && at + 1 < call.text.size())
       attribute = static_cast<std::uint8_t>(call.text[at + 1]);
-    if (mode_ == VideoMode::kGraphics) {
-      DrawGlyph(column, row, character, attribute & 15, (attribute & 0x80) != 0, 0);
+    if (graphics) {
+      if (runCount == 0) runStart = column;
+      if (column < kTextColumns) run[runCount++] = {character, attribute};
     } else if (column < kTextColumns && row < kTextRows) {
       text_[row * kTextColumns + column] = {character, attribute};
       Changed();
     }
     if (++column == kTextColumns) {
+      if (graphics) drawRun();
       column = 0;
       if (++row == rows) {
         ScrollUp();
@@ -195,6 +343,7 @@ void Vga::WriteString(const WriteStringCall& call) {
       }
     }
   }
+  if (graphics) drawRun();
   if (call.al & 1) {
     cursorRow_ = std::min(row, rows - 1) + 1;
     cursorColumn_ = std::min(column, kTextColumns - 1) + 1;
@@ -203,6 +352,7 @@ void Vga::WriteString(const WriteStringCall& call) {
 
 void Vga::ScrollUp() {
   if (mode_ == VideoMode::kGraphics) {
+    WriteColumns();
     const auto band = static_cast<std::ptrdiff_t>(kCellHeight) * kWidth;
     std::copy(framebuffer_.begin() + band, framebuffer_.end(), framebuffer_.begin());
     std::fill(framebuffer_.end() - band, framebuffer_.end(), std::uint8_t{0});
@@ -216,6 +366,7 @@ void Vga::ScrollUp() {
 
 void Vga::ClearScreen() {
   if (mode_ == VideoMode::kGraphics) {
+    DropColumns();
     std::fill(framebuffer_.begin(), framebuffer_.end(), std::uint8_t{0});
   } else {
     const auto attribute = TextAttribute();
@@ -265,7 +416,8 @@ void Vga::Print(std::string_view cp437) {
         break;
     }
     if (mode_ == VideoMode::kGraphics) {
-      DrawGlyph(cursorColumn_ - 1, cursorRow_ - 1, character, foreground_, false, 0);
+      const GlyphCell cell{character, static_cast<std::uint8_t>(foreground_)};
+      DrawGlyphs(cursorColumn_ - 1, cursorRow_ - 1, &cell, 1);
     } else {
       PutTextCell(cursorColumn_ - 1, cursorRow_ - 1, character);
     }
@@ -284,7 +436,7 @@ ScreenImage Vga::Render() const {
   image.width = kWidth;
   if (mode_ == VideoMode::kGraphics) {
     image.height = kHeight;
-    image.indices = framebuffer_;
+    image.indices = Framebuffer();
     return image;
   }
   image.height = kTextRows * kCellHeight;
@@ -296,12 +448,8 @@ ScreenImage Vga::Render() const {
       const auto ink = static_cast<std::uint8_t>(cell.attribute & 15);
       const auto paper = static_cast<std::uint8_t>((cell.attribute >> 4) & 7);
       for (int line = 0; line < kCellHeight; ++line) {
-        const std::uint8_t bits = font[cell.character * kCellHeight + line];
-        std::uint8_t* pixel =
-            &image.indices[(row * kCellHeight + line) * kWidth + column * kCellWidth];
-        for (int bit = 0; bit < kCellWidth; ++bit) {
-          pixel[bit] = (bits & (0x80 >> bit)) ? ink : paper;
-        }
+        StoreRow(&image.indices[(row * kCellHeight + line) * kWidth + column * kCellWidth],
+                 GlyphRow(font[cell.character * kCellHeight + line], ink, paper));
       }
     }
   }
