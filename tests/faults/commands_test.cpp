@@ -1,0 +1,124 @@
+// The commands the front end runs, really executed: shell syntax in the
+// viewer option of the data file or in the command tail runs nothing but the
+// named program, which gets those characters as plain arguments.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "support/front_end_run.h"
+#include "support/scratch_directory.h"
+
+namespace tivro {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::FrontEndRun;
+using testing::ScratchDirectory;
+using Texts = std::vector<std::string>;
+
+// Puts a directory first on PATH and makes another the current one, for as
+// long as it lives.
+class CommandSurroundings {
+ public:
+  CommandSurroundings(const fs::path& programs, const fs::path& current)
+      : oldCurrent_(fs::current_path()) {
+    if (const char* path = std::getenv("PATH")) oldPath_ = path;
+    const std::string path = programs.string() + (oldPath_ ? ":" + *oldPath_ : "");
+    ::setenv("PATH", path.c_str(), 1);
+    fs::current_path(current);
+  }
+  ~CommandSurroundings() {
+    fs::current_path(oldCurrent_);
+    if (oldPath_) {
+      ::setenv("PATH", oldPath_->c_str(), 1);
+    } else {
+      ::unsetenv("PATH");
+    }
+  }
+  CommandSurroundings(const CommandSurroundings&) = delete;
+  CommandSurroundings& operator=(const CommandSurroundings&) = delete;
+
+ private:
+  fs::path oldCurrent_;
+  std::optional<std::string> oldPath_;
+};
+
+// Stand-ins for the viewer and the main program: each writes its arguments,
+// one a line, into <name>.args beside itself.
+void WriteRecordingProgram(const ScratchDirectory& programs, const std::string& name) {
+  programs.Write(name,
+                 "#!/bin/sh\nfor argument in \"$@\"; do printf '%s\\n' \"$argument\"; done >'" +
+                     programs.File(name + ".args") + "'\n");
+  fs::permissions(programs.Path() / name, fs::perms::owner_all);
+}
+
+Texts RecordedArguments(const ScratchDirectory& programs, const std::string& name) {
+  std::istringstream lines(programs.Read(name + ".args"));
+  Texts arguments;
+  for (std::string line; std::getline(lines, line);) arguments.push_back(line);
+  return arguments;
+}
+
+Texts Words(const std::string& text) {
+  std::istringstream in(text);
+  Texts words;
+  for (std::string word; in >> word;) words.push_back(word);
+  return words;
+}
+
+Texts Joined(Texts first, const Texts& second) {
+  first.insert(first.end(), second.begin(), second.end());
+  return first;
+}
+
+class ShellSyntax : public ::testing::TestWithParam<const char*> {
+ protected:
+  ShellSyntax() {
+    WriteRecordingProgram(programs_, "tl");
+    WriteRecordingProgram(programs_, "tivro.exe");
+    fs::create_directory(current_.Path() / "x");
+    current_.Write("x/keep", "keep");
+  }
+
+  // Nothing a shell would have made of the text is there.
+  void ExpectNothingElseRan(FrontEndRun& run) const {
+    for (const fs::path& place : {current_.Path(), programs_.Path(), run.Home().Path()}) {
+      EXPECT_FALSE(fs::exists(place / "pwned")) << place;
+      EXPECT_FALSE(fs::exists(place / "out")) << place;
+    }
+    EXPECT_EQ(current_.Read("x/keep"), "keep");
+  }
+
+  ScratchDirectory programs_;
+  ScratchDirectory current_;
+};
+
+// F1 runs the viewer with the option of line 15, ESC the main program with the tail.
+TEST_P(ShellSyntax, ArrivesAsPlainArgumentsOfTheNamedProgram) {
+  const std::string text = GetParam();
+  FrontEndRun run;
+  run.Home().Write("tivro.dat", testing::SampleWithLine(15, text));
+  run.Options().executeCommands = true;
+  run.Options().commandTail = "abc " + text;
+  {
+    CommandSurroundings surroundings(programs_.Path(), current_.Path());
+    run.Run("key F1\nkey Esc");
+  }
+  EXPECT_EQ(RecordedArguments(programs_, "tl"),
+            Joined({run.Home().File("tivro.txt")}, Joined(Words(text), {"382"})));
+  EXPECT_EQ(RecordedArguments(programs_, "tivro.exe"), Joined({"abc"}, Words(text)));
+  ExpectNothingElseRan(run);
+}
+
+INSTANTIATE_TEST_SUITE_P(Texts, ShellSyntax,
+                         ::testing::Values("; rm -rf x", "$(touch pwned)", "`touch pwned`",
+                                           "| tee pwned", "> out", "&& echo pwned >pwned",
+                                           "$HOME/* 'x' \"x\" \\x", "x;touch${IFS}pwned"));
+
+}  // namespace
+}  // namespace tivro
