@@ -5,7 +5,7 @@ set -euo pipefail
 packages=(
   build-essential cmake ninja-build pkg-config
   libsdl2-dev libpng-dev nlohmann-json3-dev libcli11-dev libfmt-dev
-  libgtest-dev libgmock-dev libbenchmark-dev unifont clang
+  libgtest-dev libgmock-dev libbenchmark-dev unifont clang valgrind
 )
 
 missing=()
