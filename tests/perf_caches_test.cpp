@@ -109,7 +109,11 @@ TEST_F(SettledFiles, APictureReplacedOrDeletedAfterItWasKept) {
          dir.Write("DATOK", EncodePicture(Picture{1, 1, {12}}));
        },
        0, 12},
-      {"deleted", true, [](const auto& dir) { std::filesystem::remove(dir.Path() / "DATOK"); }, 0,
+      // Only a name spelt as asked for is kept.
+      {"spelt as asked again", false,
+       [](const auto& dir) { std::filesystem::rename(dir.Path() / "DATOK", dir.Path() / "datok"); },
+       0, 12},
+      {"deleted", true, [](const auto& dir) { std::filesystem::remove(dir.Path() / "datok"); }, 0,
        2},
   };
   WritePicture("datok", 9);

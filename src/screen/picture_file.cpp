@@ -126,20 +126,31 @@ Picture LoadPicture(const std::string& path) {
 
 namespace {
 
-// Every drawing of the screen puts the same few pictures; they are read and
-// decoded again only when their file has changed, so a replaced or damaged
-// file still shows or fails as if read anew.
-const Picture& CachedPicture(const std::string& path) {
-  static pc::StampedCache<Picture> pictures;
-  return pictures.Get(path, [&] { return LoadPicture(path); });
+// Every drawing of the screen puts the same few pictures; they are searched,
+// read and decoded again only when the file has changed, so that a replaced,
+// damaged or deleted one still shows or fails as if read anew. They are kept
+// under the name asked for: while an entry of exactly that name exists the
+// search finds it, whatever else the directory holds. A search that found
+// nothing is not kept: the directory may only have been unreadable.
+const std::optional<Picture>& FoundPicture(const std::string& path) {
+  static pc::StampedCache<std::optional<Picture>> pictures;
+  const std::optional<Picture>& picture = pictures.Get(path, [&]() -> std::optional<Picture> {
+    const auto found = FoundFile(path);
+    if (!found) return std::nullopt;
+    return LoadPicture(*found);
+  });
+  if (picture) return picture;
+  pictures.Forget(path);
+  static const std::optional<Picture> kNone;
+  return kNone;
 }
 
 }  // namespace
 
 void DrawPicture(std::string_view name, int x, int y) {
-  const auto found = FoundFile(HomeDirectory() + std::string(name));
+  const std::optional<Picture>& found = FoundPicture(HomeDirectory() + std::string(name));
   if (!found) return;
-  const Picture& picture = CachedPicture(*found);
+  const Picture& picture = *found;
   const int right = x + picture.width - 1;
   const int bottom = y + picture.height - 1;
   if (x < 0 || y < 0 || right >= pc::Vga::kWidth || bottom >= pc::Vga::kHeight) {

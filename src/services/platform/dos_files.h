@@ -83,6 +83,7 @@ class StampedCache {
     found->second = {stamp, std::move(value)};
     return found->second.value;
   }
+  void Forget(const std::string& path) { entries_.erase(path); }
 
  private:
   static constexpr std::size_t kCapacity = 32;

@@ -243,7 +243,7 @@ void Vga::WriteColumns() const {
   if (pendingCount_ == 0) return;
   // A band of rows at a time, small enough to stay in the first-level cache
   // while all columns cross it in their order.
-  constexpr int kBandRows = 16;
+  constexpr int kBandRows = 32;
   for (int bandTop = pendingArea_.top; bandTop <= pendingArea_.bottom; bandTop += kBandRows) {
     const int bandBottom = std::min(bandTop + kBandRows - 1, pendingArea_.bottom);
     for (int i = 0; i < pendingCount_; ++i) {
@@ -262,10 +262,19 @@ void Vga::PutImage(int x, int y, int width, int height, const std::uint8_t* colo
   const int top = std::max(y, 0);
   const int bottom = std::min(y + height, kHeight);
   if (left < right && top < bottom) Uncover(left, top, right - 1, bottom - 1);
+  constexpr std::uint64_t kColourBits = kEveryByte * 15;
   for (int row = top; row < bottom; ++row) {
-    const std::uint8_t* source = colours + static_cast<std::ptrdiff_t>(row - y) * width;
-    std::uint8_t* target = &framebuffer_[row * kWidth];
-    for (int column = left; column < right; ++column) target[column] = source[column - x] & 15;
+    const std::uint8_t* source =
+        colours + static_cast<std::ptrdiff_t>(row - y) * width + (left - x);
+    std::uint8_t* target = &framebuffer_[row * kWidth + left];
+    const int count = right - left;
+    int i = 0;
+    for (; i + 8 <= count; i += 8) {  // 8 pixels at a time
+      std::uint64_t eight = 0;
+      std::memcpy(&eight, source + i, 8);
+      StoreRow(target + i, eight & kColourBits);
+    }
+    for (; i < count; ++i) target[i] = source[i] & 15;
   }
   Changed();
 }
@@ -275,14 +284,15 @@ void Vga::DrawGlyphs(int column, int row, const GlyphCell* cells, int count) {
   count = std::min(count, kTextColumns - column);
   if (count <= 0) return;
   WriteColumns();
-  const auto& font = VgaFont();
+  const std::uint8_t* glyphs[kTextColumns];
+  for (int i = 0; i < count; ++i) glyphs[i] = &VgaFont()[cells[i].character * kCellHeight];
   // A font line at a time across all the cells: pixel rows are written end
   // to end instead of one memory line per glyph line.
   std::uint8_t* line = &framebuffer_[row * kCellHeight * kWidth + column * kCellWidth];
   for (int fontLine = 0; fontLine < kCellHeight; ++fontLine, line += kWidth) {
     std::uint8_t* pixels = line;
     for (int i = 0; i < count; ++i, pixels += kCellWidth) {
-      const std::uint8_t bits = font[cells[i].character * kCellHeight + fontLine];
+      const std::uint8_t bits = glyphs[i][fontLine];
       const auto ink = static_cast<std::uint8_t>(cells[i].attribute & 15);
       if ((cells[i].attribute & 0x80) == 0) {
         StoreRow(pixels, GlyphRow(bits, ink, 0));
