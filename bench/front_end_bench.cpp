@@ -1,11 +1,14 @@
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <string>
+#include <thread>
 
 #include "frame/front_end.h"
 #include "frame/start.h"
 #include "screen/setup_screen.h"
 #include "services/platform/current_machine.h"
+#include "services/platform/dos_files.h"
 #include "services/platform/headless/runner.h"
 #include "services/platform/headless/script.h"
 #include "services/platform/machine.h"
@@ -26,11 +29,21 @@ class QuietHost : public tivro::pc::Host {
   bool Recording() const override { return false; }
 };
 
+// A home built moments ago is read anew on every drawing until its files
+// have settled; the drawings measured are those of a home left alone.
+void WaitUntilSettled(const std::string& home) {
+  for (int tries = 0; tries < 100; ++tries) {
+    if (tivro::pc::SettledStamp(home) && tivro::pc::SettledStamp(home + "tivro.2")) return;
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+}
+
 // The front end loaded from the demo home, ready for a full drawing.
 struct LoadedFrontEnd {
   QuietHost host;
   Machine machine{host};
   LoadedFrontEnd() {
+    WaitUntilSettled(TIVRO_HOME_DIR "/");
     tivro::pc::AttachPc(&machine);
     machine.SetHomeDirectory(TIVRO_HOME_DIR);
     tivro::StartFrontEnd();

@@ -262,19 +262,10 @@ void Vga::PutImage(int x, int y, int width, int height, const std::uint8_t* colo
   const int top = std::max(y, 0);
   const int bottom = std::min(y + height, kHeight);
   if (left < right && top < bottom) Uncover(left, top, right - 1, bottom - 1);
-  constexpr std::uint64_t kColourBits = kEveryByte * 15;
   for (int row = top; row < bottom; ++row) {
-    const std::uint8_t* source =
-        colours + static_cast<std::ptrdiff_t>(row - y) * width + (left - x);
-    std::uint8_t* target = &framebuffer_[row * kWidth + left];
-    const int count = right - left;
-    int i = 0;
-    for (; i + 8 <= count; i += 8) {  // 8 pixels at a time
-      std::uint64_t eight = 0;
-      std::memcpy(&eight, source + i, 8);
-      StoreRow(target + i, eight & kColourBits);
-    }
-    for (; i < count; ++i) target[i] = source[i] & 15;
+    const std::uint8_t* source = colours + static_cast<std::ptrdiff_t>(row - y) * width;
+    std::uint8_t* target = &framebuffer_[row * kWidth];
+    for (int column = left; column < right; ++column) target[column] = source[column - x] & 15;
   }
   Changed();
 }
