@@ -12,6 +12,7 @@ namespace {
 
 constexpr int kWantedRate = 44100;
 constexpr std::int16_t kAmplitude = 2000;  // about a sixteenth of full scale
+constexpr std::uint64_t kRestAfterMs = 5000;
 
 }  // namespace
 
@@ -19,7 +20,8 @@ bool SdlSpeaker::Open() {
   if (device_ != 0) return true;
   if (unavailable_) return false;
   unavailable_ = true;  // until the device is really there
-  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
+  if (!audioStarted_ && SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
+  audioStarted_ = true;
   SDL_AudioSpec wanted{};
   wanted.freq = kWantedRate;
   wanted.format = AUDIO_S16SYS;
@@ -29,22 +31,28 @@ bool SdlSpeaker::Open() {
   wanted.userdata = this;
   SDL_AudioSpec obtained{};
   device_ = SDL_OpenAudioDevice(nullptr, 0, &wanted, &obtained, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE);
-  if (device_ == 0) {
-    SDL_QuitSubSystem(SDL_INIT_AUDIO);
-    return false;
-  }
+  if (device_ == 0) return false;
   unavailable_ = false;
   sampleRate_ = obtained.freq;
   SDL_PauseAudioDevice(device_, 0);
   return true;
 }
 
-void SdlSpeaker::Close() {
+void SdlSpeaker::CloseDevice() {
   if (device_ == 0) return;
   SDL_CloseAudioDevice(device_);
-  SDL_QuitSubSystem(SDL_INIT_AUDIO);
   device_ = 0;
-  unavailable_ = true;  // closed for good: the process is about to hand over
+}
+
+void SdlSpeaker::Close() {
+  CloseDevice();
+  if (audioStarted_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+  audioStarted_ = false;
+  unavailable_ = true;
+}
+
+void SdlSpeaker::RestWhenQuiet() {
+  if (device_ != 0 && SDL_GetTicks64() >= quietFromMs_ + kRestAfterMs) CloseDevice();
 }
 
 void SdlSpeaker::Play(int hertz, int ticks) {
@@ -55,6 +63,7 @@ void SdlSpeaker::Play(int hertz, int ticks) {
   phase_ = 0;
   samplesLeft_ = std::llround(ticks * sampleRate_ / Machine::kTicksPerSecond);
   SDL_UnlockAudioDevice(device_);
+  quietFromMs_ = SDL_GetTicks64() + std::llround(ticks * 1000 / Machine::kTicksPerSecond);
 }
 
 void SdlSpeaker::Fill(void* self, std::uint8_t* stream, int length) {

@@ -1,10 +1,13 @@
 #include "services/platform/sdl/sdl_host.h"
 
 #include <SDL2/SDL.h>
+#include <fmt/format.h>
 
 #include <algorithm>
 #include <array>
+#include <chrono>
 #include <cmath>
+#include <cstdlib>
 #include <vector>
 
 #include "services/cp437.h"
@@ -16,7 +19,12 @@ namespace tivro::pc {
 namespace {
 
 constexpr std::uint64_t kFrameMs = 16;  // present at most this often
-constexpr int kIdleWaitMs = 10;         // an empty keyboard read waits this long for an event
+// An empty keyboard read waits for the next event, but not for ever: some
+// input (an input method's text) comes without a window event to wake the wait.
+// Soon after input, when such text may follow, the wait is short.
+constexpr std::uint64_t kAwakeWaitMs = 10;
+constexpr std::uint64_t kQuietWaitMs = 100;
+constexpr std::uint64_t kAwakeSpellMs = 500;  // how long after input the waits stay short
 
 KeyModifiers ModifiersFrom(std::uint16_t state) {
   KeyModifiers modifiers;
@@ -64,15 +72,17 @@ bool ShowsNothing(const char* driver) {
   return DrawsIntoMemory(driver) && !SDL_GetHint(SDL_HINT_VIDEODRIVER);
 }
 
-// Without a display there is no graphics card to draw with either, not even
-// beneath SDL's own window surface.
+// A 640x480 picture of 16 colours needs no graphics card: SDL's software
+// renderer writes it into the window system's own framebuffer (shared memory
+// on X11). A GPU renderer would load a whole graphics driver for it, on a
+// machine without one a software rasteriser of over 80 MB, and take a tenth of
+// a second to start. Where there is no such framebuffer (Wayland without X),
+// SDL goes on to its other renderers. Plain hints: SDL_RENDER_DRIVER and
+// SDL_FRAMEBUFFER_ACCELERATION in the environment still choose.
 SDL_Renderer* CreateRenderer(SDL_Window* window) {
-  if (DrawsIntoMemory(SDL_GetCurrentVideoDriver())) {
-    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-    return SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
-  }
-  if (SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, 0)) return renderer;
-  return SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+  SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
+  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  return SDL_CreateRenderer(window, -1, 0);
 }
 
 // The terminal's line ends: the screen's CR LF (or a lone CR) becomes one LF.
@@ -91,6 +101,11 @@ std::string TerminalText(std::string_view cp437) {
   return out;
 }
 
+bool EnvironmentSetsOn(const char* name) {
+  const char* value = std::getenv(name);
+  return value != nullptr && std::string_view(value) == "1";
+}
+
 }  // namespace
 
 SdlHost::SdlHost(std::string title, const std::string& videoDriver) : title_(std::move(title)) {
@@ -99,6 +114,8 @@ SdlHost::SdlHost(std::string title, const std::string& videoDriver) : title_(std
   if (!videoDriver.empty()) SDL_SetHint(SDL_HINT_VIDEODRIVER, videoDriver.c_str());
   SDL_Init(SDL_INIT_TIMER | SDL_INIT_EVENTS);
   startMs_ = SDL_GetTicks64();
+  logMoments_ = EnvironmentSetsOn("TIVRO_LOG_PRESENTS");
+  exitAfterFirstFrame_ = EnvironmentSetsOn("TIVRO_EXIT_AFTER_FIRST_FRAME");
 }
 
 SdlHost::~SdlHost() {
@@ -153,10 +170,15 @@ bool SdlHost::DisplayAvailable() {
 
 // ---- input ----
 
+// Input only: the front end calls this in the middle of its drawing too, and a
+// half-drawn screen is not worth showing. What it drew is shown when it waits.
 void SdlHost::PumpInput(Machine& machine) {
   SDL_Event event;
-  while (SDL_PollEvent(&event)) HandleEvent(machine, event);
-  PresentIfDue(machine);
+  while (SDL_PollEvent(&event)) {
+    lastEventMs_ = SDL_GetTicks64();
+    eventSinceIdle_ = true;
+    HandleEvent(machine, event);
+  }
 }
 
 void SdlHost::HandleEvent(Machine& machine, const SDL_Event& event) {
@@ -164,6 +186,10 @@ void SdlHost::HandleEvent(Machine& machine, const SDL_Event& event) {
   const bool dropText = dropNextText_;
   dropNextText_ = false;
   if (HandleWindowLevelEvent(machine, event)) return;
+  if (logMoments_ && (event.type == SDL_KEYDOWN || event.type == SDL_TEXTINPUT ||
+                      event.type == SDL_MOUSEBUTTONDOWN || event.type == SDL_MOUSEBUTTONUP)) {
+    LogMoment("input");
+  }
   switch (event.type) {
     case SDL_KEYDOWN:
       HandleKeyDown(machine, event);
@@ -180,9 +206,9 @@ void SdlHost::HandleEvent(Machine& machine, const SDL_Event& event) {
     case SDL_MOUSEBUTTONUP: {
       MovePointer(machine, event.button.x, event.button.y);
       const bool down = event.type == SDL_MOUSEBUTTONDOWN;
-      if (event.button.button == SDL_BUTTON_LEFT) machine.Mouse().SetButton(kLeftButton, down);
-      if (event.button.button == SDL_BUTTON_RIGHT) machine.Mouse().SetButton(kRightButton, down);
-      if (event.button.button == SDL_BUTTON_MIDDLE) machine.Mouse().SetButton(kMiddleButton, down);
+      if (event.button.button == SDL_BUTTON_LEFT) SetButton(machine, kLeftButton, down);
+      if (event.button.button == SDL_BUTTON_RIGHT) SetButton(machine, kRightButton, down);
+      if (event.button.button == SDL_BUTTON_MIDDLE) SetButton(machine, kMiddleButton, down);
       break;
     }
     default:
@@ -264,7 +290,23 @@ void SdlHost::HandleWindowEvent(Machine& machine, const SDL_Event& event) {
   }
 }
 
+// The front end reads buttons as levels. A press and its release that come
+// in one batch of events (a quick click, a tap on a touchpad) would be gone
+// before it looks, so a release waits until a status read has seen the press.
+void SdlHost::SetButton(Machine& machine, MouseButtonBit button, bool down) {
+  if (down) {
+    unseenPresses_ |= button;
+    heldReleases_ &= ~button;
+    machine.Mouse().SetButton(button, true);
+  } else if ((unseenPresses_ & button) != 0) {
+    heldReleases_ |= button;
+  } else {
+    machine.Mouse().SetButton(button, false);
+  }
+}
+
 void SdlHost::ReleaseButtons(Machine& machine) {
+  unseenPresses_ = heldReleases_ = 0;
   for (const auto button : {kLeftButton, kRightButton, kMiddleButton}) {
     machine.Mouse().SetButton(button, false);
   }
@@ -278,7 +320,16 @@ void SdlHost::MovePointer(Machine& machine, int windowX, int windowY) {
 }
 
 void SdlHost::MouseCalled(Machine& machine, int function) {
+  constexpr int kStatus = 3;
   constexpr int kSetPosition = 4;
+  if (function == kStatus) {
+    unseenPresses_ = 0;
+    for (const auto button : {kLeftButton, kRightButton, kMiddleButton}) {
+      if ((heldReleases_ & button) != 0) machine.Mouse().SetButton(button, false);
+    }
+    heldReleases_ = 0;
+    return;
+  }
   // The real pointer follows only while it is over the window; elsewhere it is the user's.
   if (function != kSetPosition || !window_ || SDL_GetMouseFocus() != window_) return;
   const ViewPoint output = CurrentViewport().ToOutput(machine.Mouse().X(), machine.Mouse().Y());
@@ -301,9 +352,18 @@ std::uint32_t SdlHost::Ticks() {
   return static_cast<std::uint32_t>(elapsed * 182 / 10000);
 }
 
+// The front end polls without pause; this is where it rests. An event ends
+// the wait at once. After one, the front end gets two more looks without a
+// wait: input that came in with the keyboard read is seen only by the next
+// mouse status read, and that pass reads the keyboard again before it acts.
 void SdlHost::KeyboardIdle(Machine& machine) {
   PresentIfDue(machine);
-  const auto wait = std::min<std::uint64_t>(kIdleWaitMs, MillisecondsToPresent());
+  speaker_.RestWhenQuiet();
+  idlesSinceEvent_ = eventSinceIdle_ ? 0 : idlesSinceEvent_ + 1;
+  eventSinceIdle_ = false;
+  if (idlesSinceEvent_ < 2 || machine.LeaveRequested()) return;
+  const bool awake = SDL_GetTicks64() - lastEventMs_ < kAwakeSpellMs;
+  const auto wait = std::min(awake ? kAwakeWaitMs : kQuietWaitMs, MillisecondsToPresent());
   SDL_WaitEventTimeout(nullptr, static_cast<int>(wait));
 }
 
@@ -313,6 +373,7 @@ void SdlHost::WaitTicks(Machine& machine, std::uint32_t ticks) {
   const std::uint64_t targetMs = startMs_ + (target * 10000 + 181) / 182;
   for (;;) {
     PumpInput(machine);
+    PresentIfDue(machine);
     const std::uint64_t now = SDL_GetTicks64();
     if (now >= targetMs) break;
     const auto wait = std::min({targetMs - now, kFrameMs, MillisecondsToPresent()});
@@ -321,8 +382,9 @@ void SdlHost::WaitTicks(Machine& machine, std::uint32_t ticks) {
 }
 
 // When a pending change may be shown; the idle wait ends then so that it is.
+// Without one there is nothing to wait for.
 std::uint64_t SdlHost::MillisecondsToPresent() const {
-  if (!window_ || shown_) return kFrameMs;
+  if (!window_ || shown_) return kQuietWaitMs;
   const std::uint64_t due = lastPresentMs_ + kFrameMs;
   const std::uint64_t now = SDL_GetTicks64();
   return due > now ? due - now : 0;
@@ -404,6 +466,35 @@ void SdlHost::Present(Machine& machine) {
   SDL_RenderCopy(renderer_, texture_, nullptr, &target);
   SDL_RenderPresent(renderer_);
   shown_ = what;
+  NotePresent(machine);
+}
+
+// The graphics screen drawn and in its colours: the full drawing blanks the
+// palette until it is done, and a mode set leaves the screen black.
+bool SdlHost::ShowsCompleteFrame(Machine& machine) const {
+  const Vga& video = machine.Video();
+  if (video.Mode() != VideoMode::kGraphics) return false;
+  for (int attribute = 0; attribute < 16; ++attribute) {
+    if (video.PaletteEntry(attribute) != Vga::kDefaultPalette[attribute]) return false;
+  }
+  return std::any_of(picture_.indices.begin(), picture_.indices.end(),
+                     [](std::uint8_t index) { return index != 0; });
+}
+
+void SdlHost::NotePresent(Machine& machine) {
+  if (logMoments_) LogMoment("present");
+  if (firstFrameShown_ || !(logMoments_ || exitAfterFirstFrame_)) return;
+  if (!ShowsCompleteFrame(machine)) return;
+  firstFrameShown_ = true;
+  if (logMoments_) LogMoment("first-frame");
+  if (exitAfterFirstFrame_) machine.RequestLeave();
+}
+
+void SdlHost::LogMoment(std::string_view what) {
+  const auto now = std::chrono::system_clock::now().time_since_epoch();
+  const auto micros = std::chrono::duration_cast<std::chrono::microseconds>(now).count();
+  if (stderrLineOpen_) WriteToTerminal(stderr, "\n");
+  WriteToTerminal(stderr, fmt::format("tivroset: {} {}\n", what, micros));
 }
 
 Viewport SdlHost::CurrentViewport() const {

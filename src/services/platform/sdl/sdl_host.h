@@ -13,6 +13,17 @@
 // window stays a window: it is redrawn, can be moved, resized and put to full
 // screen, and shows the text screen the front end left. Keys and buttons meant
 // for it go nowhere; closing it asks the front end to leave afterwards.
+//
+// Two aids for measuring the window, off unless the environment sets them to 1:
+//   TIVRO_LOG_PRESENTS            writes "tivroset: input T", "tivroset: present T"
+//                                 and, once, "tivroset: first-frame T" to standard
+//                                 error for every key, text or button event and
+//                                 every present; T is the wall-clock time in
+//                                 microseconds since 1970, so that a script can
+//                                 set it against the input it sent.
+//   TIVRO_EXIT_AFTER_FIRST_FRAME  leaves, as closing the window does, right after
+//                                 the first complete frame: the graphics screen
+//                                 drawn and shown in its colours.
 #pragma once
 
 #include <cstdint>
@@ -22,6 +33,7 @@
 #include <string_view>
 
 #include "services/platform/host.h"
+#include "services/platform/mouse_driver.h"
 #include "services/platform/sdl/sdl_audio.h"
 #include "services/platform/sdl/sdl_viewport.h"
 #include "services/platform/vga.h"
@@ -77,6 +89,7 @@ class SdlHost : public Host {
   void HandleText(Machine& machine, const char* utf8);
   void HandleWindowEvent(Machine& machine, const SDL_Event& event);
   void MovePointer(Machine& machine, int windowX, int windowY);
+  void SetButton(Machine& machine, MouseButtonBit button, bool down);
   void ReleaseButtons(Machine& machine);
   void ToggleFullScreen();
 
@@ -84,6 +97,9 @@ class SdlHost : public Host {
   void Present(Machine& machine);
   Shown WhatToShow(Machine& machine) const;
   bool EnsureTexture(int width, int height);
+  bool ShowsCompleteFrame(Machine& machine) const;
+  void NotePresent(Machine& machine);
+  void LogMoment(std::string_view what);
   Viewport CurrentViewport() const;
   double OutputPerWindowPixel() const;
   std::uint64_t MillisecondsToPresent() const;
@@ -108,6 +124,18 @@ class SdlHost : public Host {
   std::optional<Shown> shown_;
   std::uint64_t lastPresentMs_ = 0;
   bool dropNextText_ = false;
+  std::uint64_t lastEventMs_ = 0;
+  bool eventSinceIdle_ = false;
+  int idlesSinceEvent_ = 0;
+  // Buttons pressed since the front end last read the status, and releases
+  // kept back until it has.
+  int unseenPresses_ = 0;
+  int heldReleases_ = 0;
+
+  // The measuring aids.
+  bool logMoments_ = false;
+  bool exitAfterFirstFrame_ = false;
+  bool firstFrameShown_ = false;
 
   // Whether the last text written to stdout and stderr ended its line.
   bool stdoutLineOpen_ = false;
