@@ -1,0 +1,200 @@
+// tivroset in a real window: an X server of its own (Xvfb), real X input
+// (xdotool), the window's pictures (xwd) set against the headless runner's
+// screenshots after the same input, and the data file checked byte for byte.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "e2e/x_session.h"
+#include "services/platform/png_image.h"
+#include "support/run_program.h"
+#include "support/scratch_directory.h"
+
+namespace tivro::testing {
+namespace {
+
+using ::testing::HasSubstr;
+
+constexpr int kWidth = 640;
+constexpr int kHeight = 480;
+constexpr int kPointerSize = 16;  // the arrow's square, from its hot spot
+
+struct Point {
+  int x = 0;
+  int y = 0;
+};
+constexpr Point kStartPointer{320, 360};  // where the front end puts it first
+constexpr Point kRowF2{100, 70};
+
+constexpr int kHandOverStatus = 23;  // what the vurn.exe of the scratch home ends with
+
+std::filesystem::path BuiltHome() {
+  return TIVRO_HOME_DIR;
+}
+
+// The home's files; the data file is the sample's, not the build home's.
+void LayOutHome(const ScratchDirectory& home, bool withPrograms) {
+  std::vector<std::string> names{"datok", "datstop", "datsav", "tivro.1", "tivro.2", "tivro.txt"};
+  if (withPrograms) names.insert(names.end(), {"tivroset", "tl", "tivro.exe", "kelvo.exe"});
+  for (const auto& name : names) std::filesystem::copy_file(BuiltHome() / name, home.Path() / name);
+  std::filesystem::copy_file(std::string(TIVRO_ASSETS_DIR) + "/tivro.dat", home.File("tivro.dat"));
+}
+
+bool InPointerSquare(int x, int y, Point pointer) {
+  return x >= pointer.x && x < pointer.x + kPointerSize && y >= pointer.y &&
+         y < pointer.y + kPointerSize;
+}
+
+// Pixels of the window, brought back to 640x480 by taking every scale-th
+// one, whose colour differs from the screenshot's; the pointer's square aside.
+int Differences(const WindowPicture& window, const pc::PngImage& shot, Point pointer) {
+  const int scale = window.width / kWidth;
+  if (scale < 1 || window.width != kWidth * scale || window.height != kHeight * scale) {
+    return kWidth * kHeight;
+  }
+  int differing = 0;
+  for (int y = 0; y < kHeight; ++y) {
+    for (int x = 0; x < kWidth; ++x) {
+      if (InPointerSquare(x, y, pointer)) continue;
+      const pc::Rgb& shown = window.pixels[static_cast<std::size_t>(y * scale) * window.width +
+                                           static_cast<std::size_t>(x * scale)];
+      if (shown != shot.palette[shot.indices[static_cast<std::size_t>(y) * kWidth + x]]) {
+        ++differing;
+      }
+    }
+  }
+  return differing;
+}
+
+class Window : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    const std::string missing = MissingXTools();
+    ASSERT_TRUE(missing.empty()) << "missing " << missing
+                                 << "; scripts/install-deps.sh installs them";
+    x_.emplace();
+    LayOutHome(windowHome_, true);
+    LayOutHome(headlessHome_, false);
+    windowHome_.Write("vurn.exe", "#!/bin/sh\n'" + (BuiltHome() / "vurn.exe").string() +
+                                      "' \"$@\"\nexit " + std::to_string(kHandOverStatus) + "\n");
+    std::filesystem::permissions(windowHome_.File("vurn.exe"), std::filesystem::perms::owner_all);
+  }
+
+  // The headless runner in its own home; "shot NAME" steps write there.
+  void RunHeadless(const std::vector<std::string>& steps) {
+    std::vector<std::string> arguments{"--home", headlessHome_.Path().string()};
+    for (const auto& step : steps) {
+      const bool shot = step.starts_with("shot ");
+      arguments.insert(arguments.end(),
+                       {"-e", shot ? "shot " + headlessHome_.File(step.substr(5)) : step});
+    }
+    const auto result = RunBuiltProgram((BuiltHome() / "tivroset-run").string(), arguments);
+    ASSERT_EQ(result.status, 0) << result.err;
+  }
+
+  // tivroset in the scratch home, its window found and given the keyboard.
+  void StartWindow() {
+    x_->Xdotool({"mousemove", "0", "0"});  // off the window, which opens in the middle
+    const char* path = std::getenv("PATH");
+    tivroset_.emplace(
+        windowHome_.Path(),
+        std::vector<std::string>{"env", "DISPLAY=" + x_->Display(),
+                                 "PATH=" + windowHome_.Path().string() + ":" + (path ? path : ""),
+                                 "SDL_AUDIODRIVER=dummy",
+                                 "LSAN_OPTIONS=suppressions=" + std::string(TIVRO_TEST_DIR) +
+                                     "/e2e/window_leaks.supp:print_suppressions=0",
+                                 "./tivroset"});
+    const auto found =
+        x_->Client({"timeout", "10", "xdotool", "search", "--sync", "--name", "^tivroset$"});
+    ASSERT_EQ(found.status, 0) << "no window; tivroset said: " << tivroset_->Err();
+    windowId_ = found.out.substr(0, found.out.find('\n'));
+    x_->Xdotool({"windowfocus", "--sync", windowId_});
+  }
+
+  // Waits until the window shows the headless screenshot of that name.
+  ::testing::AssertionResult WindowShows(const std::string& shot, Point pointer) {
+    const pc::PngImage expected = pc::ReadPng(headlessHome_.File(shot));
+    WindowPicture picture;
+    int differing = 0;
+    if (WaitUntil(
+            [&] {
+              picture = x_->Picture(windowId_);
+              differing = Differences(picture, expected, pointer);
+              return differing == 0;
+            },
+            5s)) {
+      scale_ = picture.width / kWidth;
+      return ::testing::AssertionSuccess();
+    }
+    const std::string stem =
+        ::testing::TempDir() + "tivroset-window-" + std::filesystem::path(shot).stem().string();
+    pc::WriteRgbPng(stem + ".actual.png", picture.width, picture.height, picture.pixels);
+    std::filesystem::copy_file(headlessHome_.File(shot), stem + ".png",
+                               std::filesystem::copy_options::overwrite_existing);
+    return ::testing::AssertionFailure()
+           << differing << " pixels differ from the headless " << shot << " (window "
+           << picture.width << "x" << picture.height << "); see " << stem << ".actual.png and "
+           << stem << ".png";
+  }
+
+  void ClickAt(Point point) {
+    x_->Xdotool({"mousemove", "--window", windowId_, "--sync",
+                 std::to_string(point.x * scale_ + scale_ / 2),
+                 std::to_string(point.y * scale_ + scale_ / 2), "click", "1"});
+  }
+
+  bool DataFileBecomes(const std::string& bytes) {
+    return WaitUntil([&] { return windowHome_.Read("tivro.dat") == bytes; }, 5s);
+  }
+
+  std::optional<XServer> x_;
+  ScratchDirectory windowHome_;
+  ScratchDirectory headlessHome_;
+  std::optional<BesideProgram> tivroset_;
+  std::string windowId_;
+  int scale_ = 1;
+};
+
+TEST_F(Window, EditSaveClickCancelAndHandOver) {
+  ASSERT_NO_FATAL_FAILURE(
+      RunHeadless({"shot start.png", "key F5", "type X1", "key Enter", "key S", "click left 100 70",
+                   "shot editor.png", "key Esc", "shot cancelled.png"}));
+  const std::string saved = headlessHome_.Read("tivro.dat");
+  ASSERT_THAT(saved, HasSubstr("SCANX1\r\n"));
+
+  ASSERT_NO_FATAL_FAILURE(StartWindow());
+  ASSERT_TRUE(WindowShows("start.png", kStartPointer));
+  x_->Xdotool({"key", "F5"});
+  x_->Xdotool({"type", "X1"});
+  x_->Xdotool({"key", "Return", "s"});
+  EXPECT_TRUE(DataFileBecomes(saved)) << "the data file is not the headless runner's";
+
+  ClickAt(kRowF2);
+  ASSERT_TRUE(WindowShows("editor.png", kRowF2));
+  x_->Xdotool({"key", "Escape"});
+  ASSERT_TRUE(WindowShows("cancelled.png", kRowF2));
+
+  x_->Xdotool({"key", "alt+l"});
+  EXPECT_EQ(tivroset_->WaitForExit(10s), kHandOverStatus) << tivroset_->Err();
+  EXPECT_THAT(tivroset_->Out(), HasSubstr("vurn.exe wurde gestartet"));
+  EXPECT_EQ(windowHome_.Read("tivro.dat"), saved);
+}
+
+TEST_F(Window, EscEndsItAndTheDataFileStays) {
+  ASSERT_NO_FATAL_FAILURE(RunHeadless({"shot start.png"}));
+  const std::string sample = windowHome_.Read("tivro.dat");
+
+  ASSERT_NO_FATAL_FAILURE(StartWindow());
+  ASSERT_TRUE(WindowShows("start.png", kStartPointer));
+  x_->Xdotool({"key", "Escape"});
+  EXPECT_EQ(tivroset_->WaitForExit(10s), 0) << tivroset_->Err();
+  EXPECT_EQ(windowHome_.Read("tivro.dat"), sample);
+}
+
+}  // namespace
+}  // namespace tivro::testing
