@@ -10,9 +10,10 @@ cleanup_session() {
 }
 trap cleanup_session EXIT
 
-# The server writes the number it found free to descriptor 3.
+# The server writes the number it found free to descriptor 3. The screen's
+# size decides the window's scale: 1024x768 gives 1, 1400x1100 gives 2.
 start_display() {
-  Xvfb -displayfd 3 -screen 0 "${1:-1024x768x24}" -nolisten tcp \
+  Xvfb -displayfd 3 -screen 0 "${WINDOW_SCREEN:-1024x768x24}" -nolisten tcp \
     3>"$session/display" 2>"$session/xvfb.log" </dev/null &
   xvfb_pid=$!
   for _ in $(seq 200); do

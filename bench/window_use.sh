@@ -12,6 +12,7 @@
 # 1 when one is missed.
 #
 # Usage: bench/window_use.sh [BUILD_DIR [SECONDS]]   (a Release build, default build/wrel; 10)
+#        WINDOW_SCREEN=3840x2160x24 bench/window_use.sh   (a larger screen, a larger scale)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build=$(realpath "${1:-build/wrel}")
@@ -39,6 +40,8 @@ wait_for_line first-frame
 pid=$(pgrep -P "$timer" -x tivroset)
 window=$(xdotool search --sync --name '^tivroset$' | head -1)
 xdotool windowfocus --sync "$window"
+eval "$(xdotool getwindowgeometry --shell "$window")"
+scale=$((WIDTH / 640))
 
 cpu_ticks() { awk '{ print $14 + $15 }' "/proc/$pid/stat"; }
 idle_percent() {
@@ -92,7 +95,7 @@ sleep 0.6
 
 : >"$session/clicks"
 for _ in $(seq 10); do
-  xdotool mousemove --window "$window" 100 100  # row F3; the window has scale 1 here
+  xdotool mousemove --window "$window" $((100 * scale)) $((100 * scale))  # row F3
   sleep 0.1
   mark=$(now_us)
   xdotool click 1
@@ -106,6 +109,7 @@ xdotool key Escape
 wait "$timer"
 peak_kb=$(awk -F: '/Maximum resident set size/ { print $2 + 0 }' "$session/time")
 
+echo "window: ${WIDTH}x$HEIGHT (scale $scale)"
 echo "idle on the setup screen: $idle_setup% of one core over $seconds s"
 echo "idle in the field editor: $idle_editor% of one core over $seconds s"
 summary "key in the field editor" "$session/keys"

@@ -12,6 +12,7 @@
 
 #include "services/cp437.h"
 #include "services/platform/machine.h"
+#include "services/platform/sdl/sdl_frame.h"
 #include "services/platform/sdl/sdl_keymap.h"
 #include "services/platform/sdl/sdl_pointer.h"
 
@@ -72,17 +73,18 @@ bool ShowsNothing(const char* driver) {
   return DrawsIntoMemory(driver) && !SDL_GetHint(SDL_HINT_VIDEODRIVER);
 }
 
-// A 640x480 picture of 16 colours needs no graphics card: SDL's software
-// renderer writes it into the window system's own framebuffer (shared memory
-// on X11). A GPU renderer would load a whole graphics driver for it, on a
-// machine without one a software rasteriser of over 80 MB, and take a tenth of
-// a second to start. Where there is no such framebuffer (Wayland without X),
-// SDL goes on to its other renderers. Plain hints: SDL_RENDER_DRIVER and
-// SDL_FRAMEBUFFER_ACCELERATION in the environment still choose.
-SDL_Renderer* CreateRenderer(SDL_Window* window) {
-  SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
-  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-  return SDL_CreateRenderer(window, -1, 0);
+// A 640x480 picture of 16 colours needs no graphics card: it is written
+// straight into the window's pixels, on X11 the server's shared memory. By
+// default SDL would pass them through an OpenGL texture, loading a whole
+// graphics driver for it (without a graphics card a software rasteriser of
+// over 80 MB) and taking a tenth of a second to start. Where there are no such
+// pixels (Wayland, KMS) the texture is the only way and SDL's choice stands.
+// A plain hint: SDL_FRAMEBUFFER_ACCELERATION in the environment still decides.
+void PreferPlainWindowPixels() {
+  const char* driver = SDL_GetCurrentVideoDriver();
+  if (std::string_view(driver ? driver : "") == "x11" || DrawsIntoMemory(driver)) {
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  }
 }
 
 // The terminal's line ends: the screen's CR LF (or a lone CR) becomes one LF.
@@ -134,13 +136,11 @@ bool SdlHost::OpenWindow() {
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
     return false;
   }
+  PreferPlainWindowPixels();
   const int scale = InitialScale();
   window_ = SDL_CreateWindow(title_.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                              Vga::kWidth * scale, Vga::kHeight * scale, SDL_WINDOW_RESIZABLE);
-  if (window_) {
-    renderer_ = CreateRenderer(window_);
-  }
-  if (!renderer_) {
+  if (!window_ || !SDL_GetWindowSurface(window_)) {
     CloseWindow();
     return false;
   }
@@ -148,18 +148,16 @@ bool SdlHost::OpenWindow() {
   SDL_ShowCursor(SDL_DISABLE);  // the driver's arrow is drawn instead
   SDL_StartTextInput();
   windowEverOpened_ = true;
-  shown_.reset();
+  DrawAllAgain();
   return true;
 }
 
 void SdlHost::CloseWindow() {
-  if (texture_) SDL_DestroyTexture(texture_);
-  if (renderer_) SDL_DestroyRenderer(renderer_);
+  if (shadow_) SDL_FreeSurface(shadow_);
   if (window_) SDL_DestroyWindow(window_);
-  texture_ = nullptr;
-  renderer_ = nullptr;
+  shadow_ = nullptr;
   window_ = nullptr;
-  textureWidth_ = textureHeight_ = 0;
+  onScreen_.reset();
   if (SDL_WasInit(SDL_INIT_VIDEO)) SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
@@ -225,14 +223,9 @@ bool SdlHost::HandleWindowLevelEvent(Machine& machine, const SDL_Event& event) {
     case SDL_WINDOWEVENT:
       HandleWindowEvent(machine, event);
       return true;
-    case SDL_RENDER_DEVICE_RESET:
-      if (texture_) SDL_DestroyTexture(texture_);
-      texture_ = nullptr;
-      textureWidth_ = textureHeight_ = 0;
-      shown_.reset();
-      return true;
+    case SDL_RENDER_DEVICE_RESET:  // where SDL draws the window's pixels through a texture
     case SDL_RENDER_TARGETS_RESET:
-      shown_.reset();
+      DrawAllAgain();
       return true;
     default:
       return false;
@@ -284,8 +277,16 @@ void SdlHost::HandleWindowEvent(Machine& machine, const SDL_Event& event) {
       // Releases happen elsewhere now; a button must not stay held and repeat actions.
       ReleaseButtons(machine);
       break;
+    case SDL_WINDOWEVENT_SHOWN:
+    case SDL_WINDOWEVENT_EXPOSED:
+    case SDL_WINDOWEVENT_RESIZED:
+    case SDL_WINDOWEVENT_SIZE_CHANGED:
+    case SDL_WINDOWEVENT_MAXIMIZED:
+    case SDL_WINDOWEVENT_RESTORED:
+    case SDL_WINDOWEVENT_DISPLAY_CHANGED:
+      DrawAllAgain();
+      break;
     default:
-      shown_.reset();  // resized, exposed, shown: draw again
       break;
   }
 }
@@ -342,7 +343,13 @@ void SdlHost::ToggleFullScreen() {
   const bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) ==
                     SDL_WINDOW_FULLSCREEN_DESKTOP;
   SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+  DrawAllAgain();
+}
+
+// The window's pixels are lost or moved: all of them are drawn at the next chance.
+void SdlHost::DrawAllAgain() {
   shown_.reset();
+  onScreen_.reset();
 }
 
 // ---- time and idling ----
@@ -421,52 +428,70 @@ void SdlHost::PresentIfDue(Machine& machine) {
   Present(machine);
 }
 
-bool SdlHost::EnsureTexture(int width, int height) {
-  if (texture_ && textureWidth_ == width && textureHeight_ == height) return true;
-  if (texture_) SDL_DestroyTexture(texture_);
-  texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
-                               width, height);
-  textureWidth_ = texture_ ? width : 0;
-  textureHeight_ = texture_ ? height : 0;
-  if (texture_) SDL_SetTextureScaleMode(texture_, SDL_ScaleModeNearest);
-  return texture_ != nullptr;
-}
-
 void SdlHost::Present(Machine& machine) {
-  lastPresentMs_ = SDL_GetTicks64();  // also paces retries when the renderer fails
+  lastPresentMs_ = SDL_GetTicks64();  // also paces retries when drawing fails
   const Shown what = WhatToShow(machine);
   if (picture_.indices.empty() || !shown_ || shown_->generation != what.generation) {
     picture_ = machine.Video().Render();
   }
-  std::vector<std::uint8_t> indices = picture_.indices;
+  frame_.assign(picture_.indices.begin(), picture_.indices.end());
   if (what.pointer) {
-    OverlayArrowPointer(indices, picture_.width, picture_.height, what.pointerX, what.pointerY);
+    OverlayArrowPointer(frame_, picture_.width, picture_.height, what.pointerX, what.pointerY);
   }
-  if (!EnsureTexture(picture_.width, picture_.height)) return;
-
-  std::array<std::uint32_t, 16> argb{};
-  for (std::size_t i = 0; i < argb.size(); ++i) {
-    const auto& rgb = picture_.palette[i];
-    argb[i] = 0xFF000000u | std::uint32_t{rgb[0]} << 16 | std::uint32_t{rgb[1]} << 8 | rgb[2];
-  }
-  void* pixels = nullptr;
-  int pitch = 0;
-  if (SDL_LockTexture(texture_, nullptr, &pixels, &pitch) != 0) return;
-  for (int y = 0; y < picture_.height; ++y) {
-    auto* row = reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(pixels) + y * pitch);
-    const std::uint8_t* source = &indices[static_cast<std::size_t>(y) * picture_.width];
-    for (int x = 0; x < picture_.width; ++x) row[x] = argb[source[x] & 15];
-  }
-  SDL_UnlockTexture(texture_);
-
-  const Viewport view = CurrentViewport();
-  const SDL_Rect target{view.left, view.top, view.width, view.height};
-  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-  SDL_RenderClear(renderer_);
-  SDL_RenderCopy(renderer_, texture_, nullptr, &target);
-  SDL_RenderPresent(renderer_);
+  SDL_Surface* surface = SDL_GetWindowSurface(window_);
+  if (!surface || !DrawFrame(surface)) return;
   shown_ = what;
   NotePresent(machine);
+}
+
+// Puts frame_ into the window where it differs from what the window shows.
+bool SdlHost::DrawFrame(SDL_Surface* surface) {
+  const auto [target, fresh] = DrawingSurface(surface);
+  if (!target) return false;
+  const bool whole = fresh || !onScreen_ || onScreen_->surface != surface ||
+                     onScreen_->surfaceWidth != surface->w ||
+                     onScreen_->surfaceHeight != surface->h || onScreen_->width != picture_.width ||
+                     onScreen_->height != picture_.height || onScreen_->palette != picture_.palette;
+  const PixelBox all{0, 0, picture_.width, picture_.height};
+  const auto changed =
+      whole ? all : ChangedBox(onScreen_->indices, frame_, picture_.width, picture_.height);
+  if (!changed) return true;
+  if (whole) {
+    scaled_.emplace(Viewport::Fit(surface->w, surface->h, picture_.width, picture_.height));
+    SDL_FillRect(target, nullptr, SDL_MapRGB(target->format, 0, 0, 0));  // the bars
+  }
+  const OutputRect rect = scaled_->Covering(*changed);
+  if (SDL_LockSurface(target) != 0) return false;
+  scaled_->Draw(frame_, ColoursIn(target), rect, static_cast<std::uint8_t*>(target->pixels),
+                target->pitch);
+  SDL_UnlockSurface(target);
+  SDL_Rect update = whole ? SDL_Rect{0, 0, surface->w, surface->h}
+                          : SDL_Rect{rect.x, rect.y, rect.width, rect.height};
+  if (target != surface) SDL_BlitSurface(target, &update, surface, &update);
+  if (update.w > 0 && SDL_UpdateWindowSurfaceRects(window_, &update, 1) != 0) return false;
+  onScreen_ = OnScreen{{},      picture_.width, picture_.height, picture_.palette,
+                       surface, surface->w,     surface->h};
+  onScreen_->indices.swap(frame_);
+  return true;
+}
+
+// The window's own pixels when they are 32 bits wide, else a 32-bit copy that
+// is converted on the way; fresh when that copy has just been made.
+std::pair<SDL_Surface*, bool> SdlHost::DrawingSurface(SDL_Surface* surface) {
+  if (surface->format->BytesPerPixel == 4) return {surface, false};
+  if (shadow_ && shadow_->w == surface->w && shadow_->h == surface->h) return {shadow_, false};
+  if (shadow_) SDL_FreeSurface(shadow_);
+  shadow_ = SDL_CreateRGBSurfaceWithFormat(0, surface->w, surface->h, 32, SDL_PIXELFORMAT_RGB888);
+  return {shadow_, true};
+}
+
+std::array<std::uint32_t, 16> SdlHost::ColoursIn(const SDL_Surface* surface) const {
+  std::array<std::uint32_t, 16> colours{};
+  for (std::size_t i = 0; i < colours.size(); ++i) {
+    const auto& rgb = picture_.palette[i];
+    colours[i] = SDL_MapRGB(surface->format, rgb[0], rgb[1], rgb[2]);
+  }
+  return colours;
 }
 
 // The graphics screen drawn and in its colours: the full drawing blanks the
@@ -500,7 +525,7 @@ void SdlHost::LogMoment(std::string_view what) {
 Viewport SdlHost::CurrentViewport() const {
   int width = 0;
   int height = 0;
-  SDL_GetRendererOutputSize(renderer_, &width, &height);
+  SDL_GetWindowSizeInPixels(window_, &width, &height);
   const int imageWidth = picture_.width > 0 ? picture_.width : Vga::kWidth;
   const int imageHeight = picture_.height > 0 ? picture_.height : Vga::kHeight;
   return Viewport::Fit(width, height, imageWidth, imageHeight);
@@ -513,7 +538,7 @@ double SdlHost::OutputPerWindowPixel() const {
   int outputWidth = 0;
   int outputHeight = 0;
   SDL_GetWindowSize(window_, &windowWidth, &windowHeight);
-  SDL_GetRendererOutputSize(renderer_, &outputWidth, &outputHeight);
+  SDL_GetWindowSizeInPixels(window_, &outputWidth, &outputHeight);
   return windowWidth > 0 && outputWidth > 0 ? static_cast<double>(outputWidth) / windowWidth : 1;
 }
 

@@ -26,21 +26,24 @@
 //                                 drawn and shown in its colours.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <cstdio>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "services/platform/host.h"
 #include "services/platform/mouse_driver.h"
 #include "services/platform/sdl/sdl_audio.h"
+#include "services/platform/sdl/sdl_frame.h"
 #include "services/platform/sdl/sdl_viewport.h"
 #include "services/platform/vga.h"
 
 struct SDL_Window;
-struct SDL_Renderer;
-struct SDL_Texture;
+struct SDL_Surface;
 union SDL_Event;
 
 namespace tivro::pc {
@@ -78,6 +81,16 @@ class SdlHost : public Host {
     int pointerY = 0;
     bool operator==(const Shown&) const = default;
   };
+  // What the window's pixels hold, so that only changes are drawn.
+  struct OnScreen {
+    std::vector<std::uint8_t> indices;  // with the pointer
+    int width = 0;
+    int height = 0;
+    std::array<std::array<std::uint8_t, 3>, 16> palette{};
+    const SDL_Surface* surface = nullptr;
+    int surfaceWidth = 0;
+    int surfaceHeight = 0;
+  };
 
   void CloseWindow();
   void HandleEvent(Machine& machine, const SDL_Event& event);
@@ -92,11 +105,14 @@ class SdlHost : public Host {
   void SetButton(Machine& machine, MouseButtonBit button, bool down);
   void ReleaseButtons(Machine& machine);
   void ToggleFullScreen();
+  void DrawAllAgain();
 
   void PresentIfDue(Machine& machine);
   void Present(Machine& machine);
   Shown WhatToShow(Machine& machine) const;
-  bool EnsureTexture(int width, int height);
+  bool DrawFrame(SDL_Surface* surface);
+  std::pair<SDL_Surface*, bool> DrawingSurface(SDL_Surface* surface);
+  std::array<std::uint32_t, 16> ColoursIn(const SDL_Surface* surface) const;
   bool ShowsCompleteFrame(Machine& machine) const;
   void NotePresent(Machine& machine);
   void LogMoment(std::string_view what);
@@ -112,15 +128,15 @@ class SdlHost : public Host {
   std::uint64_t startMs_ = 0;
 
   SDL_Window* window_ = nullptr;
-  SDL_Renderer* renderer_ = nullptr;
-  SDL_Texture* texture_ = nullptr;
-  int textureWidth_ = 0;
-  int textureHeight_ = 0;
+  SDL_Surface* shadow_ = nullptr;  // for window pixels that are not 32 bits wide
   bool windowTried_ = false;
   bool windowEverOpened_ = false;
   std::optional<bool> displayAvailable_;
 
-  ScreenImage picture_;  // the last rendered screen, without the pointer
+  ScreenImage picture_;              // the last rendered screen, without the pointer
+  std::vector<std::uint8_t> frame_;  // the picture with the pointer on it
+  std::optional<OnScreen> onScreen_;
+  std::optional<ScaledPicture> scaled_;
   std::optional<Shown> shown_;
   std::uint64_t lastPresentMs_ = 0;
   bool dropNextText_ = false;
