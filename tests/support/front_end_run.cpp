@@ -11,7 +11,9 @@ namespace {
 constexpr const char* kPictures[] = {"datok", "datstop", "datsav", "tivro.1", "tivro.2"};
 
 // The pictures as the build makes them from their sources.
-std::filesystem::path PictureDirectory() { return TIVRO_HOME_DIR; }
+std::filesystem::path PictureDirectory() {
+  return TIVRO_HOME_DIR;
+}
 
 }  // namespace
 
