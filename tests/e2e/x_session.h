@@ -58,9 +58,10 @@ class BesideProgram {
   BesideProgram(const BesideProgram&) = delete;
   BesideProgram& operator=(const BesideProgram&) = delete;
   ~BesideProgram() {
-    if (exitCode_) return;
-    if (WaitUntil([&] { return !files_.Read("pid").empty(); }, 2s)) {
-      RunBuiltProgram("/bin/sh", {"-c", "kill \"$1\"", "sh", files_.Read("pid")});
+    if (exitCode_ || (exitCode_ = child_->PollExit())) return;
+    if (WaitUntil([&] { return files_.Read("pid").ends_with('\n'); }, 2s)) {
+      const std::string pid = files_.Read("pid");
+      RunBuiltProgram("/bin/sh", {"-c", "kill \"$1\"", "sh", pid.substr(0, pid.size() - 1)});
     }
     child_->Wait();
   }
@@ -127,7 +128,7 @@ inline WindowPicture DecodeXwd(const std::string& dump) {
   };
   auto field = [&](Field f) { return bigEndian(4 * static_cast<std::size_t>(f)); };
   if (dump.size() < 4 * kFieldCount || field(kVersion) != 7 || field(kFormat) != 2 ||
-      field(kBitsPerPixel) != 32) {
+      field(kBitsPerPixel) != 32 || !field(kRedMask) || !field(kGreenMask) || !field(kBlueMask)) {
     throw std::runtime_error("not a 32-bit ZPixmap xwd dump");
   }
   WindowPicture picture;
