@@ -49,7 +49,8 @@ TEST_F(SdlHostButtons, EachPressIsSeenByOneStatusReadAtLeast) {
     std::vector<int> reads;  // the bits of the status reads that follow
   } cases[] = {
       {"quick click", {{kLeft, true}, {kLeft, false}}, {kLeftButton, 0}},
-      {"double click", {{kLeft, true}, {kLeft, false}, {kLeft, true}, {kLeft, false}},
+      {"double click",
+       {{kLeft, true}, {kLeft, false}, {kLeft, true}, {kLeft, false}},
        {kLeftButton, 0}},
       {"held", {{kLeft, true}}, {kLeftButton, kLeftButton}},
       {"quick right click while left is held",
