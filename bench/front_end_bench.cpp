@@ -6,6 +6,7 @@
 
 #include "frame/front_end.h"
 #include "frame/start.h"
+#include "quiet_host.h"
 #include "screen/setup_screen.h"
 #include "services/platform/current_machine.h"
 #include "services/platform/dos_files.h"
@@ -17,17 +18,7 @@ namespace {
 
 using tivro::pc::Machine;
 
-class QuietHost : public tivro::pc::Host {
- public:
-  void PumpInput(Machine&) override {}
-  void KeyboardIdle(Machine&) override {}
-  std::uint32_t Ticks() override { return 0; }
-  void WaitTicks(Machine&, std::uint32_t) override {}
-  void StartTone(int, int) override {}
-  bool DisplayAvailable() override { return true; }
-  int Run(Machine&, const tivro::pc::CommandLine&, tivro::pc::RunMode) override { return 0; }
-  bool Recording() const override { return false; }
-};
+using tivro::bench::QuietHost;
 
 // A home built moments ago is read anew on every drawing until its files
 // have settled; the drawings measured are those of a home left alone.

@@ -4,6 +4,7 @@
 #include <fstream>
 #include <string>
 
+#include "quiet_host.h"
 #include "screen/picture_file.h"
 #include "services/platform/current_machine.h"
 #include "services/platform/machine.h"
@@ -13,17 +14,7 @@ namespace {
 
 using tivro::pc::Machine;
 
-// A host with nothing behind it: the video work alone is measured.
-class QuietHost : public tivro::pc::Host {
- public:
-  void PumpInput(Machine&) override {}
-  void KeyboardIdle(Machine&) override {}
-  std::uint32_t Ticks() override { return 0; }
-  void WaitTicks(Machine&, std::uint32_t) override {}
-  void StartTone(int, int) override {}
-  bool DisplayAvailable() override { return true; }
-  int Run(Machine&, const tivro::pc::CommandLine&, tivro::pc::RunMode) override { return 0; }
-};
+using tivro::bench::QuietHost;
 
 // A picture the size of the top band, with every colour in it.
 tivro::Picture BannerSizedPicture() {

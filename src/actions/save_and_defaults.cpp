@@ -21,14 +21,6 @@ void SetButtonPressLook(PanelState& panel) {
   SetInnerColours(panel, 2);
 }
 
-void SetPanelRectangle(float left, float top, float right, float bottom) {
-  PanelState& panel = program.currentPanel;
-  panel.panelRight = right;
-  panel.panelLeft = left;
-  panel.panelBottom = bottom;
-  panel.panelTop = top;
-}
-
 void RestoreLabelColumn() {
   program.currentPanel.panelRight = kLabelRight;
   program.currentPanel.panelLeft = kLabelLeft;
@@ -49,7 +41,7 @@ Next SaveAction() {
   PanelState& panel = program.currentPanel;
   SetButtonPressLook(panel);
   MouseHide();
-  SetPanelRectangle(374, 417, 540, 462);
+  SetPanelRectangle(panel, 374, 417, 540, 462);
   DrawPanel();
   ClickTone();
   DrawText(54, 28, 7, "SPEICHERE");
@@ -68,7 +60,7 @@ Next DefaultsAction() {
   program.redrawMode = 1;
   SetButtonPressLook(program.currentPanel);
   MouseHide();
-  SetPanelRectangle(200, 417, 365, 462);
+  SetPanelRectangle(program.currentPanel, 200, 417, 365, 462);
   DrawPanel();
   return ResetToDefaults();
 }

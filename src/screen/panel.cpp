@@ -45,6 +45,13 @@ void SetPressedLook(PanelState& panel) {
   panel.outerBottomColour = 15;
 }
 
+void SetPanelRectangle(PanelState& panel, float left, float top, float right, float bottom) {
+  panel.panelLeft = left;
+  panel.panelTop = top;
+  panel.panelRight = right;
+  panel.panelBottom = bottom;
+}
+
 void SetInnerColours(PanelState& panel, std::int16_t colour) {
   panel.innerLeftColour = colour;
   panel.innerTopColour = colour;

@@ -32,6 +32,8 @@ void DrawPanel();
 // The outer bevel lit from the top left (raised) or from the bottom right (pressed).
 void SetRaisedLook(PanelState& panel);
 void SetPressedLook(PanelState& panel);
+// Where the next DrawPanel paints.
+void SetPanelRectangle(PanelState& panel, float left, float top, float right, float bottom);
 // All four inner bevel colours at once.
 void SetInnerColours(PanelState& panel, std::int16_t colour);
 

@@ -47,11 +47,7 @@ void SetStyle(const PanelStyle& style) {
 }
 
 void DrawPanelAt(float left, float top, float right, float bottom) {
-  PanelState& p = program.currentPanel;
-  p.panelLeft = left;
-  p.panelTop = top;
-  p.panelRight = right;
-  p.panelBottom = bottom;
+  SetPanelRectangle(program.currentPanel, left, top, right, bottom);
   DrawPanel();
 }
 
