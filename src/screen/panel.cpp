@@ -1,9 +1,32 @@
 #include "screen/panel.h"
 
+#include <cmath>
+
 #include "frame/program_state.h"
 #include "services/platform/current_machine.h"
 
 namespace tivro {
+namespace {
+
+bool Whole(float value) {
+  return value == std::floor(value);
+}
+
+// The body shows only at offsets that no ring covers, between outerDepth + 1
+// and the face. Where the rings close that gap on a well-formed rectangle the
+// body is never seen, and painting it would only be overwritten.
+bool BodyHidden(const PanelState& p) {
+  const float face = p.inset + p.innerDepth;
+  const bool whole =
+      Whole(p.panelLeft) && Whole(p.panelTop) && Whole(p.panelRight) && Whole(p.panelBottom);
+  const bool ringsMeetFace =
+      p.outerDepth >= 0 && p.innerDepth >= 0 && p.inset >= 0 && p.outerDepth + 1 >= p.inset;
+  const bool faceInside =
+      p.panelLeft + face <= p.panelRight - face && p.panelTop + face <= p.panelBottom - face;
+  return whole && ringsMeetFace && faceInside;
+}
+
+}  // namespace
 
 void DrawPanel() {
   const PanelState& p = program.currentPanel;
@@ -14,7 +37,7 @@ void DrawPanel() {
   const float b = p.panelBottom;
   const float c = p.inset;
 
-  video.FillBox(r, b, l, t, p.bodyColour);
+  if (!BodyHidden(p)) video.FillBox(r, b, l, t, p.bodyColour);
   for (int i = 0; i <= p.outerDepth; ++i) {
     video.Line(l + i, t + i, l + i, b - i, p.outerLeftColour);
     video.Line(r - i, t + i, l + i, t + i, p.outerTopColour);

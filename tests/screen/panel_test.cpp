@@ -152,3 +152,63 @@ TEST_F(Panel, SwappingTheOuterColoursPressesAndRaisesExactly) {
 
 }  // namespace
 }  // namespace tivro
+
+namespace tivro {
+namespace {
+
+// The drawing exactly as written down: body first, whatever covers it later.
+void DrawPanelAsWritten(pc::Vga& video, const PanelState& p) {
+  const float l = p.panelLeft, t = p.panelTop, r = p.panelRight, b = p.panelBottom;
+  const float c = p.inset, d = p.innerDepth;
+  video.FillBox(r, b, l, t, p.bodyColour);
+  for (int i = 0; i <= p.outerDepth; ++i) {
+    video.Line(l + i, t + i, l + i, b - i, p.outerLeftColour);
+    video.Line(r - i, t + i, l + i, t + i, p.outerTopColour);
+    video.Line(r - i, b - i, r - i, t + i, p.outerRightColour);
+    video.Line(r - i, b - i, l + i, b - i, p.outerBottomColour);
+  }
+  for (int i = 0; i <= p.innerDepth; ++i) {
+    video.Line(r - c - i, b - c - i, l + c + i, b - c - i, p.innerBottomColour);
+    video.Line(l + c + i, t + c + i, l + c + i, b - c - i, p.innerLeftColour);
+    video.Line(l + c + i, t + c + i, r - c - i, t + c + i, p.innerTopColour);
+    video.Line(r - c - i, b - c - i, r - c - i, t + c + i, p.innerRightColour);
+  }
+  video.FillBox(r - c - d, b - c - d, l + c + d, t + c + d, p.faceColour);
+}
+
+// Whatever shortcuts the drawing takes, every depth, inset and rectangle gives
+// the picture of the plain order, also where rings overlap or leave gaps.
+TEST(PanelShortcuts, GiveThePictureOfThePlainOrder) {
+  const PanelState shapes[] = {
+      {0, 0, 640, 480, 4, 4, 7, 15, 7, 8, 3, 3, 8, 8, 15, 15, 3},       // screen
+      {325, 60, 616, 81, 12, 2, 15, 15, 8, 8, 1, 2, 1, 1, 1, 1, 1},     // value
+      {25, 417, 190, 462, 7, 1, 15, 15, 8, 8, 6, 2, 2, 2, 2, 2, 7},     // button
+      {10, 10, 30, 20, 5, 6, 1, 2, 3, 4, 2, 4, 6, 8, 9, 10, 11},        // rings past the middle
+      {10, 10, 40, 40, 5, 1, 1, 2, 3, 4, 3, 2, 6, 8, 9, 10, 11},        // a one-pixel gap of body
+      {10, 10, 40, 40, 5, -1, 1, 2, 3, 4, 0, 3, 6, 8, 9, 10, 11},       // no outer bevel
+      {10, 10, 40, 40, 5, 2, 1, 2, 3, 4, 3, -1, 6, 8, 9, 10, 11},       // no inner bevel
+      {10, 10, 40, 40, 5, 2, 1, 2, 3, 4, -2, 1, 6, 8, 9, 10, 11},       // negative inset
+      {10.5f, 10, 40, 40.5f, 5, 3, 1, 2, 3, 4, 2, 1, 6, 8, 9, 10, 11},  // half pixels
+      {620, 470, 660, 500, 5, 3, 1, 2, 3, 4, 2, 1, 6, 8, 9, 10, 11},    // past the screen
+      {40, 40, 10, 10, 5, 3, 1, 2, 3, 4, 2, 1, 6, 8, 9, 10, 11},        // corners swapped
+  };
+  for (const PanelState& shape : shapes) {
+    testing::NullMachine expected;
+    expected.machine.SetMode(pc::VideoMode::kGraphics);
+    expected.machine.Video().FillBox(0, 0, 639, 479, 13);
+    DrawPanelAsWritten(expected.machine.Video(), shape);
+    const std::vector<std::uint8_t> plain = expected.machine.Video().Framebuffer();
+
+    testing::NullMachine actual;
+    actual.machine.SetMode(pc::VideoMode::kGraphics);
+    actual.machine.Video().FillBox(0, 0, 639, 479, 13);
+    program = ProgramState{};
+    program.currentPanel = shape;
+    DrawPanel();
+    EXPECT_TRUE(actual.machine.Video().Framebuffer() == plain)
+        << "panel at " << shape.panelLeft << "," << shape.panelTop;
+  }
+}
+
+}  // namespace
+}  // namespace tivro
