@@ -145,11 +145,11 @@ bool Inside(const HitArea& area) {
 }
 
 bool Holds(const ChainEntry& entry) {
-  const bool triggered = KeyMatches(entry.keys[0]) || KeyMatches(entry.keys[1]) ||
+  // The context help entry has neither keys nor one area: its own test is all there is.
+  const bool ownTestOnly =
+      entry.buttons == Buttons::kNone && entry.keys[0].field == KeyField::kNone;
+  const bool triggered = ownTestOnly || KeyMatches(entry.keys[0]) || KeyMatches(entry.keys[1]) ||
                          (ButtonMatches(entry.buttons) && Inside(entry.area));
-  if (entry.buttons == Buttons::kNone && entry.keys[0].field == KeyField::kNone) {
-    return entry.applies();  // context help: the area test is all there is
-  }
   return triggered && (entry.applies == nullptr || entry.applies());
 }
 
