@@ -14,6 +14,7 @@
 
 #include "screen/picture_file.h"
 #include "services/platform/dos_files.h"
+#include "services/platform/file_watch.h"
 #include "services/platform/vga.h"
 #include "services/runtime_error.h"
 #include "support/error_of.h"
@@ -27,17 +28,22 @@ using namespace std::chrono_literals;
 using testing::ErrorOf;
 
 // Files count as settled 50 ms after their last change instead of seconds, so
-// that the caches take them within a test.
-class SettledFiles : public ::testing::Test {
+// that the caches take them within a test. Each test runs with the kernel's
+// change reports and with the file stamps alone.
+class SettledFiles : public ::testing::TestWithParam<bool> {
  protected:
   static constexpr auto kSettleTime = 50ms;
 
   SettledFiles() {
     pc::SetSettleTime(kSettleTime);
+    pc::SetFileWatchEnabled(GetParam());
     pc.machine.SetHomeDirectory(home.Slashed());
     pc.machine.SetMode(pc::VideoMode::kGraphics);
   }
-  ~SettledFiles() override { pc::SetSettleTime(std::nullopt); }
+  ~SettledFiles() override {
+    pc::SetSettleTime(std::nullopt);
+    pc::SetFileWatchEnabled(true);
+  }
 
   static void LetSettle() { std::this_thread::sleep_for(kSettleTime + 20ms); }
 
@@ -61,7 +67,7 @@ class SettledFiles : public ::testing::Test {
   testing::ScratchDirectory home;
 };
 
-TEST_F(SettledFiles, APictureChangedInPlaceIsReadAnew) {
+TEST_P(SettledFiles, APictureChangedInPlaceIsReadAnew) {
   WritePicture("datok", 9);
   LetSettle();
   ASSERT_EQ(DrawDatok(), 0);
@@ -83,7 +89,7 @@ TEST_F(SettledFiles, APictureChangedInPlaceIsReadAnew) {
   EXPECT_EQ(Origin(), 2);
 }
 
-TEST_F(SettledFiles, APictureReplacedOrDeletedAfterItWasKept) {
+TEST_P(SettledFiles, APictureReplacedOrDeletedAfterItWasKept) {
   const struct {
     const char* change;
     bool keptBefore;  // whether the picture before the change is kept
@@ -128,7 +134,7 @@ TEST_F(SettledFiles, APictureReplacedOrDeletedAfterItWasKept) {
   }
 }
 
-TEST_F(SettledFiles, TheSearchSeesEntriesAddedRenamedAndRemoved) {
+TEST_P(SettledFiles, TheSearchSeesEntriesAddedRenamedAndRemoved) {
   const std::string dir = home.Slashed();
   const auto path = [&](const char* name) { return home.Path() / name; };
   const struct {
@@ -154,6 +160,38 @@ TEST_F(SettledFiles, TheSearchSeesEntriesAddedRenamedAndRemoved) {
     EXPECT_EQ(pc::FindFirst(dir + "TIVRO.?"), step.found);
   }
 }
+
+TEST_P(SettledFiles, ADirectoryOnThePathReplaced) {
+  // The home lies one level down, so that the level above can be renamed.
+  const std::filesystem::path inner = home.Path() / "home";
+  std::filesystem::create_directory(inner);
+  pc.machine.SetHomeDirectory(inner.string() + "/");
+  home.Write("home/datok", EncodePicture(Picture{1, 1, {9}}));
+  LetSettle();
+  DrawDatok();
+  ASSERT_TRUE(DrawnFromCache());
+  EXPECT_EQ(Origin(), 9);
+
+  std::filesystem::rename(inner, home.Path() / "old");
+  std::filesystem::create_directory(inner);
+  home.Write("home/datok", EncodePicture(Picture{1, 1, {6}}));
+  EXPECT_EQ(DrawDatok(), 0);
+  EXPECT_EQ(Origin(), 6);
+
+  // Rewritten through another name of the same file.
+  LetSettle();
+  DrawDatok();
+  std::filesystem::create_hard_link(inner / "datok", home.Path() / "link");
+  LetSettle();
+  DrawDatok();
+  ASSERT_TRUE(DrawnFromCache());
+  home.Write("link", EncodePicture(Picture{1, 1, {3}}));
+  EXPECT_EQ(DrawDatok(), 0);
+  EXPECT_EQ(Origin(), 3);
+}
+
+INSTANTIATE_TEST_SUITE_P(WatchedAndStamped, SettledFiles, ::testing::Bool(),
+                         [](const auto& info) { return info.param ? "Watched" : "Stamped"; });
 
 // Vertical lines are kept back and written together; everything after them
 // must find the screen as if each line had gone to it at once.

@@ -10,6 +10,8 @@
 #include <unordered_map>
 #include <utility>
 
+#include "services/platform/file_watch.h"
+
 namespace tivro::pc {
 
 // A path taken apart at its last '/': the directory with that slash (empty
@@ -58,8 +60,10 @@ std::uint64_t StampedCacheFills();
 void CountStampedCacheFill();
 
 // Values made from files (a directory listing, a decoded picture), kept while
-// the file stays exactly as it was when the value was made. A file that
-// changed, or changed too recently to tell, has its value made again.
+// the file stays exactly as it was when the value was made. A watched file
+// that nothing was reported for is taken as it is; otherwise its stamp
+// decides. A file that changed, or changed too recently to tell, has its
+// value made again.
 template <typename Value>
 class StampedCache {
  public:
@@ -67,11 +71,20 @@ class StampedCache {
   // The reference holds until the next call.
   template <typename Make>
   const Value& Get(const std::string& path, Make&& make) {
-    // The stamp is taken before the file is read: a change during the read
-    // then shows as a different stamp next time.
-    const std::optional<FileStamp> stamp = SettledStamp(path);
     auto found = entries_.find(path);
+    // Nothing reported since the value was made or last checked: no need to
+    // look at the file at all.
+    if (found != entries_.end() && found->second.mark && UnchangedSince(*found->second.mark)) {
+      return found->second.value;
+    }
+    // The watch and the stamp are taken before the file is read: a change
+    // during the read then shows next time. A kept file that could not be
+    // watched is not tried again while its stamp holds.
+    const bool watchable = found == entries_.end() || found->second.mark || !found->second.stamp;
+    const std::optional<WatchMark> mark = watchable ? WatchPath(path) : std::nullopt;
+    const std::optional<FileStamp> stamp = SettledStamp(path);
     if (stamp && found != entries_.end() && found->second.stamp == stamp) {
+      found->second.mark = mark;
       return found->second.value;
     }
     CountStampedCacheFill();
@@ -80,7 +93,7 @@ class StampedCache {
       if (entries_.size() >= kCapacity) entries_.clear();
       found = entries_.try_emplace(path).first;
     }
-    found->second = {stamp, std::move(value)};
+    found->second = {stamp, mark, std::move(value)};
     return found->second.value;
   }
   void Forget(const std::string& path) { entries_.erase(path); }
@@ -89,6 +102,7 @@ class StampedCache {
   static constexpr std::size_t kCapacity = 32;
   struct Entry {
     std::optional<FileStamp> stamp;
+    std::optional<WatchMark> mark;  // while watched
     Value value;
   };
   std::unordered_map<std::string, Entry> entries_;
