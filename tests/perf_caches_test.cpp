@@ -1,7 +1,6 @@
 // What the drawing of the setup screen keeps between calls: decoded pictures
-// and directory listings while their files stay unchanged, and the vertical
-// lines the adapter writes together. Each must give exactly what doing the
-// work anew would give.
+// and directory listings while their files stay unchanged. Each must give
+// exactly what doing the work anew would give.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -193,8 +192,9 @@ TEST_P(SettledFiles, ADirectoryOnThePathReplaced) {
 INSTANTIATE_TEST_SUITE_P(WatchedAndStamped, SettledFiles, ::testing::Bool(),
                          [](const auto& info) { return info.param ? "Watched" : "Stamped"; });
 
-// Vertical lines are kept back and written together; everything after them
-// must find the screen as if each line had gone to it at once.
+// Reading the screen between steps must change nothing: whatever the adapter
+// puts off writing, every read finds the screen as if each step went to it
+// at once.
 TEST(PendingColumns, DrawingIsAsIfEveryLineWentStraightToTheScreen) {
   std::mt19937 random(20240611);
   const auto number = [&](int low, int high) {

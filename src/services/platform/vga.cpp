@@ -78,7 +78,6 @@ Vga::Vga() : framebuffer_(kWidth * kHeight, 0) {
 
 void Vga::SetMode(VideoMode mode) {
   mode_ = mode;
-  DropColumns();
   std::fill(framebuffer_.begin(), framebuffer_.end(), std::uint8_t{0});
   for (auto& cell : text_) cell = {' ', kBlankAttribute};
   palette_ = kDefaultPalette;
@@ -108,14 +107,12 @@ std::array<std::uint8_t, 3> Vga::ColourToRgb(int colour) {
 
 void Vga::SetPixel(int x, int y, int colour) {
   if (!OnScreen(x, y)) return;
-  Uncover(x, y, x, y);
   framebuffer_[y * kWidth + x] = static_cast<std::uint8_t>(colour & 15);
   Changed();
 }
 
 int Vga::Pixel(int x, int y) const {
   if (!OnScreen(x, y)) return -1;
-  WriteColumns();
   return framebuffer_[y * kWidth + x];
 }
 
@@ -170,12 +167,11 @@ void Vga::FillPixels(int x1, int y1, int x2, int y2, int colour) {
   const int width = right - left + 1;
   const int rows = bottom - top + 1;
   Changed();
-  if (width == 1 && rows > 1) {
-    QueueColumn(left, top, bottom, value);
+  std::uint8_t* first = framebuffer_.data() + top * kWidth + left;
+  if (width == 1) {
+    for (int row = 0; row < rows; ++row) first[row * kWidth] = value;
     return;
   }
-  Uncover(left, top, right, bottom);
-  std::uint8_t* first = framebuffer_.data() + top * kWidth + left;
   if (width == kWidth) {  // whole rows lie end to end
     std::memset(first, value, static_cast<std::size_t>(rows) * kWidth);
   } else {
@@ -183,85 +179,11 @@ void Vga::FillPixels(int x1, int y1, int x2, int y2, int colour) {
   }
 }
 
-void Vga::QueueColumn(int x, int top, int bottom, std::uint8_t colour) {
-  // Writing goes over all rows of the pending area: columns far apart in
-  // height, of different panels, are not worth gathering.
-  if (pendingCount_ >= kMaxPendingColumns || top > pendingArea_.bottom ||
-      bottom < pendingArea_.top) {
-    WriteColumns();
-  }
-  if (pendingCount_ == 0) pendingArea_ = {x, top, x, bottom};
-  pending_[pendingCount_++] = {x, top, bottom, colour};
-  pendingArea_.left = std::min(pendingArea_.left, x);
-  pendingArea_.right = std::max(pendingArea_.right, x);
-  pendingArea_.top = std::min(pendingArea_.top, top);
-  pendingArea_.bottom = std::max(pendingArea_.bottom, bottom);
-}
-
-void Vga::Uncover(int left, int top, int right, int bottom) {
-  if (pendingCount_ == 0 || left > pendingArea_.right || right < pendingArea_.left ||
-      top > pendingArea_.bottom || bottom < pendingArea_.top) {
-    return;
-  }
-  if (pendingCount_ >= kMaxPendingColumns) {
-    WriteColumns();
-    return;
-  }
-  bool emptied = false;
-  for (int i = 0; i < pendingCount_; ++i) {
-    PendingColumn& column = pending_[i];
-    if (column.x < left || column.x > right || column.top > bottom || column.bottom < top) {
-      continue;
-    }
-    const bool above = column.top < top;
-    const bool below = column.bottom > bottom;
-    if (above && below) {
-      // Split in two; the lower piece goes right behind, keeping the order.
-      std::copy_backward(pending_.begin() + i + 1, pending_.begin() + pendingCount_,
-                         pending_.begin() + pendingCount_ + 1);
-      pending_[i + 1] = {column.x, bottom + 1, column.bottom, column.colour};
-      column.bottom = top - 1;
-      ++pendingCount_;
-      ++i;
-    } else if (above) {
-      column.bottom = top - 1;
-    } else if (below) {
-      column.top = bottom + 1;
-    } else {
-      column.top = column.bottom + 1;
-      emptied = true;
-    }
-  }
-  if (emptied) {
-    const auto end = std::remove_if(pending_.begin(), pending_.begin() + pendingCount_,
-                                    [](const PendingColumn& c) { return c.top > c.bottom; });
-    pendingCount_ = static_cast<int>(end - pending_.begin());
-  }
-}
-
-void Vga::WriteColumns() const {
-  if (pendingCount_ == 0) return;
-  // A band of rows at a time, small enough to stay in the first-level cache
-  // while all columns cross it in their order.
-  constexpr int kBandRows = 32;
-  for (int bandTop = pendingArea_.top; bandTop <= pendingArea_.bottom; bandTop += kBandRows) {
-    const int bandBottom = std::min(bandTop + kBandRows - 1, pendingArea_.bottom);
-    for (int i = 0; i < pendingCount_; ++i) {
-      const PendingColumn& column = pending_[i];
-      const int last = std::min(column.bottom, bandBottom);
-      std::uint8_t* pixel = framebuffer_.data() + column.x;
-      for (int y = std::max(column.top, bandTop); y <= last; ++y) pixel[y * kWidth] = column.colour;
-    }
-  }
-  pendingCount_ = 0;
-}
-
 void Vga::PutImage(int x, int y, int width, int height, const std::uint8_t* colours) {
   const int left = std::max(x, 0);
   const int right = std::min(x + width, kWidth);
   const int top = std::max(y, 0);
   const int bottom = std::min(y + height, kHeight);
-  if (left < right && top < bottom) Uncover(left, top, right - 1, bottom - 1);
   for (int row = top; row < bottom; ++row) {
     const std::uint8_t* source = colours + static_cast<std::ptrdiff_t>(row - y) * width;
     std::uint8_t* target = &framebuffer_[row * kWidth];
@@ -274,7 +196,6 @@ void Vga::DrawGlyphs(int column, int row, const GlyphCell* cells, int count) {
   if (row < 0 || row >= kGraphicsRows || column < 0) return;
   count = std::min(count, kTextColumns - column);
   if (count <= 0) return;
-  WriteColumns();
   const std::uint8_t* glyphs[kTextColumns];
   for (int i = 0; i < count; ++i) glyphs[i] = &VgaFont()[cells[i].character * kCellHeight];
   // A font line at a time across all the cells: pixel rows are written end
@@ -353,7 +274,6 @@ void Vga::WriteString(const WriteStringCall& call) {
 
 void Vga::ScrollUp() {
   if (mode_ == VideoMode::kGraphics) {
-    WriteColumns();
     const auto band = static_cast<std::ptrdiff_t>(kCellHeight) * kWidth;
     std::copy(framebuffer_.begin() + band, framebuffer_.end(), framebuffer_.begin());
     std::fill(framebuffer_.end() - band, framebuffer_.end(), std::uint8_t{0});
@@ -367,7 +287,6 @@ void Vga::ScrollUp() {
 
 void Vga::ClearScreen() {
   if (mode_ == VideoMode::kGraphics) {
-    DropColumns();
     std::fill(framebuffer_.begin(), framebuffer_.end(), std::uint8_t{0});
   } else {
     const auto attribute = TextAttribute();

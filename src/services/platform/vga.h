@@ -71,10 +71,7 @@ class Vga {
   int Pixel(int x, int y) const;            // -1 off the screen
   // Replaces a width x height rectangle at (x, y) with colours 0..15, row by row.
   void PutImage(int x, int y, int width, int height, const std::uint8_t* colours);
-  const std::vector<std::uint8_t>& Framebuffer() const {
-    WriteColumns();
-    return framebuffer_;
-  }
+  const std::vector<std::uint8_t>& Framebuffer() const { return framebuffer_; }
 
   // int 10h, AH = 13h.
   void WriteString(const WriteStringCall& call);
@@ -108,22 +105,6 @@ class Vga {
   // Rounded corners in any order, clipped.
   void FillPixels(int x1, int y1, int x2, int y2, int colour);
 
-  // Vertical lines are kept back and written together, a row at a time:
-  // drawn one by one, each pixel of them would be a memory line of its own.
-  // The screen shows framebuffer_ with the columns on top, in their order.
-  struct PendingColumn {
-    int x = 0;
-    int top = 0;
-    int bottom = 0;
-    std::uint8_t colour = 0;
-  };
-  static constexpr int kMaxPendingColumns = 32;  // a dropped pixel can split one in two
-  void QueueColumn(int x, int top, int bottom, std::uint8_t colour);
-  // Before an opaque write of this rectangle: the pending pixels under it
-  // would be covered anyway, so they are dropped.
-  void Uncover(int left, int top, int right, int bottom);
-  void WriteColumns() const;
-  void DropColumns() { pendingCount_ = 0; }
   void PutTextCell(int column, int row, std::uint8_t character);
   void NewLine();
   void ScrollUp();                     // one text row, in either mode
@@ -131,17 +112,7 @@ class Vga {
   void Changed() { ++generation_; }
 
   VideoMode mode_ = VideoMode::kText;
-  // Mutable for the pending columns, which reading the screen writes out.
-  mutable std::vector<std::uint8_t> framebuffer_;
-  std::array<PendingColumn, 2 * kMaxPendingColumns> pending_{};
-  mutable int pendingCount_ = 0;
-  struct Area {
-    int left = 0;
-    int top = 0;
-    int right = 0;
-    int bottom = 0;
-  };
-  Area pendingArea_;  // holds all pending columns, maybe more
+  std::vector<std::uint8_t> framebuffer_;
   std::array<std::uint8_t, 16> palette_ = kDefaultPalette;
   std::array<TextCell, kTextColumns * kTextRows> text_{};
   int foreground_ = 7;
