@@ -195,7 +195,7 @@ INSTANTIATE_TEST_SUITE_P(WatchedAndStamped, SettledFiles, ::testing::Bool(),
 // Reading the screen between steps must change nothing: whatever the adapter
 // puts off writing, every read finds the screen as if each step went to it
 // at once.
-TEST(PendingColumns, DrawingIsAsIfEveryLineWentStraightToTheScreen) {
+TEST(ScreenReads, DrawingIsAsIfEveryStepWentStraightToTheScreen) {
   std::mt19937 random(20240611);
   const auto number = [&](int low, int high) {
     return std::uniform_int_distribution<int>(low, high)(random);
