@@ -36,7 +36,7 @@ Next ErrorHandler(int number) {
   if (pc.Video().Mode() == pc::VideoMode::kGraphics) pc.Video().RestoreDefaultPalette();
   pc.ClearScreen();
   pc.Locate(1, 1);
-  pc.Print(ErrorMessage(number) + "\r\n");
+  pc.Print(fmt::format("{}\r\n", ErrorMessage(number)));
   if (number == kOutOfMemory) {
     pc.Locate(1, 25);
     pc.Print("Der Speicher reicht nicht aus\r\n");
