@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "actions/actions.h"
+#include "actions/hit_area.h"
 #include "frame/leave.h"
 #include "screen/field_editor.h"
 #include "screen/panel.h"
@@ -19,9 +20,6 @@ struct KeyTest {
   int code = 0;
 };
 enum class Buttons { kNone, kLeft, kLeftOrRight };
-struct HitArea {
-  int x1 = 0, x2 = 0, y1 = 0, y2 = 0;
-};
 
 struct ChainEntry {
   std::array<KeyTest, 2> keys;
@@ -40,10 +38,6 @@ constexpr KeyTest Code(int code) {
 }
 constexpr KeyTest Extended(int code) {
   return {KeyField::kExtended, code};
-}
-
-constexpr HitArea RowArea(int formRow, int x1 = 24, int x2 = 617) {
-  return {x1, x2, 58 + 32 * (formRow - 1), 81 + 32 * (formRow - 1)};
 }
 
 Next Edit(int field) {
@@ -140,16 +134,12 @@ bool ButtonMatches(Buttons buttons) {
   return false;
 }
 
-bool Inside(const HitArea& area) {
-  return area.x1 < mouseX && mouseX < area.x2 && area.y1 < mouseY && mouseY < area.y2;
-}
-
 bool Holds(const ChainEntry& entry) {
   // The context help entry has neither keys nor one area: its own test is all there is.
   const bool ownTestOnly =
       entry.buttons == Buttons::kNone && entry.keys[0].field == KeyField::kNone;
   const bool triggered = ownTestOnly || KeyMatches(entry.keys[0]) || KeyMatches(entry.keys[1]) ||
-                         (ButtonMatches(entry.buttons) && Inside(entry.area));
+                         (ButtonMatches(entry.buttons) && PointerInside(entry.area));
   return triggered && (entry.applies == nullptr || entry.applies());
 }
 

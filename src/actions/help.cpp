@@ -1,6 +1,7 @@
 #include <array>
 
 #include "actions/actions.h"
+#include "actions/hit_area.h"
 #include "screen/setup_screen.h"
 #include "services/kit_services.h"
 #include "services/mouse.h"
@@ -9,26 +10,22 @@
 namespace tivro {
 namespace {
 
-struct HelpArea {
-  int x1, x2, y1, y2;
-};
-
 // Tested in this order; area k uses help topic k + 1.
-constexpr std::array<HelpArea, 13> kHelpAreas = {{
-    {24, 617, 58, 81},
-    {24, 617, 90, 113},
-    {24, 617, 122, 145},
-    {24, 617, 154, 177},
-    {24, 617, 186, 209},
-    {24, 617, 218, 241},
-    {24, 617, 250, 273},
-    {24, 617, 282, 305},
-    {24, 617, 314, 337},
-    {24, 617, 346, 369},
-    {24, 312, 378, 401},
-    {324, 617, 378, 401},
-    {24, 535, 416, 458},
-}};
+constexpr std::array<HitArea, 13> kHelpAreas = {
+    RowArea(1),
+    RowArea(2),
+    RowArea(3),
+    RowArea(4),
+    RowArea(5),
+    RowArea(6),
+    RowArea(7),
+    RowArea(8),
+    RowArea(9),
+    RowArea(10),
+    RowArea(11, 24, 312),
+    RowArea(11, 324, 617),
+    HitArea{24, 535, 416, 458},
+};
 
 }  // namespace
 
@@ -39,8 +36,7 @@ Next GeneralHelp() {
 int ContextHelpArea() {
   if (rightButton != -1) return 0;
   for (std::size_t k = 0; k < kHelpAreas.size(); ++k) {
-    const HelpArea& area = kHelpAreas[k];
-    if (area.x1 < mouseX && mouseX < area.x2 && area.y1 < mouseY && mouseY < area.y2) {
+    if (PointerInside(kHelpAreas[k])) {
       return static_cast<int>(k) + 1;
     }
   }

@@ -4,11 +4,10 @@
 
 #include "frame/leave.h"
 #include "services/platform/current_machine.h"
+#include "services/runtime_error.h"
 
 namespace tivro {
 namespace {
-
-constexpr int kOutOfMemory = 7;
 
 // The handler's own wait; a closed window ends it as a key would, then leaves.
 bool WaitForAnyKey() {

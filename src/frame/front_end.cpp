@@ -48,7 +48,7 @@ int FrontEndMain() {
     } catch (const RunTimeError& error) {
       next = Failed(error.number());
     } catch (const std::bad_alloc&) {
-      next = Failed(7);
+      next = Failed(kOutOfMemory);
     } catch (const LeaveRequest&) {
       next = LeaveProgram();
     }
