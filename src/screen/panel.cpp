@@ -26,32 +26,51 @@ bool BodyHidden(const PanelState& p) {
   return whole && ringsMeetFace && faceInside;
 }
 
+// Whole coordinates well inside the 16-bit range give the same lines in whole
+// numbers, without rounding each end point.
+bool WholeAndNear(const PanelState& p) {
+  constexpr float kNear = 16384;
+  for (const float value : {p.panelLeft, p.panelTop, p.panelRight, p.panelBottom}) {
+    if (!Whole(value) || std::fabs(value) > kNear) return false;
+  }
+  return true;
+}
+
+template <typename Coordinate>
+void GatherPanel(const PanelState& p, Coordinate l, Coordinate t, Coordinate r, Coordinate b,
+                 pc::BoxList& boxes) {
+  const auto c = static_cast<Coordinate>(p.inset);
+  if (!BodyHidden(p)) boxes.FillBox(r, b, l, t, p.bodyColour);
+  for (int i = 0; i <= p.outerDepth; ++i) {
+    boxes.Line(l + i, t + i, l + i, b - i, p.outerLeftColour);
+    boxes.Line(r - i, t + i, l + i, t + i, p.outerTopColour);
+    boxes.Line(r - i, b - i, r - i, t + i, p.outerRightColour);
+    boxes.Line(r - i, b - i, l + i, b - i, p.outerBottomColour);
+  }
+  for (int i = 0; i <= p.innerDepth; ++i) {
+    boxes.Line(r - c - i, b - c - i, l + c + i, b - c - i, p.innerBottomColour);
+    boxes.Line(l + c + i, t + c + i, l + c + i, b - c - i, p.innerLeftColour);
+    boxes.Line(l + c + i, t + c + i, r - c - i, t + c + i, p.innerTopColour);
+    boxes.Line(r - c - i, b - c - i, r - c - i, t + c + i, p.innerRightColour);
+  }
+  const auto d = static_cast<Coordinate>(p.innerDepth);
+  boxes.FillBox(r - c - d, b - c - d, l + c + d, t + c + d, p.faceColour);
+}
+
 }  // namespace
 
 void DrawPanel() {
   const PanelState& p = program.currentPanel;
-  pc::Vga& video = pc::ThePc().Video();
-  const float l = p.panelLeft;
-  const float t = p.panelTop;
-  const float r = p.panelRight;
-  const float b = p.panelBottom;
-  const float c = p.inset;
-
-  if (!BodyHidden(p)) video.FillBox(r, b, l, t, p.bodyColour);
-  for (int i = 0; i <= p.outerDepth; ++i) {
-    video.Line(l + i, t + i, l + i, b - i, p.outerLeftColour);
-    video.Line(r - i, t + i, l + i, t + i, p.outerTopColour);
-    video.Line(r - i, b - i, r - i, t + i, p.outerRightColour);
-    video.Line(r - i, b - i, l + i, b - i, p.outerBottomColour);
+  // Gathered and drawn in one go: panels alike are drawn alike, and the large
+  // ones repeat most of their rows.
+  pc::BoxList boxes;
+  if (WholeAndNear(p)) {
+    GatherPanel<int>(p, static_cast<int>(p.panelLeft), static_cast<int>(p.panelTop),
+                     static_cast<int>(p.panelRight), static_cast<int>(p.panelBottom), boxes);
+  } else {
+    GatherPanel<float>(p, p.panelLeft, p.panelTop, p.panelRight, p.panelBottom, boxes);
   }
-  for (int i = 0; i <= p.innerDepth; ++i) {
-    video.Line(r - c - i, b - c - i, l + c + i, b - c - i, p.innerBottomColour);
-    video.Line(l + c + i, t + c + i, l + c + i, b - c - i, p.innerLeftColour);
-    video.Line(l + c + i, t + c + i, r - c - i, t + c + i, p.innerTopColour);
-    video.Line(r - c - i, b - c - i, r - c - i, t + c + i, p.innerRightColour);
-  }
-  const float d = p.innerDepth;
-  video.FillBox(r - c - d, b - c - d, l + c + d, t + c + d, p.faceColour);
+  pc::ThePc().Video().DrawBoxes(boxes);
 }
 
 void SetRaisedLook(PanelState& panel) {

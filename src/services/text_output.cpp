@@ -25,10 +25,6 @@ void DrawText(float column, float row, float colour, std::string_view cp437) {
   const float y2 = 16.0f * row - 1.0f;
 
   const int background = video.Pixel(Whole(x1), Whole(y1));
-  // Off the screen there is no colour to take; the BIOS call still runs and
-  // clips its glyphs.
-  if (background >= 0) video.FillBox(x1, y1, x2, y2, background);
-
   pc::WriteStringCall call;
   call.al = 0;
   call.bl = static_cast<std::uint8_t>(Whole(colour + 128.0f));
@@ -37,7 +33,13 @@ void DrawText(float column, float row, float colour, std::string_view cp437) {
   call.dh = static_cast<std::uint8_t>(Whole(row - 1.0f));
   call.dl = static_cast<std::uint8_t>(Whole(column - 1.0f));
   call.text = cp437;
-  video.WriteString(call);
+  // Off the screen there is no colour to take; the BIOS call still runs and
+  // clips its glyphs.
+  if (background >= 0) {
+    video.FillBoxThenWriteString(x1, y1, x2, y2, background, call);
+  } else {
+    video.WriteString(call);
+  }
 }
 
 }  // namespace tivro

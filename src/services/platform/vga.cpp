@@ -117,10 +117,11 @@ int Vga::Pixel(int x, int y) const {
 }
 
 void Vga::Line(double x1, double y1, double x2, double y2, int colour) {
-  int ax = RoundCoordinate(x1);
-  int ay = RoundCoordinate(y1);
-  const int bx = RoundCoordinate(x2);
-  const int by = RoundCoordinate(y2);
+  DrawLine(RoundCoordinate(x1), RoundCoordinate(y1), RoundCoordinate(x2), RoundCoordinate(y2),
+           colour);
+}
+
+void Vga::DrawLine(int ax, int ay, int bx, int by, int colour) {
   if (ax == bx || ay == by) {  // the panels' lines: filled as spans
     FillPixels(ax, ay, bx, by, colour);
     return;
@@ -143,6 +144,15 @@ void Vga::Line(double x1, double y1, double x2, double y2, int colour) {
       ay += stepY;
     }
   }
+}
+
+void BoxList::Line(double x1, double y1, double x2, double y2, int colour) {
+  Line(RoundCoordinate(x1), RoundCoordinate(y1), RoundCoordinate(x2), RoundCoordinate(y2), colour);
+}
+
+void BoxList::FillBox(double x1, double y1, double x2, double y2, int colour) {
+  FillBox(RoundCoordinate(x1), RoundCoordinate(y1), RoundCoordinate(x2), RoundCoordinate(y2),
+          colour);
 }
 
 void Vga::Box(double x1, double y1, double x2, double y2, int colour) {
@@ -184,10 +194,17 @@ void Vga::PutImage(int x, int y, int width, int height, const std::uint8_t* colo
   const int right = std::min(x + width, kWidth);
   const int top = std::max(y, 0);
   const int bottom = std::min(y + height, kHeight);
+  constexpr std::uint64_t kColourBits = kEveryByte * 15;
   for (int row = top; row < bottom; ++row) {
     const std::uint8_t* source = colours + static_cast<std::ptrdiff_t>(row - y) * width;
     std::uint8_t* target = &framebuffer_[row * kWidth];
-    for (int column = left; column < right; ++column) target[column] = source[column - x] & 15;
+    int column = left;
+    for (; column + 8 <= right; column += 8) {  // 8 pixels a step
+      std::uint64_t eight = 0;
+      std::memcpy(&eight, source + (column - x), 8);
+      StoreRow(target + column, eight & kColourBits);
+    }
+    for (; column < right; ++column) target[column] = source[column - x] & 15;
   }
   Changed();
 }
@@ -207,12 +224,65 @@ void Vga::DrawGlyphs(int column, int row, const GlyphCell* cells, int count) {
       const std::uint8_t bits = glyphs[i][fontLine];
       const auto ink = static_cast<std::uint8_t>(cells[i].attribute & 15);
       if ((cells[i].attribute & 0x80) == 0) {
-        StoreRow(pixels, GlyphRow(bits, ink, 0));
+        StoreRow(pixels, GlyphRow(bits, ink, cells[i].paper));
       } else if (bits != 0) {  // exclusive-or with nothing changes nothing
         std::uint64_t old = 0;
         std::memcpy(&old, pixels, 8);
         StoreRow(pixels, old ^ GlyphRow(bits, ink, 0));
       }
+    }
+  }
+  Changed();
+}
+
+void Vga::FillBoxThenWriteString(double x1, double y1, double x2, double y2, int colour,
+                                 const WriteStringCall& call) {
+  const int left = RoundCoordinate(x1);
+  const int top = RoundCoordinate(y1);
+  const int right = RoundCoordinate(x2);
+  const int bottom = RoundCoordinate(y2);
+  // The plain case: exclusive-or cells in one row, not reaching the last
+  // column (which would move to the next row), over a box that holds them
+  // and one pixel column more.
+  const bool oneRow = call.al == 0 && call.cx > 0 && call.text.size() >= call.cx &&
+                      call.dl + call.cx < kTextColumns && call.dh < kGraphicsRows;
+  const bool boxHoldsCells = left == call.dl * kCellWidth && top == call.dh * kCellHeight &&
+                             right == (call.dl + call.cx) * kCellWidth &&
+                             bottom == top + kCellHeight - 1;
+  if (mode_ != VideoMode::kGraphics || (call.bl & 0x80) == 0 || !oneRow || !boxHoldsCells) {
+    FillPixels(left, top, right, bottom, colour);
+    WriteString(call);
+    return;
+  }
+  // Exclusive-or on a box of one colour is a plain glyph of ink ^ colour on it.
+  const auto paper = static_cast<std::uint8_t>(colour & 15);
+  const auto ink = static_cast<std::uint8_t>((call.bl ^ paper) & 15);
+  DrawPlainGlyphs(call.dl, call.dh, call.text.substr(0, call.cx), ink, paper);
+  FillPixels(right, top, right, bottom, colour);
+}
+
+const Vga::GlyphRowTable& Vga::GlyphRows(std::uint8_t ink, std::uint8_t paper) {
+  std::unique_ptr<GlyphRowTable>& table = glyphRowTables_[(ink & 15) << 4 | (paper & 15)];
+  if (!table) {
+    table = std::make_unique<GlyphRowTable>();
+    for (int bits = 0; bits < 256; ++bits) {
+      (*table)[bits] = GlyphRow(static_cast<std::uint8_t>(bits), ink & 15, paper & 15);
+    }
+  }
+  return *table;
+}
+
+void Vga::DrawPlainGlyphs(int column, int row, std::string_view characters, std::uint8_t ink,
+                          std::uint8_t paper) {
+  if (row < 0 || row >= kGraphicsRows || column < 0 || column >= kTextColumns) return;
+  const int count = std::min(static_cast<int>(characters.size()), kTextColumns - column);
+  const GlyphRowTable& rows = GlyphRows(ink, paper);
+  const std::uint8_t* font = VgaFont().data();
+  std::uint8_t* cell = &framebuffer_[row * kCellHeight * kWidth + column * kCellWidth];
+  for (int i = 0; i < count; ++i, cell += kCellWidth) {
+    const std::uint8_t* glyph = font + static_cast<std::uint8_t>(characters[i]) * kCellHeight;
+    for (int fontLine = 0; fontLine < kCellHeight; ++fontLine) {
+      StoreRow(cell + fontLine * kWidth, rows[glyph[fontLine]]);
     }
   }
   Changed();
