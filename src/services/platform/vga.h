@@ -3,6 +3,7 @@
 // services on top (write string, teletype output).
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <memory>
@@ -42,7 +43,9 @@ class BoxList {
     Add({Held(x1), Held(y1), Held(x2), Held(y2), colour & 15, 0});
   }
 
-  // Rounded but not yet clipped; corners in any order.
+  // Rounded but not yet clipped; corners in any order. Items are kept
+  // relative to the first item's first corner, so that lists alike compare
+  // equal wherever they are drawn.
   struct Item {
     int x1, y1, x2, y2;
     int colour;
@@ -50,10 +53,27 @@ class BoxList {
   };
   std::size_t Size() const { return count_ + more_.size(); }
   const Item& At(std::size_t k) const { return k < kKept ? kept_[k] : more_[k - kKept]; }
+  int OriginX() const { return originX_; }
+  int OriginY() const { return originY_; }
   bool AnySlanted() const { return anySlanted_; }
+  // The box around all items, relative and inclusive: left, top, right, bottom.
+  std::array<int, 4> Extent() const { return {left_, top_, right_, bottom_}; }
+  bool SameItems(const std::vector<Item>& items) const;
 
  private:
-  void Add(const Item& item) {
+  void Add(Item item) {
+    if (count_ == 0) {
+      originX_ = item.x1;
+      originY_ = item.y1;
+    }
+    item.x1 -= originX_;
+    item.x2 -= originX_;
+    item.y1 -= originY_;
+    item.y2 -= originY_;
+    left_ = std::min({left_, item.x1, item.x2});
+    top_ = std::min({top_, item.y1, item.y2});
+    right_ = std::max({right_, item.x1, item.x2});
+    bottom_ = std::max({bottom_, item.y1, item.y2});
     if (count_ < kKept) {
       kept_[count_++] = item;
     } else {
@@ -69,6 +89,12 @@ class BoxList {
   std::size_t count_ = 0;
   std::vector<Item> more_;
   bool anySlanted_ = false;
+  int originX_ = 0;
+  int originY_ = 0;
+  int left_ = 65535;
+  int top_ = 65535;
+  int right_ = -65535;
+  int bottom_ = -65535;
 };
 
 struct TextCell {
@@ -175,11 +201,10 @@ class Vga {
   bool DrawKeptGroup(const BoxList& list, int left, int top, int right, int bottom);
   // A box list as composed once, relative to its extent's top left corner.
   struct KeptGroup {
-    std::vector<BoxList::Item> items;
+    std::vector<BoxList::Item> items;  // as in the list
     int width = 0;
     int height = 0;
-    std::vector<std::uint8_t> pixels;
-    bool Matches(const BoxList& list, int left, int top) const;
+    std::vector<std::uint8_t> pixels;  // of the list's extent
   };
 
   void PutTextCell(int column, int row, std::uint8_t character);

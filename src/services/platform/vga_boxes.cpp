@@ -39,9 +39,11 @@ struct Span {
   int left, right;
 };
 
-Rect Normalised(const BoxList::Item& item) {
-  return {std::min(item.x1, item.x2), std::min(item.y1, item.y2), std::max(item.x1, item.x2),
-          std::max(item.y1, item.y2), static_cast<std::uint8_t>(item.colour)};
+// An item's box, shifted by (dx, dy).
+Rect Normalised(const BoxList::Item& item, int dx, int dy) {
+  return {std::min(item.x1, item.x2) + dx, std::min(item.y1, item.y2) + dy,
+          std::max(item.x1, item.x2) + dx, std::max(item.y1, item.y2) + dy,
+          static_cast<std::uint8_t>(item.colour)};
 }
 
 // False when nothing of the box is on the screen.
@@ -53,17 +55,12 @@ bool ClipToScreen(Rect& rect) {
   return rect.left <= rect.right && rect.top <= rect.bottom;
 }
 
+// On the screen.
 Rect ExtentOf(const BoxList& list) {
-  Rect extent{std::numeric_limits<int>::max(), std::numeric_limits<int>::max(),
-              std::numeric_limits<int>::min(), std::numeric_limits<int>::min(), 0};
-  for (std::size_t k = 0; k < list.Size(); ++k) {
-    const Rect box = Normalised(list.At(k));
-    extent.left = std::min(extent.left, box.left);
-    extent.top = std::min(extent.top, box.top);
-    extent.right = std::max(extent.right, box.right);
-    extent.bottom = std::max(extent.bottom, box.bottom);
-  }
-  return extent;
+  const auto [left, top, right, bottom] = list.Extent();
+  const int x = list.OriginX();
+  const int y = list.OriginY();
+  return {left + x, top + y, right + x, bottom + y, 0};
 }
 
 bool OnScreen(const Rect& extent) {
@@ -148,7 +145,12 @@ void RepeatWholeRows(const std::array<std::uint8_t, Vga::kWidth>& row, std::uint
   int runLeft = 0;
   int runRight = 0;
   for (int start = 0; start < Vga::kWidth;) {
-    int end = start;
+    const std::uint64_t same = 0x0101010101010101 * row[start];
+    int end = start;  // the run's last column, found 8 columns at a time
+    for (std::uint64_t next = 0; end + 8 < Vga::kWidth; end += 8) {
+      std::memcpy(&next, row.data() + end + 1, 8);
+      if (next != same) break;
+    }
     while (end + 1 < Vga::kWidth && row[end + 1] == row[start]) ++end;
     if (end - start > runRight - runLeft) {
       runLeft = start;
@@ -215,12 +217,14 @@ void Vga::DrawBoxes(const BoxList& list) {
 }
 
 void Vga::DrawOneByOne(const BoxList& list) {
+  const int x = list.OriginX();
+  const int y = list.OriginY();
   for (std::size_t k = 0; k < list.Size(); ++k) {
     const BoxList::Item& item = list.At(k);
     if (item.slanted != 0) {
-      DrawLine(item.x1, item.y1, item.x2, item.y2, item.colour);
+      DrawLine(item.x1 + x, item.y1 + y, item.x2 + x, item.y2 + y, item.colour);
     } else {
-      FillPixels(item.x1, item.y1, item.x2, item.y2, item.colour);
+      FillPixels(item.x1 + x, item.y1 + y, item.x2 + x, item.y2 + y, item.colour);
     }
   }
 }
@@ -229,7 +233,7 @@ bool Vga::DrawRepeatingRows(const BoxList& list) {
   std::vector<Rect> rects;
   rects.reserve(list.Size());
   for (std::size_t k = 0; k < list.Size(); ++k) {
-    Rect rect = Normalised(list.At(k));
+    Rect rect = Normalised(list.At(k), list.OriginX(), list.OriginY());
     if (ClipToScreen(rect)) rects.push_back(rect);
   }
   const std::vector<Rows> runs = RepeatedRows(rects);
@@ -250,17 +254,11 @@ bool Vga::DrawRepeatingRows(const BoxList& list) {
   return true;
 }
 
-bool Vga::KeptGroup::Matches(const BoxList& list, int left, int top) const {
-  if (items.size() != list.Size()) return false;
-  for (std::size_t k = 0; k < items.size(); ++k) {
-    const BoxList::Item& item = list.At(k);
-    const BoxList::Item& kept = items[k];
-    if (item.x1 - left != kept.x1 || item.y1 - top != kept.y1 || item.x2 - left != kept.x2 ||
-        item.y2 - top != kept.y2 || item.colour != kept.colour) {
-      return false;
-    }
-  }
-  return true;
+bool BoxList::SameItems(const std::vector<Item>& items) const {
+  if (items.size() != Size()) return false;
+  if (std::memcmp(kept_.data(), items.data(), count_ * sizeof(Item)) != 0) return false;
+  return std::equal(more_.begin(), more_.end(), items.begin() + kKept,
+                    [](Item a, Item b) { return std::memcmp(&a, &b, sizeof(Item)) == 0; });
 }
 
 bool Vga::DrawKeptGroup(const BoxList& list, int left, int top, int right, int bottom) {
@@ -268,7 +266,7 @@ bool Vga::DrawKeptGroup(const BoxList& list, int left, int top, int right, int b
   const int height = bottom - top + 1;
   const KeptGroup* found = nullptr;
   for (const KeptGroup& group : keptGroups_) {
-    if (group.width == width && group.height == height && group.Matches(list, left, top)) {
+    if (group.width == width && group.height == height && list.SameItems(group.items)) {
       found = &group;
       break;
     }
@@ -278,14 +276,12 @@ bool Vga::DrawKeptGroup(const BoxList& list, int left, int top, int right, int b
     group.width = width;
     group.height = height;
     group.pixels.assign(static_cast<std::size_t>(width) * height, kUncovered);
+    // From the list's origin to the extent's corner.
+    const int dx = list.OriginX() - left;
+    const int dy = list.OriginY() - top;
     for (std::size_t k = 0; k < list.Size(); ++k) {
-      BoxList::Item item = list.At(k);
-      item.x1 -= left;
-      item.x2 -= left;
-      item.y1 -= top;
-      item.y2 -= top;
-      group.items.push_back(item);
-      const Rect box = Normalised(item);
+      group.items.push_back(list.At(k));
+      const Rect box = Normalised(list.At(k), dx, dy);
       for (int y = box.top; y <= box.bottom; ++y) {
         Fill(&group.pixels[static_cast<std::size_t>(y) * width + box.left],
              box.right - box.left + 1, box.colour);
@@ -306,9 +302,6 @@ bool Vga::DrawKeptGroup(const BoxList& list, int left, int top, int right, int b
   }
   std::uint8_t* target = &framebuffer_[static_cast<std::size_t>(top) * kWidth + left];
   for (int y = 0; y < height; ++y, target += kWidth) {
-    if (y + 2 < height) {
-      for (int x = 0; x < width; x += 64) __builtin_prefetch(target + 2 * kWidth + x, 1);
-    }
     CopyRow(target, &found->pixels[static_cast<std::size_t>(y) * width], width);
   }
   Changed();
