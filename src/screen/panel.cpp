@@ -1,6 +1,9 @@
 #include "screen/panel.h"
 
+#include <array>
 #include <cmath>
+#include <cstdlib>
+#include <optional>
 
 #include "frame/program_state.h"
 #include "services/platform/current_machine.h"
@@ -26,14 +29,32 @@ bool BodyHidden(const PanelState& p) {
   return whole && ringsMeetFace && faceInside;
 }
 
-// Whole coordinates well inside the 16-bit range give the same lines in whole
-// numbers, without rounding each end point.
+// Whole coordinates well inside the 16-bit range, and rings not too deep:
+// no end point reaches the range's ends, so the lines come out the same in
+// whole numbers, without rounding each end point, and the same wherever the
+// panel is put.
 bool WholeAndNear(const PanelState& p) {
   constexpr float kNear = 16384;
   for (const float value : {p.panelLeft, p.panelTop, p.panelRight, p.panelBottom}) {
     if (!Whole(value) || std::fabs(value) > kNear) return false;
   }
+  constexpr int kShallow = 4096;
+  for (const int value : {p.outerDepth, p.inset, p.innerDepth}) {
+    if (std::abs(value) > kShallow) return false;
+  }
   return true;
+}
+
+// Everything but the place.
+bool SameShape(const PanelState& a, const PanelState& b) {
+  return a.panelRight - a.panelLeft == b.panelRight - b.panelLeft &&
+         a.panelBottom - a.panelTop == b.panelBottom - b.panelTop && a.bodyColour == b.bodyColour &&
+         a.outerDepth == b.outerDepth && a.outerLeftColour == b.outerLeftColour &&
+         a.outerTopColour == b.outerTopColour && a.outerRightColour == b.outerRightColour &&
+         a.outerBottomColour == b.outerBottomColour && a.inset == b.inset &&
+         a.innerDepth == b.innerDepth && a.innerLeftColour == b.innerLeftColour &&
+         a.innerTopColour == b.innerTopColour && a.innerRightColour == b.innerRightColour &&
+         a.innerBottomColour == b.innerBottomColour && a.faceColour == b.faceColour;
 }
 
 template <typename Coordinate>
@@ -57,19 +78,46 @@ void GatherPanel(const PanelState& p, Coordinate l, Coordinate t, Coordinate r, 
   boxes.FillBox(r - c - d, b - c - d, l + c + d, t + c + d, p.faceColour);
 }
 
+// The lines of the last few panels drawn with whole coordinates. A form has
+// rows of panels alike, which then are gathered once.
+struct GatheredPanel {
+  PanelState panel;
+  pc::BoxList boxes;
+};
+std::array<std::optional<GatheredPanel>, 4> gatheredPanels;
+std::size_t nextGathered = 0;
+
+const pc::BoxList& GatheredBoxes(const PanelState& p) {
+  for (std::optional<GatheredPanel>& gathered : gatheredPanels) {
+    if (gathered && SameShape(gathered->panel, p)) {
+      gathered->boxes.MoveBy(static_cast<int>(p.panelLeft - gathered->panel.panelLeft),
+                             static_cast<int>(p.panelTop - gathered->panel.panelTop));
+      gathered->panel = p;
+      return gathered->boxes;
+    }
+  }
+  std::optional<GatheredPanel>& gathered = gatheredPanels[nextGathered];
+  nextGathered = (nextGathered + 1) % gatheredPanels.size();
+  gathered.emplace();
+  gathered->panel = p;
+  GatherPanel<int>(p, static_cast<int>(p.panelLeft), static_cast<int>(p.panelTop),
+                   static_cast<int>(p.panelRight), static_cast<int>(p.panelBottom),
+                   gathered->boxes);
+  return gathered->boxes;
+}
+
 }  // namespace
 
 void DrawPanel() {
   const PanelState& p = program.currentPanel;
   // Gathered and drawn in one go: panels alike are drawn alike, and the large
   // ones repeat most of their rows.
-  pc::BoxList boxes;
   if (WholeAndNear(p)) {
-    GatherPanel<int>(p, static_cast<int>(p.panelLeft), static_cast<int>(p.panelTop),
-                     static_cast<int>(p.panelRight), static_cast<int>(p.panelBottom), boxes);
-  } else {
-    GatherPanel<float>(p, p.panelLeft, p.panelTop, p.panelRight, p.panelBottom, boxes);
+    pc::ThePc().Video().DrawBoxes(GatheredBoxes(p));
+    return;
   }
+  pc::BoxList boxes;
+  GatherPanel<float>(p, p.panelLeft, p.panelTop, p.panelRight, p.panelBottom, boxes);
   pc::ThePc().Video().DrawBoxes(boxes);
 }
 

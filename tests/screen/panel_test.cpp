@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
+#include <vector>
+
 #include "frame/program_state.h"
 #include "support/null_host.h"
 
@@ -192,21 +195,42 @@ TEST(PanelShortcuts, GiveThePictureOfThePlainOrder) {
       {620, 470, 660, 500, 5, 3, 1, 2, 3, 4, 2, 1, 6, 8, 9, 10, 11},    // past the screen
       {40, 40, 10, 10, 5, 3, 1, 2, 3, 4, 2, 1, 6, 8, 9, 10, 11},        // corners swapped
   };
+  // Each shape drawn where it is, then elsewhere, partly off the screen,
+  // pressed and with another face: panels alike may share what was gathered
+  // once, never wrongly.
+  const auto variants = [](PanelState shape) {
+    std::vector<PanelState> drawn = {shape};
+    for (const auto& [dx, dy] : {std::pair{37, 64}, {-300, 200}, {0, -32}}) {
+      PanelState moved = shape;
+      SetPanelRectangle(moved, shape.panelLeft + dx, shape.panelTop + dy, shape.panelRight + dx,
+                        shape.panelBottom + dy);
+      drawn.push_back(moved);
+    }
+    PanelState pressed = drawn.back();
+    SetPressedLook(pressed);
+    drawn.push_back(pressed);
+    PanelState otherFace = pressed;
+    otherFace.faceColour ^= 4;
+    drawn.push_back(otherFace);
+    return drawn;
+  };
+  testing::NullMachine machine;
+  pc::Vga& video = machine.machine.Video();
+  video.SetMode(pc::VideoMode::kGraphics);
+  video.FillBox(0, 0, 639, 479, 13);
+  program = ProgramState{};
   for (const PanelState& shape : shapes) {
-    testing::NullMachine expected;
-    expected.machine.SetMode(pc::VideoMode::kGraphics);
-    expected.machine.Video().FillBox(0, 0, 639, 479, 13);
-    DrawPanelAsWritten(expected.machine.Video(), shape);
-    const std::vector<std::uint8_t> plain = expected.machine.Video().Framebuffer();
-
-    testing::NullMachine actual;
-    actual.machine.SetMode(pc::VideoMode::kGraphics);
-    actual.machine.Video().FillBox(0, 0, 639, 479, 13);
-    program = ProgramState{};
-    program.currentPanel = shape;
-    DrawPanel();
-    EXPECT_TRUE(actual.machine.Video().Framebuffer() == plain)
-        << "panel at " << shape.panelLeft << "," << shape.panelTop;
+    for (const PanelState& panel : variants(shape)) {
+      const std::vector<std::uint8_t> before = video.Framebuffer();
+      DrawPanelAsWritten(video, panel);
+      const std::vector<std::uint8_t> written = video.Framebuffer();
+      // From the same start, through DrawPanel.
+      video.PutImage(0, 0, pc::Vga::kWidth, pc::Vga::kHeight, before.data());
+      program.currentPanel = panel;
+      DrawPanel();
+      EXPECT_TRUE(video.Framebuffer() == written)
+          << "panel at " << panel.panelLeft << "," << panel.panelTop;
+    }
   }
 }
 

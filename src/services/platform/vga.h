@@ -59,6 +59,11 @@ class BoxList {
   // The box around all items, relative and inclusive: left, top, right, bottom.
   std::array<int, 4> Extent() const { return {left_, top_, right_, bottom_}; }
   bool SameItems(const std::vector<Item>& items) const;
+  // The same items elsewhere: what was gathered once is drawn again, moved.
+  void MoveBy(int dx, int dy) {
+    originX_ += dx;
+    originY_ += dy;
+  }
 
  private:
   void Add(Item item) {
