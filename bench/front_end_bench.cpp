@@ -53,6 +53,20 @@ void BM_DrawSetupScreen(benchmark::State& state) {
 }
 BENCHMARK(BM_DrawSetupScreen);
 
+// The first drawing on a machine just started: nothing composed on it yet.
+// Panels gathered once are kept for the process, so only the machine is new.
+void BM_FirstDrawSetupScreen(benchmark::State& state) {
+  for (auto _ : state) {
+    LoadedFrontEnd frontEnd;
+    const auto start = std::chrono::steady_clock::now();
+    tivro::DrawSetupScreen();
+    benchmark::DoNotOptimize(frontEnd.machine.Video().Framebuffer().data());
+    state.SetIterationTime(
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+  }
+}
+BENCHMARK(BM_FirstDrawSetupScreen)->UseManualTime();
+
 // The yardstick the drawing is held against: two plain fills of the whole screen.
 void BM_TwoFullScreenFills(benchmark::State& state) {
   LoadedFrontEnd frontEnd;

@@ -84,7 +84,7 @@ struct GatheredPanel {
   PanelState panel;
   pc::BoxList boxes;
 };
-std::array<std::optional<GatheredPanel>, 4> gatheredPanels;
+std::array<std::optional<GatheredPanel>, 8> gatheredPanels;
 std::size_t nextGathered = 0;
 
 const pc::BoxList& GatheredBoxes(const PanelState& p) {
