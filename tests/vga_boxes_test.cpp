@@ -126,33 +126,37 @@ class ListMaker {
   std::vector<std::vector<Drawn>> made_;
 };
 
-TEST(BoxLists, GiveThePixelsOfTheirBoxesDrawnOneAfterTheOther) {
-  Vga plain;
-  Vga listed;
-  plain.SetMode(VideoMode::kGraphics);
-  listed.SetMode(VideoMode::kGraphics);
-  ListMaker maker(20261220);
-  for (int trial = 0; trial < 1500; ++trial) {
+// The maker's lists drawn two ways on two screens, compared after each list.
+template <typename Way, typename OtherWay>
+void ExpectTheSameScreens(unsigned seed, int lists, Way way, OtherWay otherWay) {
+  Vga one;
+  Vga other;
+  one.SetMode(VideoMode::kGraphics);
+  other.SetMode(VideoMode::kGraphics);
+  ListMaker maker(seed);
+  for (int k = 0; k < lists; ++k) {
     const std::vector<Drawn> items = maker.Next();
-    DrawPlainly(plain, items);
-    DrawAsList(listed, items, false);
-    ASSERT_TRUE(plain.Framebuffer() == listed.Framebuffer()) << "list " << trial;
+    way(one, items);
+    otherWay(other, items);
+    ASSERT_TRUE(one.Framebuffer() == other.Framebuffer()) << "list " << k;
   }
 }
 
+TEST(BoxLists, GiveThePixelsOfTheirBoxesDrawnOneAfterTheOther) {
+  ExpectTheSameScreens(20261220, 1500, DrawPlainly, [](Vga& vga, const std::vector<Drawn>& items) {
+    DrawAsList(vga, items, false);
+  });
+}
+
 TEST(BoxLists, WholeCoordinatesGiveTheSamePixelsAsRoundedOnes) {
-  Vga rounded;
-  Vga whole;
-  rounded.SetMode(VideoMode::kGraphics);
-  whole.SetMode(VideoMode::kGraphics);
-  ListMaker maker(7);
-  for (int trial = 0; trial < 300; ++trial) {
-    std::vector<Drawn> items = maker.Next();
+  const auto whole = [](std::vector<Drawn> items) {
     for (Drawn& item : items) item.x1 = static_cast<int>(item.x1);
-    DrawAsList(rounded, items, false);
-    DrawAsList(whole, items, true);
-    ASSERT_TRUE(rounded.Framebuffer() == whole.Framebuffer()) << "list " << trial;
-  }
+    return items;
+  };
+  ExpectTheSameScreens(
+      7, 300,
+      [&](Vga& vga, const std::vector<Drawn>& items) { DrawAsList(vga, whole(items), false); },
+      [&](Vga& vga, const std::vector<Drawn>& items) { DrawAsList(vga, whole(items), true); });
 }
 
 struct TextCase {
