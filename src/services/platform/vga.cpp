@@ -224,7 +224,7 @@ void Vga::DrawGlyphs(int column, int row, const GlyphCell* cells, int count) {
       const std::uint8_t bits = glyphs[i][fontLine];
       const auto ink = static_cast<std::uint8_t>(cells[i].attribute & 15);
       if ((cells[i].attribute & 0x80) == 0) {
-        StoreRow(pixels, GlyphRow(bits, ink, cells[i].paper));
+        StoreRow(pixels, GlyphRow(bits, ink, 0));
       } else if (bits != 0) {  // exclusive-or with nothing changes nothing
         std::uint64_t old = 0;
         std::memcpy(&old, pixels, 8);

@@ -180,11 +180,9 @@ class Vga {
 
  private:
   // A character with its BIOS attribute: colour in bits 0..3, bit 7 exclusive-or.
-  // Cells that are not exclusive-or are drawn on the paper colour.
   struct GlyphCell {
     std::uint8_t character = 0;
     std::uint8_t attribute = 0;
-    std::uint8_t paper = 0;
   };
   // Glyphs of one ink on one paper side by side on one text row, each pixel
   // written once.
@@ -193,7 +191,7 @@ class Vga {
   // The 8 pixels of each font row pattern, for one ink on one paper.
   using GlyphRowTable = std::array<std::uint64_t, 256>;
   const GlyphRowTable& GlyphRows(std::uint8_t ink, std::uint8_t paper);
-  // Cells side by side on one text row.
+  // Cells side by side on one text row, on black where not exclusive-or.
   void DrawGlyphs(int column, int row, const GlyphCell* cells, int count);
   // Rounded corners in any order, clipped.
   void FillPixels(int x1, int y1, int x2, int y2, int colour);
