@@ -45,16 +45,12 @@ bool WholeAndNear(const PanelState& p) {
   return true;
 }
 
-// Everything but the place.
-bool SameShape(const PanelState& a, const PanelState& b) {
-  return a.panelRight - a.panelLeft == b.panelRight - b.panelLeft &&
-         a.panelBottom - a.panelTop == b.panelBottom - b.panelTop && a.bodyColour == b.bodyColour &&
-         a.outerDepth == b.outerDepth && a.outerLeftColour == b.outerLeftColour &&
-         a.outerTopColour == b.outerTopColour && a.outerRightColour == b.outerRightColour &&
-         a.outerBottomColour == b.outerBottomColour && a.inset == b.inset &&
-         a.innerDepth == b.innerDepth && a.innerLeftColour == b.innerLeftColour &&
-         a.innerTopColour == b.innerTopColour && a.innerRightColour == b.innerRightColour &&
-         a.innerBottomColour == b.innerBottomColour && a.faceColour == b.faceColour;
+// Everything but the place: the other panel, put where this one is, is this one.
+bool SameShape(const PanelState& here, PanelState other) {
+  SetPanelRectangle(other, here.panelLeft, here.panelTop,
+                    here.panelLeft + (other.panelRight - other.panelLeft),
+                    here.panelTop + (other.panelBottom - other.panelTop));
+  return here == other;
 }
 
 template <typename Coordinate>

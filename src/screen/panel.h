@@ -24,6 +24,8 @@ struct PanelState {
   std::int16_t innerRightColour = 0;
   std::int16_t innerBottomColour = 0;
   std::int16_t faceColour = 0;
+
+  bool operator==(const PanelState&) const = default;
 };
 
 // Paints the panel that currentPanel describes: body, outer bevel, inner bevel, face.
