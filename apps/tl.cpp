@@ -1,7 +1,8 @@
 // tl: the help viewer of the demo home. The front end starts it as
 //   tl HOME/tivro.txt [OPTION] TOPIC
-// and it prints the help file's entry for the topic. The file is in code page
-// 437; an entry starts with a line "@TOPIC Title" and runs to the next one.
+// and it shows the help file's entry for the topic: on a terminal full screen
+// until the user leaves it, else printed. The file is in code page 437; an
+// entry starts with a line "@TOPIC Title" and runs to the next one.
 #include <fmt/format.h>
 
 #include <CLI/CLI.hpp>
@@ -14,6 +15,7 @@
 #include <vector>
 
 #include "services/cp437.h"
+#include "services/platform/curses/text_pager.h"
 #include "services/platform/interactive_terminal.h"
 
 namespace {
@@ -64,19 +66,39 @@ void Print(const HelpEntry& entry) {
   for (const std::string& line : entry.lines) std::cout << tivro::Cp437ToUtf8(line) << "\n";
 }
 
-int ShowTopic(const std::string& path, const std::string& topic) {
+void ShowFullScreen(const HelpEntry& entry) {
+  tivro::pc::PagerPage page{tivro::Cp437ToUtf8(entry.title), {}};
+  for (const std::string& line : entry.lines) page.lines.push_back(tivro::Cp437ToUtf8(line));
+  tivro::pc::ShowPage(page);
+}
+
+// On a terminal the message stays on the screen until a key is pressed.
+int NotShown(const std::string& message, bool onTerminal) {
+  if (onTerminal) {
+    tivro::pc::ShowMessageUntilKey(message);
+  } else {
+    std::cerr << "tl: " << message << "\n";
+  }
+  return kNotShown;
+}
+
+int ShowTopic(const std::string& path, const std::string& topic, bool onTerminal) {
   std::ifstream file(path, std::ios::binary);
   if (!std::filesystem::is_regular_file(path) || !file) {
-    std::cerr << fmt::format("tl: Die Hilfedatei \"{}\" fehlt oder ist nicht lesbar.\n", path);
-    return kNotShown;
+    return NotShown(fmt::format("Die Hilfedatei \"{}\" fehlt oder ist nicht lesbar.", path),
+                    onTerminal);
   }
   const std::optional<HelpEntry> entry = FindEntry(file, topic);
   if (!entry) {
-    std::cerr << fmt::format("tl: Zum Thema \"{}\" gibt es in \"{}\" keinen Hilfetext.\n", topic,
-                             path);
-    return kNotShown;
+    return NotShown(
+        fmt::format("Zum Thema \"{}\" gibt es in \"{}\" keinen Hilfetext.", topic, path),
+        onTerminal);
   }
-  Print(*entry);
+  if (onTerminal) {
+    ShowFullScreen(*entry);
+  } else {
+    Print(*entry);
+  }
   return 0;
 }
 
@@ -89,12 +111,6 @@ std::string HelpFilePath(const std::string& first, const std::vector<std::string
     candidate += " " + rest[word];
   }
   return std::filesystem::is_regular_file(candidate) ? candidate : first;
-}
-
-void WaitForEnter() {
-  std::cout << "\nWeiter mit der Eingabetaste ..." << std::flush;
-  std::string ignored;
-  std::getline(std::cin, ignored);
 }
 
 constexpr std::string_view kUsageLine = "Aufruf: tl DATEI [OPTION] THEMA";
@@ -123,8 +139,11 @@ int main(int argc, char** argv) {
       "          \"@THEMA Titel\" und reicht bis zum n\u00e4chsten\n"
       "  OPTION  Angaben vor dem Thema werden hingenommen und nicht ausgewertet\n"
       "  THEMA   die Themennummer, immer das letzte Wort\n\n"
-      "Am Terminal wartet tl am Ende auf die Eingabetaste. Ende mit 0, wenn der\n"
-      "Eintrag gezeigt wurde, mit 1, wenn die Datei oder das Thema fehlt.");
+      "Am Terminal zeigt tl den Eintrag bildschirmf\u00fcllend: Pfeiltasten, "
+      "Bild\u2191/Bild\u2193,\n"
+      "Pos1/Ende und das Mausrad bl\u00e4ttern, Esc, Eingabe oder q beenden. Sonst\n"
+      "gibt tl den Eintrag aus. Ende mit 0, wenn der Eintrag gezeigt wurde, mit 1,\n"
+      "wenn die Datei oder das Thema fehlt.");
   std::string file;
   app.add_option("DATEI", file)->group("");
   app.prefix_command();
@@ -136,7 +155,5 @@ int main(int argc, char** argv) {
   const std::vector<std::string> rest = app.remaining();
   if (file.empty()) return UsageError("Die Hilfedatei");
   if (rest.empty()) return UsageError("Die Themennummer");
-  const int status = ShowTopic(HelpFilePath(file, rest), rest.back());
-  if (tivro::pc::InteractiveTerminal()) WaitForEnter();
-  return status;
+  return ShowTopic(HelpFilePath(file, rest), rest.back(), tivro::pc::InteractiveTerminal());
 }

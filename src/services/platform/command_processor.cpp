@@ -164,6 +164,12 @@ int ExecuteCommand(Machine& machine, const CommandLine& command, RunMode mode) {
   return kNotFoundStatus;
 }
 
+std::optional<std::string> FindCommand(Machine& machine, const CommandLine& command) {
+  if (const auto path = Lookup(command.program)) return path;
+  ReportNotFound(machine);
+  return std::nullopt;
+}
+
 ChildProcess StartCommand(Machine& machine, const CommandLine& command) {
   if (command.program.empty()) return ChildProcess::Finished(0);
   if (const auto path = Lookup(command.program)) {

@@ -30,6 +30,8 @@ class ChildProcess {
  public:
   // Stands for a command that was over before it began (nothing to run, not found).
   static ChildProcess Finished(int exitCode);
+  // A program started elsewhere (on a terminal of its own), to be waited for here.
+  static ChildProcess Running(int pid) { return ChildProcess(pid); }
 
   ChildProcess(ChildProcess&& other) noexcept;
   ChildProcess(const ChildProcess&) = delete;
@@ -79,4 +81,6 @@ int ExecuteCommand(Machine& machine, const CommandLine& command, RunMode mode);
 // program is reported at once and gives a process already finished with the
 // not-found status, an empty command one finished with 0.
 ChildProcess StartCommand(Machine& machine, const CommandLine& command);
+// Where the command's program is; a missing one is reported on the screen.
+std::optional<std::string> FindCommand(Machine& machine, const CommandLine& command);
 }  // namespace tivro::pc

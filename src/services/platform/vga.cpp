@@ -369,8 +369,21 @@ void Vga::ClearScreen() {
 
 void Vga::Locate(int row, int column) {
   const int rows = mode_ == VideoMode::kGraphics ? kGraphicsRows : kTextRows;
-  cursorRow_ = std::clamp(row, 1, rows);
-  cursorColumn_ = std::clamp(column, 1, kTextColumns);
+  const int oldRow = std::exchange(cursorRow_, std::clamp(row, 1, rows));
+  const int oldColumn = std::exchange(cursorColumn_, std::clamp(column, 1, kTextColumns));
+  if (textCursorShown_ && (oldRow != cursorRow_ || oldColumn != cursorColumn_)) Changed();
+}
+
+void Vga::SetTextCell(int row, int column, TextCell cell) {
+  if (row < 0 || row >= kTextRows || column < 0 || column >= kTextColumns) return;
+  TextCell& held = text_[row * kTextColumns + column];
+  if (held.character == cell.character && held.attribute == cell.attribute) return;
+  held = cell;
+  Changed();
+}
+
+void Vga::ShowTextCursor(bool shown) {
+  if (std::exchange(textCursorShown_, shown) != shown) Changed();
 }
 
 void Vga::SetTextColours(int foreground, int background) {
@@ -418,7 +431,19 @@ void Vga::Print(std::string_view cp437) {
   }
 }
 
-ScreenImage Vga::Render() const {
+// The underline of the VGA text cursor: scan lines 13 and 14 of its cell, in
+// the cell's foreground colour.
+void Vga::DrawTextCursor(ScreenImage& image) const {
+  const int row = std::min(cursorRow_, kTextRows) - 1;
+  const int column = cursorColumn_ - 1;
+  const auto ink = static_cast<std::uint8_t>(text_[row * kTextColumns + column].attribute & 15);
+  for (int line = 13; line <= 14; ++line) {
+    auto* pixels = &image.indices[(row * kCellHeight + line) * kWidth + column * kCellWidth];
+    std::fill(pixels, pixels + kCellWidth, ink);
+  }
+}
+
+ScreenImage Vga::Render(bool cursorPhase) const {
   ScreenImage image;
   for (int attribute = 0; attribute < 16; ++attribute) {
     image.palette[attribute] = ColourToRgb(palette_[attribute]);
@@ -443,6 +468,7 @@ ScreenImage Vga::Render() const {
       }
     }
   }
+  if (textCursorShown_ && cursorPhase) DrawTextCursor(image);
   return image;
 }
 

@@ -171,9 +171,16 @@ class Vga {
   int CursorRow() const { return cursorRow_; }        // 1-based
   int CursorColumn() const { return cursorColumn_; }  // 1-based
   const std::array<TextCell, kTextColumns * kTextRows>& TextScreen() const { return text_; }
+  // One cell of the text screen, 0-based, as a program on the console writes it.
+  void SetTextCell(int row, int column, TextCell cell);
+  // The text cursor, an underline in its cell, is shown only while a program
+  // on the console has it on.
+  void ShowTextCursor(bool shown);
+  bool TextCursorShown() const { return textCursorShown_; }
 
-  // What the monitor shows now (the mouse pointer is never part of it).
-  ScreenImage Render() const;
+  // What the monitor shows now (the mouse pointer is never part of it). The
+  // text cursor blinks: `cursorPhase` says whether it is in its lit half.
+  ScreenImage Render(bool cursorPhase = true) const;
 
   // Grows on every visible change: pixels, palette, text or mode.
   std::uint64_t Generation() const { return generation_; }
@@ -212,6 +219,7 @@ class Vga {
 
   void PutTextCell(int column, int row, std::uint8_t character);
   void NewLine();
+  void DrawTextCursor(ScreenImage& image) const;
   void ScrollUp();                     // one text row, in either mode
   std::uint8_t TextAttribute() const;  // from the text colours
   void Changed() { ++generation_; }
@@ -224,6 +232,7 @@ class Vga {
   int background_ = 0;
   int cursorRow_ = 1;
   int cursorColumn_ = 1;
+  bool textCursorShown_ = false;
   std::uint64_t generation_ = 0;
   std::vector<KeptGroup> keptGroups_;
   std::array<std::unique_ptr<GlyphRowTable>, 256> glyphRowTables_;  // by ink and paper

@@ -1,10 +1,13 @@
 #include "services/platform/headless/headless_host.h"
 
+#include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <iostream>
 #include <stdexcept>
 
 #include "services/cp437.h"
+#include "services/platform/console/console.h"
 #include "services/platform/machine.h"
 #include "services/platform/png_image.h"
 
@@ -50,7 +53,9 @@ void HeadlessHost::StartTone(int, int ticks) {
 }
 
 void HeadlessHost::CheckTimeLimit() const {
-  if (options_.timeLimitMs != 0 && now_ >= options_.timeLimitMs) throw Stop{"timeout", {}};
+  if (options_.timeLimitMs != 0 && now_ + workedMs_ >= options_.timeLimitMs) {
+    throw Stop{"timeout", {}};
+  }
 }
 
 // A program run in place would take the runner with it, so it is run and
@@ -58,7 +63,42 @@ void HeadlessHost::CheckTimeLimit() const {
 int HeadlessHost::Run(Machine& machine, const CommandLine& command, RunMode) {
   if (!options_.executeCommands) return 0;
   FlushLog();
-  return ExecuteCommand(machine, command, RunMode::kComeBack);
+  return RunOnConsole(machine, command);
+}
+
+int HeadlessHost::RunOnConsole(Machine& machine, const CommandLine& command) {
+  auto console = Console::Start(machine, command);
+  if (!console) return command.program.empty() ? 0 : kNotFoundStatus;
+  console_ = &*console;
+  struct Detach {
+    Console*& console;
+    ~Detach() { console = nullptr; }
+  } detach{console_};
+  for (;;) {
+    if (const auto code = console->Ended()) {
+      Record({{"ev", "program-end"}, {"cmd", command.text}, {"code", *code}});
+      return *code;
+    }
+    const auto started = std::chrono::steady_clock::now();
+    const bool wrote = console->AwaitOutput(kQuietMs);
+    if (wrote || console->AtWork()) {
+      workedMs_ += static_cast<std::uint64_t>(std::chrono::duration_cast<std::chrono::milliseconds>(
+                                                  std::chrono::steady_clock::now() - started)
+                                                  .count());
+      CheckTimeLimit();
+      continue;
+    }
+    if (!console->Ended()) ProgramWaits(machine);
+  }
+}
+
+// The program waits: virtual time passes, then the next step comes in. A
+// wait step's time passes at once, as the program sleeps through it.
+void HeadlessHost::ProgramWaits(Machine& machine) {
+  now_ = std::max(now_ + kQuietMs, resumeAt_);
+  CheckTimeLimit();
+  if (next_ == script_.size()) throw Stop{"script-end", {}};
+  Apply(machine, script_[next_++]);
 }
 
 void HeadlessHost::Printed(std::string_view cp437) {
@@ -89,7 +129,11 @@ void HeadlessHost::FlushLog() {
 void HeadlessHost::Apply(Machine& machine, const Step& step) {
   switch (step.kind) {
     case StepKind::kKey:
-      machine.Keyboard().Push(step.key);  // a full buffer drops it, as the BIOS does
+      if (console_ != nullptr) {
+        if (const auto key = TerminalKeyOf(step.key)) console_->Press(*key);
+      } else {
+        machine.Keyboard().Push(step.key);  // a full buffer drops it, as the BIOS does
+      }
       break;
     case StepKind::kMove:
       machine.Mouse().MoveTo(step.x, step.y);

@@ -1,6 +1,13 @@
 // The headless backend: a virtual clock, input from a script, an event log in
 // JSON Lines and screenshots as indexed PNG files. Nothing sleeps: every
 // keyboard read that finds nothing lets 1 ms pass, waits and tones their length.
+//
+// Commands really run (executeCommands) run on the console. The steps after
+// the one that started a program go to it: each when the program waits, that
+// is when for kQuietMs it has written nothing and none of its processes is
+// running. Each such moment lets kQuietMs of virtual time pass, so the times
+// in the log do not depend on the machine's speed. Time a program spends at
+// work counts, as real time, only towards the time limit.
 #pragma once
 
 #include <cstdint>
@@ -13,7 +20,13 @@
 #include "services/platform/headless/script.h"
 #include "services/platform/host.h"
 
+namespace tivro::pc {
+class Console;
+}
+
 namespace tivro::pc::headless {
+
+inline constexpr int kQuietMs = 50;
 
 struct Options {
   std::string homeDirectory;  // empty: the directory of the program
@@ -60,6 +73,8 @@ class HeadlessHost : public Host {
   void Apply(Machine& machine, const Step& step);
   void PressButton(Machine& machine, MouseButtonBit button, bool down);
   void TakeScreenshot(Machine& machine, const std::string& file) const;
+  int RunOnConsole(Machine& machine, const CommandLine& command);
+  void ProgramWaits(Machine& machine);
 
   std::vector<Step> script_;
   std::size_t next_ = 0;
@@ -71,6 +86,8 @@ class HeadlessHost : public Host {
   std::uint64_t resumeAt_ = 0;                    // a wait step holds the next step back until then
   int emptyReads_ = 0;                            // keyboard reads in a row that found nothing
   std::optional<MouseButtonBit> pendingRelease_;  // a click waiting for its poll
+  Console* console_ = nullptr;                    // the program that takes the keys
+  std::uint64_t workedMs_ = 0;                    // real time programs spent at work
 };
 
 }  // namespace tivro::pc::headless

@@ -1,0 +1,105 @@
+#include "services/platform/console/console.h"
+
+#include <poll.h>
+
+#include <array>
+
+#include "services/platform/console/session_activity.h"
+#include "services/platform/machine.h"
+
+namespace tivro::pc {
+namespace {
+
+// The bell: a short tone of the speaker.
+constexpr int kBellHertz = 800;
+constexpr int kBellTicks = 2;
+
+// After the program has ended, what is still on its way is waited for this long.
+constexpr int kLastOutputMs = 50;
+
+}  // namespace
+
+std::optional<Console> Console::Start(Machine& machine, const CommandLine& command) {
+  if (command.program.empty()) return std::nullopt;
+  const auto path = FindCommand(machine, command);
+  if (!path) return std::nullopt;
+  if (machine.Video().Mode() != VideoMode::kText) machine.SetMode(VideoMode::kText);
+  auto session = PtySession::Start(*path, command, TerminalScreen::kRows, TerminalScreen::kColumns);
+  if (!session) {
+    machine.Print(std::string(kProgramNotFound) + "\r\n");
+    return std::nullopt;
+  }
+  return Console(machine, std::move(*session));
+}
+
+Console::Console(Machine& machine, PtySession session)
+    : machine_(&machine), session_(std::make_unique<PtySession>(std::move(session))) {
+  screen_ = std::make_unique<TerminalScreen>(
+      [program = session_.get()](std::string_view bytes) { program->Write(bytes); });
+  screen_->StartFrom(machine.Video());
+  Show();
+}
+
+Console::~Console() {
+  if (!screen_) return;  // moved from
+  if (!exitCode_) HangUp();
+  machine_->Video().ShowTextCursor(false);
+}
+
+bool Console::TakeOutput() {
+  std::array<char, 65536> buffer;
+  bool any = false;
+  while (const std::size_t got = session_->Read(buffer.data(), buffer.size())) {
+    screen_->Write(std::string_view(buffer.data(), got));
+    any = true;
+  }
+  if (any) Show();
+  return any;
+}
+
+bool Console::AwaitOutput(int milliseconds) {
+  if (TakeOutput()) return true;
+  if (session_->Closed()) return false;
+  pollfd terminal{session_->Terminal(), POLLIN, 0};
+  if (::poll(&terminal, 1, milliseconds) <= 0) return false;
+  return TakeOutput();
+}
+
+void Console::Show() {
+  screen_->ShowOn(machine_->Video());
+  if (screen_->TakeBells() > 0) machine_->Tone(kBellHertz, kBellTicks);
+}
+
+std::optional<int> Console::Ended() {
+  if (exitCode_) return exitCode_;
+  const auto code = session_->PollExit();
+  if (!code) return std::nullopt;
+  while (AwaitOutput(kLastOutputMs)) {
+  }
+  exitCode_ = session_->HangUp(kHangUpGrace);
+  return exitCode_;
+}
+
+bool Console::AtWork() const {
+  return SessionAtWork(session_->Session());
+}
+
+void Console::Press(const TerminalKey& key) {
+  screen_->Press(key);
+}
+
+void Console::Type(std::string_view utf8) {
+  screen_->Type(utf8);
+}
+
+void Console::Wheel(bool up, int row, int column) {
+  screen_->Wheel(up, row, column);
+}
+
+int Console::HangUp() {
+  TakeOutput();
+  exitCode_ = session_->HangUp(kHangUpGrace);
+  return *exitCode_;
+}
+
+}  // namespace tivro::pc

@@ -1,0 +1,109 @@
+#include "services/platform/curses/text_pager.h"
+
+#include <curses.h>
+#include <langinfo.h>
+
+#include <algorithm>
+#include <clocale>
+#include <string_view>
+
+#include "services/platform/curses/pager_keys.h"
+
+namespace tivro::pc {
+namespace {
+
+constexpr std::string_view kStatus =
+    " \u2191 \u2193 Bild\u2191 Bild\u2193 Pos1 Ende: bl\u00e4ttern   Esc, Eingabe, q: zur\u00fcck";
+constexpr std::string_view kAnyKey = "Weiter mit einer beliebigen Taste ...";
+
+// ESC alone leaves at once instead of after a second's wait for more.
+constexpr int kEscapeDelayMs = 25;
+
+enum Pair : short { kTitlePair = 1, kStatusPair = 2 };
+
+// The help text is UTF-8; a terminal whose locale names no character set
+// beyond ASCII still gets it, as today's terminals all read UTF-8.
+void UseTheLocale() {
+  std::setlocale(LC_ALL, "");
+  if (std::string_view(nl_langinfo(CODESET)) == "ANSI_X3.4-1968") {
+    std::setlocale(LC_CTYPE, "C.UTF-8");
+  }
+}
+
+void StartScreen() {
+  UseTheLocale();
+  initscr();
+  cbreak();
+  noecho();
+  nonl();
+  keypad(stdscr, TRUE);
+  set_escdelay(kEscapeDelayMs);
+  curs_set(0);
+  mousemask(BUTTON4_PRESSED | BUTTON5_PRESSED, nullptr);
+  if (has_colors()) {
+    start_color();
+    init_pair(kTitlePair, COLOR_WHITE, COLOR_BLUE);
+    init_pair(kStatusPair, COLOR_BLACK, COLOR_CYAN);
+  }
+}
+
+// A whole line in the pair's colours, the text from its left end.
+void DrawBar(int row, Pair pair, attr_t extra, std::string_view text) {
+  const attr_t look = has_colors() ? COLOR_PAIR(pair) | extra : A_REVERSE;
+  attron(look);
+  mvhline(row, 0, ' ', COLS);
+  mvaddnstr(row, 0, text.data(), static_cast<int>(text.size()));
+  attroff(look);
+}
+
+void Draw(const PagerPage& page, int top, int textRows) {
+  erase();
+  DrawBar(0, kTitlePair, A_BOLD, " " + page.title);
+  for (int row = 0; row < textRows; ++row) {
+    const std::size_t line = static_cast<std::size_t>(top + row);
+    if (line >= page.lines.size()) break;
+    mvaddnstr(row + 1, 0, page.lines[line].c_str(), -1);
+  }
+  DrawBar(LINES - 1, kStatusPair, 0, kStatus);
+  refresh();
+}
+
+// What a key or a wheel turn asks for.
+PagerAction ActionOf(int key) {
+  if (key != KEY_MOUSE) return PagerActionOfKey(key);
+  MEVENT event{};
+  if (getmouse(&event) != OK) return PagerAction::kNone;
+  if ((event.bstate & BUTTON4_PRESSED) != 0) return PagerAction::kWheelUp;
+  if ((event.bstate & BUTTON5_PRESSED) != 0) return PagerAction::kWheelDown;
+  return PagerAction::kNone;
+}
+
+}  // namespace
+
+void ShowPage(const PagerPage& page) {
+  StartScreen();
+  int top = 0;
+  for (;;) {
+    const int textRows = std::max(LINES - 2, 1);
+    const int lines = static_cast<int>(page.lines.size());
+    top = ScrolledTop(PagerAction::kNone, top, lines, textRows);
+    Draw(page, top, textRows);
+    const PagerAction action = ActionOf(getch());
+    if (action == PagerAction::kLeave) break;
+    top = ScrolledTop(action, top, lines, textRows);
+  }
+  endwin();
+}
+
+void ShowMessageUntilKey(const std::string& utf8) {
+  StartScreen();
+  erase();
+  mvaddnstr(LINES / 2 - 1, 0, utf8.c_str(), -1);
+  mvaddnstr(LINES / 2 + 1, 0, kAnyKey.data(), static_cast<int>(kAnyKey.size()));
+  refresh();
+  while (getch() == KEY_RESIZE) {
+  }
+  endwin();
+}
+
+}  // namespace tivro::pc
