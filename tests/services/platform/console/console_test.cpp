@@ -1,0 +1,191 @@
+// Programs on the console, run through the headless host: what they write
+// becomes text cells, the steps after their start reach them as keys, and
+// however they end, the run goes on.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "services/platform/current_machine.h"
+#include "services/platform/headless/runner.h"
+#include "services/platform/headless/script.h"
+#include "support/scratch_directory.h"
+
+namespace tivro {
+namespace {
+
+using pc::headless::Runner;
+
+class Console : public ::testing::Test {
+ protected:
+  // A shell script in the scratch directory; its path.
+  std::string Program(const std::string& name, const std::string& body) {
+    scratch_.Write(name, "#!/bin/sh\n" + body);
+    std::filesystem::permissions(scratch_.Path() / name, std::filesystem::perms::owner_all);
+    return scratch_.File(name);
+  }
+
+  // Runs the program on the console with the steps; gives the run's status.
+  int Run(const std::string& program, std::string_view steps = "",
+          std::uint64_t timeLimitMs = 60'000) {
+    pc::headless::Options options;
+    options.executeCommands = true;
+    options.quiet = true;
+    options.logStream = &log_;
+    options.timeLimitMs = timeLimitMs;
+    runner_ = std::make_unique<Runner>(pc::headless::ParseScript(steps), options);
+    return runner_->Run([&] {
+      before_(runner_->Pc());
+      return runner_->Pc().RunCommand(program);
+    });
+  }
+
+  const pc::Vga& Video() { return runner_->Pc().Video(); }
+  pc::TextCell Cell(int row, int column) {
+    return Video().TextScreen()[row * pc::Vga::kTextColumns + column];
+  }
+  std::string Row(int row) {
+    std::string text;
+    for (int column = 0; column < pc::Vga::kTextColumns; ++column) {
+      text += static_cast<char>(Cell(row, column).character);
+    }
+    return text.substr(0, text.find_last_not_of(' ') + 1);
+  }
+  std::vector<nlohmann::json> Events(std::string_view kind) const {
+    std::vector<nlohmann::json> events;
+    std::istringstream lines(log_.str());
+    for (std::string line; std::getline(lines, line);) {
+      auto event = nlohmann::json::parse(line);
+      if (event["ev"] == kind) events.push_back(std::move(event));
+    }
+    return events;
+  }
+
+  testing::ScratchDirectory scratch_;
+  std::ostringstream log_;
+  std::unique_ptr<Runner> runner_;
+  std::function<void(pc::Machine&)> before_ = [](pc::Machine&) {};
+};
+
+TEST_F(Console, OutputBecomesCellsOfCodePage437WithTextAttributes) {
+  const std::string program = Program("cells",
+                                      "printf '\\033[2J\\033[H'\n"
+                                      "printf '\\033[31mR\\033[44mB\\033[0m'\n"
+                                      "printf '\\033[1;32mG\\033[0;7mV\\033[0m'\n"
+                                      "printf '\\033[38;5;226mX\\033[38;2;0;0;170mY\\033[0m'\n"
+                                      "printf '\\033[3;10H\\303\\251\\342\\202\\254'\n"
+                                      "printf '\\346\\274\\242\\303\\244\\342\\224\\217'\n"
+                                      "printf '\\007'\n"
+                                      "printf '\\033[5;1H\\033[1;33;45mZ\\033[0m\\033[10;20H'\n");
+  before_ = [](pc::Machine& pc) { pc.Print("alter Text"); };
+  EXPECT_EQ(Run(program), 0);
+  const struct {
+    const char* what;
+    int row, column;
+    std::uint8_t character, attribute;
+  } cases[] = {
+      {"ANSI red is attribute red", 0, 0, 'R', 0x04},
+      {"ANSI blue is attribute blue", 0, 1, 'B', 0x14},
+      {"bold brightens", 0, 2, 'G', 0x0A},
+      {"reverse swaps", 0, 3, 'V', 0x70},
+      {"256 colours: the nearest of 16", 0, 4, 'X', 0x0E},
+      {"RGB: the nearest of 16", 0, 5, 'Y', 0x01},
+      {"the clear erased what was there", 0, 6, ' ', 0x07},
+      {"a character of code page 437", 2, 9, 0x82, 0x07},
+      {"a close shape", 2, 10, 'E', 0x07},
+      {"a wide character without a shape", 2, 11, '?', 0x07},
+      {"the cell it covers", 2, 12, ' ', 0x07},
+      {"after the wide one", 2, 13, 0x84, 0x07},
+      {"a heavy corner as the light one", 2, 14, 0xDA, 0x07},
+      {"a cursor move, bright on a background", 4, 0, 'Z', 0x5E},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(Cell(c.row, c.column).character, c.character);
+    EXPECT_EQ(Cell(c.row, c.column).attribute, c.attribute);
+  }
+  EXPECT_EQ(Video().CursorRow(), 10);
+  EXPECT_EQ(Video().CursorColumn(), 20);
+  EXPECT_EQ(Events("tone").size(), 1u);
+  EXPECT_FALSE(Video().TextCursorShown());  // the cursor goes with the program
+}
+
+TEST_F(Console, StartsFromTheTextScreenAsTheFrontEndLeftIt) {
+  const std::string program = Program("more", "printf 'weiter'\n");
+  before_ = [](pc::Machine& pc) {
+    pc.SetMode(pc::VideoMode::kText);
+    pc.SetTextColours(14, 1);
+    pc.Locate(12, 31);
+    pc.Print("Lade Hilfedatei ...\r\n");
+  };
+  EXPECT_EQ(Run(program), 0);
+  EXPECT_EQ(Row(11), std::string(30, ' ') + "Lade Hilfedatei ...");
+  EXPECT_EQ(Cell(11, 30).attribute, 0x1E);
+  EXPECT_EQ(Row(12), "weiter");
+}
+
+TEST_F(Console, StepsAfterTheStartAreKeysWhenTheProgramWaits) {
+  const std::string program = Program(
+      "ask",
+      "printf 'Name? '; read name; printf 'Hallo %s\\n' \"$name\"\n"
+      "stty raw -echo; key=$(dd bs=3 count=1 2>/dev/null); stty sane\n"
+      "printf '%s' \"$key\" | od -An -tx1 | tr -d ' \\n'; echo\n"
+      "printf '%s %s %s\\n' \"$TERM\" \"$LINES\" \"$COLUMNS\"; stty size\n"
+      "exit 5\n");
+  EXPECT_EQ(Run(program, "type ab\xc3\xa4\nkey Enter\nkey F1"), 5);
+  EXPECT_EQ(Row(0), "Name? ab\x84");
+  EXPECT_EQ(Row(1), "Hallo ab\x84");
+  EXPECT_EQ(Row(2), "1b4f50");
+  EXPECT_EQ(Row(3), "xterm-256color 25 80");
+  EXPECT_EQ(Row(4), "25 80");
+  // Five waits of the program, 50 ms of virtual time each, whatever the machine's speed.
+  const auto ends = Events("program-end");
+  ASSERT_EQ(ends.size(), 1u);
+  EXPECT_EQ(ends[0]["code"], 5);
+  EXPECT_EQ(ends[0]["t"], 250);
+  EXPECT_EQ(ends[0]["cmd"], program);
+}
+
+TEST_F(Console, HowEverTheProgramEndsTheRunGoesOn) {
+  const struct {
+    const char* what;
+    std::string body;
+    int code;
+    const char* lastRow;
+  } cases[] = {
+      {"exits at once", "exit 3\n", 3, "alt"},
+      {"killed by a signal", "printf 'gleich'; kill -KILL $$\n", 128 + 9, "altgleich"},
+      {"floods a megabyte",
+       "yes 'eine Zeile der Flut mit etwas Text darin' | head -c 1048576\n"
+       "printf '\\nletzte Zeile\\n'\n",
+       0, "letzte Zeile"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    before_ = [](pc::Machine& pc) {
+      pc.SetMode(pc::VideoMode::kText);
+      pc.Locate(25, 1);
+      pc.Print("alt");
+    };
+    EXPECT_EQ(Run(Program("end", c.body)), c.code);
+    const int row = c.code == 0 ? 23 : 24;
+    EXPECT_EQ(Row(row), c.lastRow);
+    EXPECT_EQ(Events("program-end").back()["code"], c.code);
+  }
+}
+
+TEST_F(Console, AProgramWaitingAfterTheLastStepOrNeverWaitingIsStopped) {
+  EXPECT_EQ(Run(Program("waits", "printf 'bitte'; read x\n")), pc::headless::kScriptEndStatus);
+  EXPECT_EQ(Row(0), "bitte");
+  EXPECT_EQ(runner_->EndReason(), "script-end");
+
+  EXPECT_EQ(Run(Program("busy", "while :; do :; done\n"), "", 300), pc::headless::kTimeoutStatus);
+  EXPECT_EQ(runner_->EndReason(), "timeout");
+  EXPECT_TRUE(Events("program-end").empty());
+}
+
+}  // namespace
+}  // namespace tivro
