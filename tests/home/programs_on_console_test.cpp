@@ -1,0 +1,117 @@
+// The demo home's programs on the emulated PC's console: the help viewer
+// full screen on the text screen, its message for a missing topic, and the
+// stand-ins waiting for a key.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "services/platform/current_machine.h"
+#include "services/platform/headless/runner.h"
+#include "services/platform/headless/script.h"
+#include "support/environment_variable.h"
+#include "support/front_end_run.h"
+#include "support/golden_image.h"
+#include "support/scratch_directory.h"
+
+namespace tivro {
+namespace {
+
+using ::testing::HasSubstr;
+using testing::EnvironmentVariable;
+using testing::FrontEndRun;
+using testing::MatchesGoldenImage;
+
+std::string Expected(std::string_view name) {
+  return std::string(TIVRO_TEST_DIR) + "/home_data/expected/" + std::string(name) + ".png";
+}
+
+// Programs come from the built home; their texts are UTF-8 whatever the
+// machine's locale.
+class ProgramsOnConsole : public ::testing::Test {
+ protected:
+  EnvironmentVariable path_{"PATH", testing::PathWithBuiltHome()};
+  EnvironmentVariable locale_{"LC_ALL", "C.UTF-8"};
+};
+
+// A front end whose home has the help text, running its commands.
+struct HelpRun : FrontEndRun {
+  HelpRun() {
+    std::filesystem::copy_file(std::string(TIVRO_HOME_DIR) + "/tivro.txt", Home().File("tivro.txt"));
+    Options().executeCommands = true;
+  }
+};
+
+TEST_F(ProgramsOnConsole, TheViewerShowsItsTopicScrollsAndLeavesToTheSameSetupScreen) {
+  HelpRun before;
+  EXPECT_EQ(before.Run(""), 0);
+
+  HelpRun shown;
+  EXPECT_EQ(shown.Run("key F1"), 0);
+  EXPECT_TRUE(MatchesGoldenImage(shown.Screen(), Expected("viewer_382")));
+
+  HelpRun scrolled;
+  EXPECT_EQ(scrolled.Run("key F1\nkey PgDn\nkey End\nkey Up\nkey Down"), 0);
+  EXPECT_TRUE(MatchesGoldenImage(scrolled.Screen(), Expected("viewer_382_scrolled")));
+
+  HelpRun left;
+  EXPECT_EQ(left.Run("key F1\nkey PgDn\nkey Esc"), 0);
+  ASSERT_EQ(left.Events("program-end").size(), 1u);
+  EXPECT_EQ(left.Events("program-end")[0]["code"], 0);
+  const pc::ScreenImage after = left.Screen();
+  const pc::ScreenImage expected = before.Screen();
+  EXPECT_EQ(after.width, expected.width);
+  EXPECT_EQ(after.height, expected.height);
+  EXPECT_TRUE(after.indices == expected.indices) << "the setup screen differs after help";
+}
+
+// Runs one program of the home on the console with the steps.
+struct ConsoleRun {
+  ConsoleRun(const std::string& command, std::string_view steps) {
+    pc::headless::Options options;
+    options.executeCommands = true;
+    options.quiet = true;
+    runner = std::make_unique<pc::headless::Runner>(pc::headless::ParseScript(steps), options);
+    status = runner->Run([&] { return runner->Pc().RunCommand(command); });
+  }
+  std::string Screen() const {
+    std::string text;
+    for (const pc::TextCell& cell : runner->Pc().Video().TextScreen()) text += cell.character;
+    return text;
+  }
+  std::unique_ptr<pc::headless::Runner> runner;
+  int status = -1;
+};
+
+TEST_F(ProgramsOnConsole, AMissingTopicOrFileIsShownUntilAKey) {
+  const std::string help = std::string(TIVRO_HOME_DIR) + "/tivro.txt";
+  const struct {
+    std::string command;
+    const char* message;
+  } cases[] = {
+      {"tl " + help + " /X 999", "Zum Thema \"999\" gibt es"},
+      {"tl " + help + "-fehlt 382", "Die Hilfedatei"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.message);
+    const ConsoleRun waiting(c.command, "");
+    EXPECT_EQ(waiting.runner->EndReason(), "script-end");
+    EXPECT_THAT(waiting.Screen(), HasSubstr(c.message));
+    EXPECT_THAT(waiting.Screen(), HasSubstr("Weiter mit einer beliebigen Taste"));
+    EXPECT_EQ(ConsoleRun(c.command, "key x").status, 1);
+  }
+}
+
+TEST_F(ProgramsOnConsole, AStandInShowsItsLineAndWaitsForAKey) {
+  const ConsoleRun waiting("vurn.exe abc", "");
+  EXPECT_EQ(waiting.runner->EndReason(), "script-end");
+  EXPECT_THAT(waiting.Screen(), HasSubstr("vurn.exe wurde gestartet (Befehlszeile: \"abc\")"));
+  EXPECT_THAT(waiting.Screen(), HasSubstr("Weiter mit einer beliebigen Taste"));
+  const ConsoleRun done("vurn.exe abc", "key Enter");
+  EXPECT_EQ(done.status, 0);
+  EXPECT_EQ(done.runner->EndReason(), "");
+}
+
+}  // namespace
+}  // namespace tivro
