@@ -12,6 +12,7 @@
 
 #include "e2e/x_session.h"
 #include "services/platform/png_image.h"
+#include "support/environment_variable.h"
 #include "support/run_program.h"
 #include "support/scratch_directory.h"
 
@@ -50,18 +51,20 @@ bool InPointerSquare(int x, int y, Point pointer) {
          y < pointer.y + kPointerSize;
 }
 
-// Pixels of the window, brought back to 640x480 by taking every scale-th
-// one, whose colour differs from the screenshot's; the pointer's square aside.
+// Pixels of the window, brought back to the screenshot's size by taking every
+// scale-th one, whose colour differs from the screenshot's; the pointer's
+// square aside. The text screen's 400 rows stand in the middle of the 480.
 int Differences(const WindowPicture& window, const pc::PngImage& shot, Point pointer) {
   const int scale = window.width / kWidth;
   if (scale < 1 || window.width != kWidth * scale || window.height != kHeight * scale) {
     return kWidth * kHeight;
   }
+  const int top = (kHeight - shot.height) / 2 * scale;
   int differing = 0;
-  for (int y = 0; y < kHeight; ++y) {
+  for (int y = 0; y < shot.height; ++y) {
     for (int x = 0; x < kWidth; ++x) {
       if (InPointerSquare(x, y, pointer)) continue;
-      const pc::Rgb& shown = window.pixels[static_cast<std::size_t>(y * scale) * window.width +
+      const pc::Rgb& shown = window.pixels[static_cast<std::size_t>(top + y * scale) * window.width +
                                            static_cast<std::size_t>(x * scale)];
       if (shown != shot.palette[shot.indices[static_cast<std::size_t>(y) * kWidth + x]]) {
         ++differing;
@@ -86,8 +89,9 @@ class Window : public ::testing::Test {
   }
 
   // The headless runner in its own home; "shot NAME" steps write there.
-  void RunHeadless(const std::vector<std::string>& steps) {
+  void RunHeadless(const std::vector<std::string>& steps, bool execute = false) {
     std::vector<std::string> arguments{"--home", headlessHome_.Path().string()};
+    if (execute) arguments.push_back("--exec");
     for (const auto& step : steps) {
       const bool shot = step.starts_with("shot ");
       arguments.insert(arguments.end(),
@@ -148,6 +152,10 @@ class Window : public ::testing::Test {
                  std::to_string(point.y * scale_ + scale_ / 2), "click", "1"});
   }
 
+  std::vector<std::uint8_t> PixelsOf(const std::string& shot) const {
+    return pc::ReadPng(headlessHome_.File(shot)).indices;
+  }
+
   bool DataFileBecomes(const std::string& bytes) {
     return WaitUntil([&] { return windowHome_.Read("tivro.dat") == bytes; }, 5s);
   }
@@ -179,10 +187,31 @@ TEST_F(Window, EditSaveClickCancelAndHandOver) {
   x_->Xdotool({"key", "Escape"});
   ASSERT_TRUE(WindowShows("cancelled.png", kRowF2));
 
+  // The stand-in shows its line on the console and waits for a key.
   x_->Xdotool({"key", "alt+l"});
+  EXPECT_FALSE(tivroset_->WaitForExit(300ms).has_value()) << tivroset_->Err();
+  x_->Xdotool({"key", "Return"});
   EXPECT_EQ(tivroset_->WaitForExit(10s), kHandOverStatus) << tivroset_->Err();
-  EXPECT_THAT(tivroset_->Out(), HasSubstr("vurn.exe wurde gestartet"));
   EXPECT_EQ(windowHome_.Read("tivro.dat"), saved);
+}
+
+TEST_F(Window, F1ShowsTheViewerOnTheTextScreenAndEscReturns) {
+  const testing::EnvironmentVariable path("PATH", testing::PathWithBuiltHome());
+  const testing::EnvironmentVariable locale("LC_ALL", "C.UTF-8");
+  ASSERT_NO_FATAL_FAILURE(RunHeadless(
+      {"shot start.png", "key F1", "shot viewer.png", "key Down", "shot down.png", "key Esc",
+       "shot back.png"},
+      true));
+
+  ASSERT_NO_FATAL_FAILURE(StartWindow());
+  ASSERT_TRUE(WindowShows("start.png", kStartPointer));
+  x_->Xdotool({"key", "F1"});
+  ASSERT_TRUE(WindowShows("viewer.png", kStartPointer));
+  x_->Xdotool({"key", "Down"});
+  ASSERT_TRUE(WindowShows("down.png", kStartPointer));
+  x_->Xdotool({"key", "Escape"});
+  ASSERT_TRUE(WindowShows("back.png", kStartPointer));
+  EXPECT_EQ(PixelsOf("back.png"), PixelsOf("start.png"));
 }
 
 TEST_F(Window, EscEndsItAndTheDataFileStays) {

@@ -8,9 +8,13 @@
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
+#include <utility>
 #include <vector>
 
 #include "services/cp437.h"
+#include "services/platform/console/console.h"
+#include "services/platform/console/cursor_blink.h"
+#include "services/platform/console/output_watch.h"
 #include "services/platform/machine.h"
 #include "services/platform/sdl/sdl_frame.h"
 #include "services/platform/sdl/sdl_keymap.h"
@@ -232,11 +236,39 @@ bool SdlHost::HandleWindowLevelEvent(Machine& machine, const SDL_Event& event) {
   }
 }
 
-// While a program runs beside the front end, keys, text, buttons and pointer
-// moves are meant for nobody; only Alt+Enter still works on the window.
+// While a program runs on the console, keys, text and the wheel go to it;
+// buttons and pointer moves are meant for nobody. Alt+Enter stays the window's.
 void SdlHost::HandleEventWhileAway(const SDL_Event& event) {
-  if (event.type != SDL_KEYDOWN || event.key.repeat) return;
-  if (TogglesFullScreen(PressFrom(event.key.keysym))) ToggleFullScreen();
+  const bool dropText = std::exchange(dropNextText_, false);
+  switch (event.type) {
+    case SDL_KEYDOWN: {
+      const KeyPress press = PressFrom(event.key.keysym);
+      if (TogglesFullScreen(press)) {
+        if (!event.key.repeat) ToggleFullScreen();
+        dropNextText_ = true;
+      } else if (const auto key = BiosKeyFor(press)) {
+        if (const auto terminalKey = TerminalKeyOf(*key)) console_->Press(*terminalKey);
+        dropNextText_ = true;
+      }
+      break;
+    }
+    case SDL_TEXTINPUT:
+      if (!dropText && !ModifiersSuppressText(SDL_GetModState())) console_->Type(event.text.text);
+      break;
+    case SDL_MOUSEWHEEL: {
+      int x = 0;
+      int y = 0;
+      SDL_GetMouseState(&x, &y);
+      const double ratio = OutputPerWindowPixel();
+      const ViewPoint cell = CurrentViewport().ToImage(x * ratio, y * ratio);
+      const int direction = event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -1 : 1;
+      console_->Wheel(event.wheel.y * direction > 0, static_cast<int>(cell.y) / Vga::kCellHeight,
+                      static_cast<int>(cell.x) / Vga::kCellWidth);
+      break;
+    }
+    default:
+      break;
+  }
 }
 
 void SdlHost::PumpWhileAway(Machine& machine) {
@@ -408,6 +440,8 @@ SdlHost::Shown SdlHost::WhatToShow(Machine& machine) const {
   Shown what;
   what.generation = machine.Video().Generation();
   what.pointer = machine.Video().Mode() == VideoMode::kGraphics && mouse.PointerVisible();
+  what.cursorLit = machine.Video().Mode() == VideoMode::kText &&
+                   machine.Video().TextCursorShown() && CursorLitAt(SDL_GetTicks64());
   if (what.pointer) {
     what.pointerX = mouse.X();
     what.pointerY = mouse.Y();
@@ -431,8 +465,9 @@ void SdlHost::PresentIfDue(Machine& machine) {
 void SdlHost::Present(Machine& machine) {
   lastPresentMs_ = SDL_GetTicks64();  // also paces retries when drawing fails
   const Shown what = WhatToShow(machine);
-  if (picture_.indices.empty() || !shown_ || shown_->generation != what.generation) {
-    picture_ = machine.Video().Render();
+  if (picture_.indices.empty() || !shown_ || shown_->generation != what.generation ||
+      shown_->cursorLit != what.cursorLit) {
+    picture_ = machine.Video().Render(what.cursorLit);
   }
   frame_.assign(picture_.indices.begin(), picture_.indices.end());
   if (what.pointer) {
@@ -547,33 +582,59 @@ double SdlHost::OutputPerWindowPixel() const {
 int SdlHost::Run(Machine& machine, const CommandLine& command, RunMode mode) {
   EndTerminalLines();
   std::fflush(nullptr);
-  if (mode == RunMode::kInPlace || !window_) {
-    // The program takes over: the window and the sound go before it starts.
-    if (mode == RunMode::kInPlace) {
-      CloseWindow();
-      speaker_.Close();
-    }
-    return ExecuteCommand(machine, command, mode);
+  if (window_ && !machine.LeaveRequested()) return RunOnConsole(machine, command);
+  // The program takes over the terminal: the window and the sound go before it starts.
+  if (mode == RunMode::kInPlace) {
+    CloseWindow();
+    speaker_.Close();
   }
-  return RunBeside(machine, command);
+  return ExecuteCommand(machine, command, mode);
 }
 
-// A program that comes back (the help viewer) uses the terminal; the window
-// keeps showing the screen the front end left until the program has ended.
-int SdlHost::RunBeside(Machine& machine, const CommandLine& command) {
-  ChildProcess program = StartCommand(machine, command);
+// The program runs on the console until it ends or the window is closed.
+int SdlHost::RunOnConsole(Machine& machine, const CommandLine& command) {
+  auto console = Console::Start(machine, command);
+  if (!console) return command.program.empty() ? 0 : kNotFoundStatus;
+  console_ = &*console;
   std::optional<int> code;
-  while (!(code = program.PollExit())) {
-    PumpWhileAway(machine);
-    const auto wait = std::min(kFrameMs, MillisecondsToPresent());
-    SDL_WaitEventTimeout(nullptr, static_cast<int>(std::max<std::uint64_t>(wait, 1)));
+  {
+    OutputWatch watch(console->Terminal(), console->Session(), [] {
+      SDL_Event wake{};
+      wake.type = SDL_USEREVENT;  // only to end the wait; handled as nothing
+      SDL_PushEvent(&wake);
+    });
+    while (!(code = console->Ended())) {
+      PumpWhileAway(machine);
+      if (machine.LeaveRequested()) {
+        code = console->HangUp();
+        break;
+      }
+      console->TakeOutput();
+      watch.Rearm();
+      PresentIfDue(machine);
+      WaitOnConsole(machine);
+    }
   }
-  PumpWhileAway(machine);  // input that came while the program was ending goes too
+  console_ = nullptr;
+  console.reset();
+  PresentIfDue(machine);
   // A button held when the program started was released where nobody saw it.
   ReleaseButtons(machine);
   dropNextText_ = false;
   SDL_RaiseWindow(window_);
   return *code;
+}
+
+// Until the next event, the next output of the program, a frame that is due
+// or the cursor's next blink; nothing else wakes the window.
+void SdlHost::WaitOnConsole(Machine& machine) {
+  std::optional<std::uint64_t> wait;
+  if (!shown_) wait = MillisecondsToPresent();
+  if (machine.Video().TextCursorShown()) {
+    const std::uint64_t blink = MillisecondsToCursorBlink(SDL_GetTicks64());
+    wait = std::min(wait.value_or(blink), blink);
+  }
+  SDL_WaitEventTimeout(nullptr, wait ? static_cast<int>(std::max<std::uint64_t>(*wait, 1)) : -1);
 }
 
 void SdlHost::Printed(std::string_view cp437) {

@@ -9,10 +9,12 @@
 // when the graphics mode is first shown; nothing opens for a front end that
 // only prints text.
 //
-// While a program that comes back (the help viewer) runs in the terminal, the
-// window stays a window: it is redrawn, can be moved, resized and put to full
-// screen, and shows the text screen the front end left. Keys and buttons meant
-// for it go nowhere; closing it asks the front end to leave afterwards.
+// Once the window is open, the programs the front end starts run on the
+// emulated PC's console: the window shows the text screen with its blinking
+// cursor, and its keys go to the program as a terminal sends them. Closing
+// the window hangs the program up (and kills it after a grace time) and asks
+// the front end to leave. A program run in place keeps the window until it
+// ends. Without a window, and after it was closed, programs use the terminal.
 //
 // Two aids for measuring the window, off unless the environment sets them to 1:
 //   TIVRO_LOG_PRESENTS            writes "tivroset: input T", "tivroset: present T"
@@ -48,6 +50,8 @@ union SDL_Event;
 
 namespace tivro::pc {
 
+class Console;
+
 class SdlHost : public Host {
  public:
   // `videoDriver` names SDL's video driver ("offscreen" draws into memory, for
@@ -79,6 +83,7 @@ class SdlHost : public Host {
     bool pointer = false;
     int pointerX = 0;
     int pointerY = 0;
+    bool cursorLit = false;
     bool operator==(const Shown&) const = default;
   };
   // What the window's pixels hold, so that only changes are drawn.
@@ -97,7 +102,8 @@ class SdlHost : public Host {
   bool HandleWindowLevelEvent(Machine& machine, const SDL_Event& event);
   void HandleEventWhileAway(const SDL_Event& event);
   void PumpWhileAway(Machine& machine);
-  int RunBeside(Machine& machine, const CommandLine& command);
+  int RunOnConsole(Machine& machine, const CommandLine& command);
+  void WaitOnConsole(Machine& machine);
   void HandleKeyDown(Machine& machine, const SDL_Event& event);
   void HandleText(Machine& machine, const char* utf8);
   void HandleWindowEvent(Machine& machine, const SDL_Event& event);
@@ -140,6 +146,7 @@ class SdlHost : public Host {
   std::optional<Shown> shown_;
   std::uint64_t lastPresentMs_ = 0;
   bool dropNextText_ = false;
+  Console* console_ = nullptr;  // the program that takes the keys while it runs
   std::uint64_t lastEventMs_ = 0;
   bool eventSinceIdle_ = false;
   int idlesSinceEvent_ = 0;
