@@ -64,8 +64,9 @@ int Differences(const WindowPicture& window, const pc::PngImage& shot, Point poi
   for (int y = 0; y < shot.height; ++y) {
     for (int x = 0; x < kWidth; ++x) {
       if (InPointerSquare(x, y, pointer)) continue;
-      const pc::Rgb& shown = window.pixels[static_cast<std::size_t>(top + y * scale) * window.width +
-                                           static_cast<std::size_t>(x * scale)];
+      const pc::Rgb& shown =
+          window.pixels[static_cast<std::size_t>(top + y * scale) * window.width +
+                        static_cast<std::size_t>(x * scale)];
       if (shown != shot.palette[shot.indices[static_cast<std::size_t>(y) * kWidth + x]]) {
         ++differing;
       }
@@ -198,10 +199,9 @@ TEST_F(Window, EditSaveClickCancelAndHandOver) {
 TEST_F(Window, F1ShowsTheViewerOnTheTextScreenAndEscReturns) {
   const testing::EnvironmentVariable path("PATH", testing::PathWithBuiltHome());
   const testing::EnvironmentVariable locale("LC_ALL", "C.UTF-8");
-  ASSERT_NO_FATAL_FAILURE(RunHeadless(
-      {"shot start.png", "key F1", "shot viewer.png", "key Down", "shot down.png", "key Esc",
-       "shot back.png"},
-      true));
+  ASSERT_NO_FATAL_FAILURE(RunHeadless({"shot start.png", "key F1", "shot viewer.png", "key Down",
+                                       "shot down.png", "key Esc", "shot back.png"},
+                                      true));
 
   ASSERT_NO_FATAL_FAILURE(StartWindow());
   ASSERT_TRUE(WindowShows("start.png", kStartPointer));

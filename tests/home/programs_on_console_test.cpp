@@ -18,9 +18,9 @@
 namespace tivro {
 namespace {
 
-using ::testing::HasSubstr;
 using testing::EnvironmentVariable;
 using testing::FrontEndRun;
+using ::testing::HasSubstr;
 using testing::MatchesGoldenImage;
 
 std::string Expected(std::string_view name) {
@@ -38,7 +38,8 @@ class ProgramsOnConsole : public ::testing::Test {
 // A front end whose home has the help text, running its commands.
 struct HelpRun : FrontEndRun {
   HelpRun() {
-    std::filesystem::copy_file(std::string(TIVRO_HOME_DIR) + "/tivro.txt", Home().File("tivro.txt"));
+    std::filesystem::copy_file(std::string(TIVRO_HOME_DIR) + "/tivro.txt",
+                               Home().File("tivro.txt"));
     Options().executeCommands = true;
   }
 };

@@ -128,13 +128,13 @@ TEST_F(Console, StartsFromTheTextScreenAsTheFrontEndLeftIt) {
 }
 
 TEST_F(Console, StepsAfterTheStartAreKeysWhenTheProgramWaits) {
-  const std::string program = Program(
-      "ask",
-      "printf 'Name? '; read name; printf 'Hallo %s\\n' \"$name\"\n"
-      "stty raw -echo; key=$(dd bs=3 count=1 2>/dev/null); stty sane\n"
-      "printf '%s' \"$key\" | od -An -tx1 | tr -d ' \\n'; echo\n"
-      "printf '%s %s %s\\n' \"$TERM\" \"$LINES\" \"$COLUMNS\"; stty size\n"
-      "exit 5\n");
+  const std::string program =
+      Program("ask",
+              "printf 'Name? '; read name; printf 'Hallo %s\\n' \"$name\"\n"
+              "stty raw -echo; key=$(dd bs=3 count=1 2>/dev/null); stty sane\n"
+              "printf '%s' \"$key\" | od -An -tx1 | tr -d ' \\n'; echo\n"
+              "printf '%s %s %s\\n' \"$TERM\" \"$LINES\" \"$COLUMNS\"; stty size\n"
+              "exit 5\n");
   EXPECT_EQ(Run(program, "type ab\xc3\xa4\nkey Enter\nkey F1"), 5);
   EXPECT_EQ(Row(0), "Name? ab\x84");
   EXPECT_EQ(Row(1), "Hallo ab\x84");

@@ -1,9 +1,10 @@
 // BIOS keys as the bytes a terminal sends for them.
+#include "services/platform/console/terminal_key.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "services/platform/console/terminal_key.h"
 #include "services/platform/console/terminal_screen.h"
 
 namespace tivro {
@@ -25,7 +26,10 @@ TEST(TerminalKeys, BiosKeysBecomeTheBytesOfATerminal) {
       {"Ctrl+C", {3, 0x2E}, "\x03"},
       {"Alt+L as an ESC prefix", {0, 38}, "\x1bl"},
       {"Alt+Z", {0, 44}, "\x1bz"},
-      {"Alt+1", {0, 0x78}, "\x1b" "1"},
+      {"Alt+1",
+       {0, 0x78},
+       "\x1b"
+       "1"},
       {"F1", {0, 59}, "\x1bOP"},
       {"F5", {0, 63}, "\x1b[15~"},
       {"F10", {0, 68}, "\x1b[21~"},
