@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "services/platform/machine.h"
@@ -64,11 +66,30 @@ TEST_F(SdlHostWindow, InputWhileAProgramRunsIsDropped) {
   }
 }
 
-TEST_F(SdlHostWindow, ClosingTheWindowWhileAProgramRunsLeavesAfterwards) {
-  synthetic::PushWindowClose();
-  EXPECT_EQ(host_.Run(machine_, ShellCommand("sleep 0.05; kill -TERM $$"), RunMode::kComeBack),
-            128 + 15);
-  EXPECT_TRUE(machine_.LeaveRequested());
+// Closing hangs the program up; one that ignores the hang-up is killed after
+// the grace time. Then the front end is asked to leave.
+TEST_F(SdlHostWindow, ClosingTheWindowWhileAProgramRunsEndsItAndLeaves) {
+  const struct {
+    const char* script;
+    int code;
+  } cases[] = {
+      {"sleep 5", 128 + 1},
+      {"trap '' HUP; sleep 5", 128 + 9},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.script);
+    Machine machine(host_);
+    // Closed once the program is under way (and has set its trap).
+    std::thread closer([] {
+      std::this_thread::sleep_for(std::chrono::milliseconds(300));
+      synthetic::PushWindowClose();
+    });
+    const auto started = std::chrono::steady_clock::now();
+    EXPECT_EQ(host_.Run(machine, ShellCommand(c.script), RunMode::kComeBack), c.code);
+    closer.join();
+    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(3));
+    EXPECT_TRUE(machine.LeaveRequested());
+  }
 }
 
 TEST_F(SdlHostWindow, MissingProgramComesBackWithNotFound) {

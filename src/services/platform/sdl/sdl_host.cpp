@@ -605,16 +605,17 @@ int SdlHost::RunOnConsole(Machine& machine, const CommandLine& command) {
     });
     while (!(code = console->Ended())) {
       PumpWhileAway(machine);
-      if (machine.LeaveRequested()) {
-        code = console->HangUp();
-        break;
-      }
+      if (machine.LeaveRequested()) break;
       console->TakeOutput();
       watch.Rearm();
       PresentIfDue(machine);
       WaitOnConsole(machine);
     }
   }
+  // The terminal is closed only once nothing watches it any more: a poll
+  // in progress would hold back the hang-up.
+  if (!code) code = console->HangUp();
+  PumpWhileAway(machine);  // input that came while the program was ending goes too
   console_ = nullptr;
   console.reset();
   PresentIfDue(machine);
