@@ -14,7 +14,7 @@ if ! command -v valgrind >/dev/null; then
 fi
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DTIVRO_WERROR=ON -DTIVRO_SANITIZE=OFF \
   -DTIVRO_BUILD_TESTS=OFF -DTIVRO_BUILD_BENCH=OFF >/dev/null
-cmake --build "$build" --target tivroset-run tivro_home
+cmake --build "$build" --target tivroset-run tl tivro_home
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -76,6 +76,18 @@ for expected in '"ev":"run"' '"ev":"mode","mode":"text"' '"ev":"exit","code":0';
 done
 if cmp -s "$home/tivro.dat" "$build/home/tivro.dat"; then
   echo "valgrind: the run saved nothing" >&2
+  exit 1
+fi
+
+# Help really shown on the console: the viewer scrolled and left by ESC.
+cp "$build/home"/{tivro.txt,tl} "$home"/
+console_log="$work/console.jsonl"
+status=0
+PATH="$home:$PATH" LC_ALL=C.UTF-8 valgrind --tool=memcheck --error-exitcode=1 --leak-check=full \
+  --errors-for-leak-kinds=definite --quiet "$build/home/tivroset-run" --home "$home" --exec \
+  -e "key F1" -e "key PgDn" -e "key Down" -e "key Esc" --log "$console_log" || status=$?
+if [ "$status" -ne 0 ] || ! grep -q '"ev":"program-end".*"code":0' "$console_log"; then
+  echo "valgrind: the run with the viewer on the console failed (status $status)" >&2
   exit 1
 fi
 echo "valgrind: no errors"
