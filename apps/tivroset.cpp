@@ -33,7 +33,9 @@ The arguments, joined by single blanks, are the command tail:
 The data file tivro.dat, the pictures and the help text tivro.txt are read
 from the directory of this program. Programs it starts (tivro.exe, vurn.exe,
 kelvo.exe, the help viewer tl) are looked up in the current directory, then
-along PATH.
+along PATH. Once the window is open they run in it, on the PC's 80x25 text
+screen (a terminal of type xterm-256color), and take its keys; closing the
+window ends them. Without a window they use the terminal.
 
 Alt+Enter switches between window and full screen.
 

@@ -207,8 +207,12 @@ TEST_F(Window, F1ShowsTheViewerOnTheTextScreenAndEscReturns) {
   ASSERT_TRUE(WindowShows("start.png", kStartPointer));
   x_->Xdotool({"key", "F1"});
   ASSERT_TRUE(WindowShows("viewer.png", kStartPointer));
-  x_->Xdotool({"key", "Down"});
+  // The entry is one line longer than the screen: a turn of the wheel
+  // scrolls as far as Down does.
+  x_->Xdotool({"mousemove", "--window", windowId_, "--sync", "200", "200", "click", "5"});
   ASSERT_TRUE(WindowShows("down.png", kStartPointer));
+  x_->Xdotool({"key", "Up"});
+  ASSERT_TRUE(WindowShows("viewer.png", kStartPointer));
   x_->Xdotool({"key", "Escape"});
   ASSERT_TRUE(WindowShows("back.png", kStartPointer));
   EXPECT_EQ(PixelsOf("back.png"), PixelsOf("start.png"));

@@ -29,6 +29,7 @@ int OnMoveCursor(VTermPos position, VTermPos, int, void* user) {
 
 int OnTermProperty(VTermProp property, VTermValue* value, void* user) {
   if (property == VTERM_PROP_CURSORVISIBLE) Of(user).CursorVisible(value->boolean != 0);
+  if (property == VTERM_PROP_MOUSE) Of(user).MouseWanted(value->number != VTERM_PROP_MOUSE_NONE);
   return 1;
 }
 
@@ -190,7 +191,9 @@ void TerminalScreen::Type(std::string_view utf8) {
   Send(utf8);
 }
 
+// libvterm would report the mouse to a program that never asked for it.
 void TerminalScreen::Wheel(bool up, int row, int column) {
+  if (!mouseWanted_) return;
   vterm_mouse_move(terminal_, row, column, VTERM_MOD_NONE);
   vterm_mouse_button(terminal_, up ? 4 : 5, true, VTERM_MOD_NONE);
 }

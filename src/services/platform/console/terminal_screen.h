@@ -49,6 +49,7 @@ class TerminalScreen {
     cursorColumn_ = column;
   }
   void CursorVisible(bool visible) { cursorVisible_ = visible; }
+  void MouseWanted(bool wanted) { mouseWanted_ = wanted; }
   void Rang() { ++bells_; }
   void Send(std::string_view bytes) { toProgram_(bytes); }
 
@@ -65,6 +66,7 @@ class TerminalScreen {
   int cursorRow_ = 0;
   int cursorColumn_ = 0;
   bool cursorVisible_ = true;
+  bool mouseWanted_ = false;
   int bells_ = 0;
 };
 

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <clocale>
+#include <cstdio>
 #include <string_view>
 
 #include "services/platform/curses/pager_keys.h"
@@ -30,6 +31,19 @@ void UseTheLocale() {
   }
 }
 
+// ncurses asks for the mouse in one sequence with its SGR form (1006;1000);
+// a terminal that takes only the first mode of such a sequence (libvterm,
+// the emulated PC's console among them) is asked for reports once more alone.
+void AskForTheMouseAlone(bool on) {
+  std::fputs(on ? "\x1b[?1000h" : "\x1b[?1000l", stdout);
+  std::fflush(stdout);
+}
+
+void EndScreen() {
+  endwin();
+  AskForTheMouseAlone(false);
+}
+
 void StartScreen() {
   UseTheLocale();
   initscr();
@@ -40,6 +54,7 @@ void StartScreen() {
   set_escdelay(kEscapeDelayMs);
   curs_set(0);
   mousemask(BUTTON4_PRESSED | BUTTON5_PRESSED, nullptr);
+  AskForTheMouseAlone(true);
   if (has_colors()) {
     start_color();
     init_pair(kTitlePair, COLOR_WHITE, COLOR_BLUE);
@@ -92,7 +107,7 @@ void ShowPage(const PagerPage& page) {
     if (action == PagerAction::kLeave) break;
     top = ScrolledTop(action, top, lines, textRows);
   }
-  endwin();
+  EndScreen();
 }
 
 void ShowMessageUntilKey(const std::string& utf8) {
@@ -103,7 +118,7 @@ void ShowMessageUntilKey(const std::string& utf8) {
   refresh();
   while (getch() == KEY_RESIZE) {
   }
-  endwin();
+  EndScreen();
 }
 
 }  // namespace tivro::pc

@@ -57,12 +57,17 @@ TEST(TerminalKeys, BiosKeysBecomeTheBytesOfATerminal) {
   EXPECT_FALSE(pc::TerminalKeyOf({0, 0x01}).has_value());
 }
 
-TEST(TerminalKeys, CursorKeysFollowTheModeTheProgramSet) {
+TEST(TerminalKeys, CursorKeysAndTheWheelFollowTheModesTheProgramSet) {
   std::string sent;
   pc::TerminalScreen screen([&](std::string_view bytes) { sent += bytes; });
-  screen.Write("\x1b[?1h");  // application cursor keys, as full-screen programs set them
+  screen.Wheel(false, 2, 3);
+  EXPECT_EQ(sent, "");  // nobody asked for the mouse
+  // Application cursor keys and the mouse in SGR form, as full-screen programs set them.
+  screen.Write("\x1b[?1h\x1b[?1000h\x1b[?1006h");
   screen.Press(*pc::TerminalKeyOf({0, 80}));
-  EXPECT_EQ(sent, "\x1bOB");
+  screen.Wheel(false, 2, 3);
+  screen.Wheel(true, 2, 3);
+  EXPECT_EQ(sent, "\x1bOB\x1b[<65;4;3M\x1b[<64;4;3M");
 }
 
 }  // namespace
