@@ -3,6 +3,7 @@
 #include <poll.h>
 
 #include <array>
+#include <chrono>
 
 #include "services/platform/console/session_activity.h"
 #include "services/platform/machine.h"
@@ -14,10 +15,16 @@ namespace {
 constexpr int kBellHertz = 800;
 constexpr int kBellTicks = 2;
 
-// After the program has ended, what is still on its way is waited for this long.
+// After the program has ended, what is still on its way is waited for this
+// long at a time, and not longer in all than the grace: something it left
+// behind may write on.
 constexpr int kLastOutputMs = 50;
 
 }  // namespace
+
+int UnstartedStatus(const CommandLine& command) {
+  return command.program.empty() ? 0 : kNotFoundStatus;
+}
 
 std::optional<Console> Console::Start(Machine& machine, const CommandLine& command) {
   if (command.program.empty()) return std::nullopt;
@@ -74,7 +81,8 @@ std::optional<int> Console::Ended() {
   if (exitCode_) return exitCode_;
   const auto code = session_->PollExit();
   if (!code) return std::nullopt;
-  while (AwaitOutput(kLastOutputMs)) {
+  const auto until = std::chrono::steady_clock::now() + kHangUpGrace;
+  while (AwaitOutput(kLastOutputMs) && std::chrono::steady_clock::now() < until) {
   }
   exitCode_ = session_->HangUp(kHangUpGrace);
   return exitCode_;

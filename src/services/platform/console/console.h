@@ -17,6 +17,10 @@ namespace tivro::pc {
 
 class Machine;
 
+// The status of a command that did not start: 0 for an empty one, else the
+// not-found status.
+int UnstartedStatus(const CommandLine& command);
+
 class Console {
  public:
   // Starts the command's program on the text screen as it stands (switching

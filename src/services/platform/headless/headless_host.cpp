@@ -68,7 +68,7 @@ int HeadlessHost::Run(Machine& machine, const CommandLine& command, RunMode) {
 
 int HeadlessHost::RunOnConsole(Machine& machine, const CommandLine& command) {
   auto console = Console::Start(machine, command);
-  if (!console) return command.program.empty() ? 0 : kNotFoundStatus;
+  if (!console) return UnstartedStatus(command);
   console_ = &*console;
   struct Detach {
     Console*& console;

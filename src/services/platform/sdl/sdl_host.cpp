@@ -594,7 +594,7 @@ int SdlHost::Run(Machine& machine, const CommandLine& command, RunMode mode) {
 // The program runs on the console until it ends or the window is closed.
 int SdlHost::RunOnConsole(Machine& machine, const CommandLine& command) {
   auto console = Console::Start(machine, command);
-  if (!console) return command.program.empty() ? 0 : kNotFoundStatus;
+  if (!console) return UnstartedStatus(command);
   console_ = &*console;
   std::optional<int> code;
   {

@@ -12,6 +12,7 @@
 #include "services/platform/current_machine.h"
 #include "services/platform/headless/runner.h"
 #include "services/platform/headless/script.h"
+#include "services/platform/png_image.h"
 #include "support/scratch_directory.h"
 
 namespace tivro {
@@ -111,6 +112,24 @@ TEST_F(Console, OutputBecomesCellsOfCodePage437WithTextAttributes) {
   EXPECT_EQ(Video().CursorColumn(), 20);
   EXPECT_EQ(Events("tone").size(), 1u);
   EXPECT_FALSE(Video().TextCursorShown());  // the cursor goes with the program
+}
+
+// A shot while the program waits: the cursor an underline in the colour of
+// its cell's characters, steady.
+TEST_F(Console, TheCursorIsAnUnderlineInItsCell) {
+  const std::string shot = scratch_.File("cursor.png");
+  EXPECT_EQ(Run(Program("cursor", "printf '\\033[10;20H\\033[33m-\\033[D'; read x\n"),
+                "shot " + shot + "\nkey Enter"),
+            0);
+  const pc::PngImage image = pc::ReadPng(shot);
+  ASSERT_EQ(image.height, 400);
+  const auto pixel = [&](int line, int x) { return image.indices[(9 * 16 + line) * 640 + x]; };
+  for (int x = 19 * 8; x < 20 * 8; ++x) {
+    EXPECT_EQ(pixel(12, x), 0);
+    EXPECT_EQ(pixel(13, x), 6);
+    EXPECT_EQ(pixel(14, x), 6);
+    EXPECT_EQ(pixel(15, x), 0);
+  }
 }
 
 TEST_F(Console, StartsFromTheTextScreenAsTheFrontEndLeftIt) {
