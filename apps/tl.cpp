@@ -66,17 +66,16 @@ void Print(const HelpEntry& entry) {
   for (const std::string& line : entry.lines) std::cout << tivro::Cp437ToUtf8(line) << "\n";
 }
 
-void ShowFullScreen(const HelpEntry& entry) {
+// Full screen where the terminal allows it, else printed.
+void Show(const HelpEntry& entry, bool onTerminal) {
   tivro::pc::PagerPage page{tivro::Cp437ToUtf8(entry.title), {}};
   for (const std::string& line : entry.lines) page.lines.push_back(tivro::Cp437ToUtf8(line));
-  tivro::pc::ShowPage(page);
+  if (!onTerminal || !tivro::pc::ShowPage(page)) Print(entry);
 }
 
 // On a terminal the message stays on the screen until a key is pressed.
 int NotShown(const std::string& message, bool onTerminal) {
-  if (onTerminal) {
-    tivro::pc::ShowMessageUntilKey(message);
-  } else {
+  if (!onTerminal || !tivro::pc::ShowMessageUntilKey(message)) {
     std::cerr << "tl: " << message << "\n";
   }
   return kNotShown;
@@ -94,11 +93,7 @@ int ShowTopic(const std::string& path, const std::string& topic, bool onTerminal
         fmt::format("Zum Thema \"{}\" gibt es in \"{}\" keinen Hilfetext.", topic, path),
         onTerminal);
   }
-  if (onTerminal) {
-    ShowFullScreen(*entry);
-  } else {
-    Print(*entry);
-  }
+  Show(*entry, onTerminal);
   return 0;
 }
 

@@ -44,9 +44,10 @@ void EndScreen() {
   AskForTheMouseAlone(false);
 }
 
-void StartScreen() {
+// False when the terminal's type is unknown to curses.
+bool StartScreen() {
   UseTheLocale();
-  initscr();
+  if (newterm(nullptr, stdout, stdin) == nullptr) return false;
   cbreak();
   noecho();
   nonl();
@@ -60,6 +61,7 @@ void StartScreen() {
     init_pair(kTitlePair, COLOR_WHITE, COLOR_BLUE);
     init_pair(kStatusPair, COLOR_BLACK, COLOR_CYAN);
   }
+  return true;
 }
 
 // A whole line in the pair's colours, the text from its left end.
@@ -95,8 +97,8 @@ PagerAction ActionOf(int key) {
 
 }  // namespace
 
-void ShowPage(const PagerPage& page) {
-  StartScreen();
+bool ShowPage(const PagerPage& page) {
+  if (!StartScreen()) return false;
   int top = 0;
   for (;;) {
     const int textRows = std::max(LINES - 2, 1);
@@ -108,10 +110,11 @@ void ShowPage(const PagerPage& page) {
     top = ScrolledTop(action, top, lines, textRows);
   }
   EndScreen();
+  return true;
 }
 
-void ShowMessageUntilKey(const std::string& utf8) {
-  StartScreen();
+bool ShowMessageUntilKey(const std::string& utf8) {
+  if (!StartScreen()) return false;
   erase();
   mvaddnstr(LINES / 2 - 1, 0, utf8.c_str(), -1);
   mvaddnstr(LINES / 2 + 1, 0, kAnyKey.data(), static_cast<int>(kAnyKey.size()));
@@ -119,6 +122,7 @@ void ShowMessageUntilKey(const std::string& utf8) {
   while (getch() == KEY_RESIZE) {
   }
   EndScreen();
+  return true;
 }
 
 }  // namespace tivro::pc

@@ -14,9 +14,10 @@ struct PagerPage {
   std::vector<std::string> lines;  // UTF-8
 };
 
-// Shows the page until the user leaves it; the terminal is as before afterwards.
-void ShowPage(const PagerPage& page);
-// Shows a message on the cleared screen until any key is pressed.
-void ShowMessageUntilKey(const std::string& utf8);
+// Shows the page until the user leaves it; the terminal is as before
+// afterwards. False, with nothing shown, on a terminal curses does not know.
+bool ShowPage(const PagerPage& page);
+// Shows a message on the cleared screen until any key is pressed; false as above.
+bool ShowMessageUntilKey(const std::string& utf8);
 
 }  // namespace tivro::pc
