@@ -7,7 +7,7 @@
 
 #include "services/platform/machine.h"
 #include "services/platform/sdl/sdl_host.h"
-#include "services/platform/sdl/sdl_synthetic_input.h"
+#include "support/synthetic_input.h"
 
 namespace tivro::pc {
 namespace {
