@@ -27,7 +27,8 @@ class NullHost : public pc::Host, public pc::MachineEvents {
 
   // The events as the headless log writes them, without their time.
   void ModeSet(pc::VideoMode mode) override {
-    events.push_back({{"ev", "mode"}, {"mode", mode == pc::VideoMode::kGraphics ? "graphics" : "text"}});
+    events.push_back(
+        {{"ev", "mode"}, {"mode", mode == pc::VideoMode::kGraphics ? "graphics" : "text"}});
   }
   void TextPrinted(std::string_view cp437) override {
     events.push_back({{"ev", "print"}, {"text", Cp437ToUtf8(cp437)}});
