@@ -113,8 +113,8 @@ void HeadlessHost::Exited(int code) {
 
 void HeadlessHost::Stopped(const Stop& stop) {
   auto line = Event(now_, "end");
-  line["reason"] = stop.reason;
   if (!stop.message.empty()) line["message"] = stop.message;
+  line["reason"] = stop.reason;
   Write(log_, line);
 }
 
