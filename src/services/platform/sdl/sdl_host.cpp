@@ -7,25 +7,14 @@
 
 #include "services/cp437.h"
 #include "services/platform/machine.h"
+#include "services/platform/sdl/sdl_rest.h"
 
 namespace tivro::pc {
 namespace {
 
-// An empty keyboard read waits for the next event or the next thing due. Some
-// input (an input method's text) comes after its key without a window event
-// to wake the wait, so soon after input the wait is short.
-constexpr std::uint64_t kAwakeWaitMs = 10;
-constexpr std::uint64_t kAwakeSpellMs = 500;  // how long after input the waits stay short
+constexpr std::uint64_t kAwakeSpellMs = 500;  // how long after input the rests stay short
 // While a program runs beside the front end, how often its end is looked for.
 constexpr std::uint64_t kProgramPollMs = 16;
-
-// The sooner of two due times, where nothing means never.
-std::optional<std::uint64_t> Sooner(std::optional<std::uint64_t> a,
-                                    std::optional<std::uint64_t> b) {
-  if (!a) return b;
-  if (!b) return a;
-  return std::min(*a, *b);
-}
 
 // The terminal's line ends: the screen's CR LF (or a lone CR) becomes one LF.
 std::string TerminalText(std::string_view cp437) {
@@ -94,14 +83,13 @@ void SdlHost::KeyboardIdle(Machine& machine) {
   Rest(MillisecondsToNextTimer(machine));
 }
 
-// What wakes the idle front end besides an event: a present that is due, the
-// speaker's rest, a short spell after input, and a held button, whose action
-// repeats through the front end's own loop.
 std::optional<std::uint64_t> SdlHost::MillisecondsToNextTimer(Machine& machine) const {
-  auto due = Sooner(window_.MillisecondsToPresent(), speaker_.MillisecondsToRest());
-  const bool awake = SDL_GetTicks64() - input_.LastEventMs() < kAwakeSpellMs;
-  if (awake || machine.Mouse().ButtonBits() != 0) due = Sooner(due, kAwakeWaitMs);
-  return due;
+  DueThings due;
+  due.present = window_.MillisecondsToPresent();
+  due.speakerRest = speaker_.MillisecondsToRest();
+  due.inputJustCame = SDL_GetTicks64() - input_.LastEventMs() < kAwakeSpellMs;
+  due.buttonHeld = machine.Mouse().ButtonBits() != 0;
+  return RestLength(due);
 }
 
 void SdlHost::Rest(std::optional<std::uint64_t> milliseconds) {
