@@ -3,6 +3,7 @@
 // beside it in their own subsystems.
 #pragma once
 
+#include <cstdint>
 #include <set>
 #include <string>
 
@@ -38,6 +39,11 @@ struct ProgramState {
   float keyCode = 0;
   float extKeyCode = 0;
   float editRow = 0;  // the field the click feedback hands to the editor
+  // Where the event loop's and the field editor's polls put the pointer; only
+  // the event loop copies it into mouseX and mouseY, the place the re-entry
+  // puts the pointer back.
+  std::int16_t pointerX = 0;
+  std::int16_t pointerY = 0;
 
   // The field editor's leftovers.
   std::string oldText;
