@@ -6,6 +6,7 @@ namespace tivro {
 
 Next LeaveProgram() {
   pc::Machine& pc = pc::ThePc();
+  program.leaving = true;
   if (program.commandLine == "\xFF") {
     program.exitStatus = pc.RunProgramInPlace("tivro.exe");
   } else if (!program.commandLine.empty()) {

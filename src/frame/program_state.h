@@ -21,6 +21,8 @@ enum class Next {
   kReenterEventLoop,  // re-arm the mouse, then the event loop
   kEventLoop,         // straight into the event loop
   kHandleError,       // the error in pendingError
+  kLeaveProgram,      // the way out, as ESC takes it
+  kGiveUp,            // leaving failed with no one left to try again
   kEnd,               // the front end ends with exitStatus
 };
 
@@ -57,6 +59,7 @@ struct ProgramState {
   int pendingError = 0;
   std::set<int> errorsSinceEventLoop;  // a recurring one ends the restarts
   bool leaveAfterErrors = false;
+  bool leaving = false;  // LeaveProgram has begun: an error now is one of leaving
   int exitStatus = 0;
 };
 
