@@ -7,7 +7,7 @@ namespace tivro {
 Next LeaveProgram() {
   pc::Machine& pc = pc::ThePc();
   program.leaving = true;
-  if (program.commandLine == "\xFF") {
+  if (program.commandLine == kStartedByMainProgram) {
     program.exitStatus = pc.RunProgramInPlace("tivro.exe");
   } else if (!program.commandLine.empty()) {
     program.exitStatus = pc.RunProgramInPlace("tivro.exe " + program.commandLine);

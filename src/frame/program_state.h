@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <set>
 #include <string>
+#include <string_view>
 
 #include "screen/panel.h"
 #include "settings/settings.h"
@@ -25,6 +26,9 @@ enum class Next {
   kGiveUp,            // leaving failed with no one left to try again
   kEnd,               // the front end ends with exitStatus
 };
+
+// The command tail with which the main program starts the front end.
+inline constexpr std::string_view kStartedByMainProgram = "\xFF";
 
 struct ProgramState {
   NumberedList<std::string, 14> helpTopics;

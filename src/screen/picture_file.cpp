@@ -148,7 +148,8 @@ const std::optional<Picture>& FoundPicture(const std::string& path) {
 }  // namespace
 
 void DrawPicture(std::string_view name, int x, int y) {
-  const std::optional<Picture>& found = FoundPicture(HomeDirectory() + std::string(name));
+  const std::optional<Picture>& found =
+      FoundPicture(SystemPath(HomeDirectory() + std::string(name)));
   if (!found) return;
   const Picture& picture = *found;
   const int right = x + picture.width - 1;
