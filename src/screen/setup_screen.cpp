@@ -14,37 +14,60 @@
 namespace tivro {
 namespace {
 
-struct PanelStyle {
-  std::int16_t bodyColour;
-  std::int16_t outerDepth;
-  std::int16_t outerLeft, outerTop, outerRight, outerBottom;
-  std::int16_t inset;
-  std::int16_t innerDepth;
-  std::int16_t innerLeft, innerTop, innerRight, innerBottom;
-  std::int16_t faceColour;
-};
-
-constexpr PanelStyle kScreenStyle{4, 4, 7, 15, 7, 8, 3, 3, 8, 8, 15, 15, 3};
-constexpr PanelStyle kValueStyle{12, 2, 15, 15, 8, 8, 1, 2, 1, 1, 1, 1, 1};
-constexpr PanelStyle kButtonStyle{7, 1, 15, 15, 8, 8, 6, 2, 2, 2, 2, 2, 7};
-constexpr PanelStyle kLabelStyle{7, 1, 15, 15, 8, 8, 6, 2, 7, 7, 7, 7, 7};
-
-void SetStyle(const PanelStyle& style) {
-  PanelState& p = program.currentPanel;
-  p.bodyColour = style.bodyColour;
-  p.outerDepth = style.outerDepth;
-  p.outerLeftColour = style.outerLeft;
-  p.outerTopColour = style.outerTop;
-  p.outerRightColour = style.outerRight;
-  p.outerBottomColour = style.outerBottom;
-  p.inset = style.inset;
-  p.innerDepth = style.innerDepth;
-  p.innerLeftColour = style.innerLeft;
-  p.innerTopColour = style.innerTop;
-  p.innerRightColour = style.innerRight;
-  p.innerBottomColour = style.innerBottom;
-  p.faceColour = style.faceColour;
-}
+// The four looks of the setup screen's panels; each drawing sets its own
+// rectangle.
+constexpr PanelState kScreenStyle{.bodyColour = 4,
+                                  .outerDepth = 4,
+                                  .outerLeftColour = 7,
+                                  .outerTopColour = 15,
+                                  .outerRightColour = 7,
+                                  .outerBottomColour = 8,
+                                  .inset = 3,
+                                  .innerDepth = 3,
+                                  .innerLeftColour = 8,
+                                  .innerTopColour = 8,
+                                  .innerRightColour = 15,
+                                  .innerBottomColour = 15,
+                                  .faceColour = 3};
+constexpr PanelState kValueStyle{.bodyColour = 12,
+                                 .outerDepth = 2,
+                                 .outerLeftColour = 15,
+                                 .outerTopColour = 15,
+                                 .outerRightColour = 8,
+                                 .outerBottomColour = 8,
+                                 .inset = 1,
+                                 .innerDepth = 2,
+                                 .innerLeftColour = 1,
+                                 .innerTopColour = 1,
+                                 .innerRightColour = 1,
+                                 .innerBottomColour = 1,
+                                 .faceColour = 1};
+constexpr PanelState kButtonStyle{.bodyColour = 7,
+                                  .outerDepth = 1,
+                                  .outerLeftColour = 15,
+                                  .outerTopColour = 15,
+                                  .outerRightColour = 8,
+                                  .outerBottomColour = 8,
+                                  .inset = 6,
+                                  .innerDepth = 2,
+                                  .innerLeftColour = 2,
+                                  .innerTopColour = 2,
+                                  .innerRightColour = 2,
+                                  .innerBottomColour = 2,
+                                  .faceColour = 7};
+constexpr PanelState kLabelStyle{.bodyColour = 7,
+                                 .outerDepth = 1,
+                                 .outerLeftColour = 15,
+                                 .outerTopColour = 15,
+                                 .outerRightColour = 8,
+                                 .outerBottomColour = 8,
+                                 .inset = 6,
+                                 .innerDepth = 2,
+                                 .innerLeftColour = 7,
+                                 .innerTopColour = 7,
+                                 .innerRightColour = 7,
+                                 .innerBottomColour = 7,
+                                 .faceColour = 7};
 
 void DrawPanelAt(float left, float top, float right, float bottom) {
   SetPanelRectangle(program.currentPanel, left, top, right, bottom);
@@ -118,19 +141,18 @@ Next DrawSetupScreen() {
   pc::Vga& video = pc::ThePc().Video();
   for (int attribute = 1; attribute <= 15; ++attribute) video.SetPaletteEntry(attribute, 0);
 
-  SetStyle(kScreenStyle);
+  program.currentPanel = kScreenStyle;
   DrawPanelAt(0, 0, 640, 480);
-  SetStyle(kValueStyle);
+  program.currentPanel = kValueStyle;
   DrawPanelColumn(325, 616, 10);
-  SetStyle(kButtonStyle);
+  program.currentPanel = kButtonStyle;
   DrawPanelAt(25, 417, 190, 462);
   DrawPanelAt(200, 417, 365, 462);
   DrawPanelAt(375, 417, 540, 462);
-  SetStyle(kLabelStyle);
+  program.currentPanel = kLabelStyle;
   DrawPanelColumn(kLabelLeft, kLabelRight, 11);
   DrawPanelAt(325, 380, 616, 401);
-  program.currentPanel.panelRight = kLabelRight;
-  program.currentPanel.panelLeft = kLabelLeft;
+  RestoreLabelColumn();
   return RedrawValues();
 }
 
@@ -154,6 +176,11 @@ Next RedrawValues() {
   pc.Video().RestoreDefaultPalette();
   FlushKeyboard();
   return Next::kReenterEventLoop;
+}
+
+void RestoreLabelColumn() {
+  program.currentPanel.panelLeft = kLabelLeft;
+  program.currentPanel.panelRight = kLabelRight;
 }
 
 Next ReenterEventLoop() {
