@@ -87,9 +87,14 @@ Picture DecodePicture(std::string_view fileBytes) {
   for (int y = 0; y < picture.height; ++y) {
     std::uint8_t* row = &picture.colours[static_cast<std::size_t>(y) * picture.width];
     for (int plane = 3; plane >= 0; --plane, data += slice) {
-      for (int x = 0; x < picture.width; ++x) {
-        const int bit = (data[x / 8] >> (7 - x % 8)) & 1;
-        row[x] = static_cast<std::uint8_t>(row[x] | bit << plane);
+      // The most significant bit of each byte is its leftmost pixel; bits
+      // beyond the width are ignored.
+      for (int byte = 0; byte < slice; ++byte) {
+        const int pixels = std::min(8, picture.width - 8 * byte);
+        for (int bit = 0; bit < pixels; ++bit) {
+          const int set = (data[byte] >> (7 - bit)) & 1;
+          row[8 * byte + bit] = static_cast<std::uint8_t>(row[8 * byte + bit] | set << plane);
+        }
       }
     }
   }
