@@ -14,60 +14,15 @@
 namespace tivro {
 namespace {
 
-// The four looks of the setup screen's panels; each drawing sets its own
-// rectangle.
-constexpr PanelState kScreenStyle{.bodyColour = 4,
-                                  .outerDepth = 4,
-                                  .outerLeftColour = 7,
-                                  .outerTopColour = 15,
-                                  .outerRightColour = 7,
-                                  .outerBottomColour = 8,
-                                  .inset = 3,
-                                  .innerDepth = 3,
-                                  .innerLeftColour = 8,
-                                  .innerTopColour = 8,
-                                  .innerRightColour = 15,
-                                  .innerBottomColour = 15,
-                                  .faceColour = 3};
-constexpr PanelState kValueStyle{.bodyColour = 12,
-                                 .outerDepth = 2,
-                                 .outerLeftColour = 15,
-                                 .outerTopColour = 15,
-                                 .outerRightColour = 8,
-                                 .outerBottomColour = 8,
-                                 .inset = 1,
-                                 .innerDepth = 2,
-                                 .innerLeftColour = 1,
-                                 .innerTopColour = 1,
-                                 .innerRightColour = 1,
-                                 .innerBottomColour = 1,
-                                 .faceColour = 1};
-constexpr PanelState kButtonStyle{.bodyColour = 7,
-                                  .outerDepth = 1,
-                                  .outerLeftColour = 15,
-                                  .outerTopColour = 15,
-                                  .outerRightColour = 8,
-                                  .outerBottomColour = 8,
-                                  .inset = 6,
-                                  .innerDepth = 2,
-                                  .innerLeftColour = 2,
-                                  .innerTopColour = 2,
-                                  .innerRightColour = 2,
-                                  .innerBottomColour = 2,
-                                  .faceColour = 7};
-constexpr PanelState kLabelStyle{.bodyColour = 7,
-                                 .outerDepth = 1,
-                                 .outerLeftColour = 15,
-                                 .outerTopColour = 15,
-                                 .outerRightColour = 8,
-                                 .outerBottomColour = 8,
-                                 .inset = 6,
-                                 .innerDepth = 2,
-                                 .innerLeftColour = 7,
-                                 .innerTopColour = 7,
-                                 .innerRightColour = 7,
-                                 .innerBottomColour = 7,
-                                 .faceColour = 7};
+// The four looks of the setup screen's panels, each drawing setting its own
+// rectangle. Columns: rectangle; body; outer depth, its left, top, right and
+// bottom colours; inset; inner depth and its four colours; face.
+// clang-format off
+constexpr PanelState kScreenStyle{0, 0, 0, 0,  4, 4, 7, 15, 7, 8, 3, 3, 8, 8, 15, 15, 3};
+constexpr PanelState kValueStyle{ 0, 0, 0, 0, 12, 2, 15, 15, 8, 8, 1, 2, 1, 1, 1, 1, 1};
+constexpr PanelState kButtonStyle{0, 0, 0, 0,  7, 1, 15, 15, 8, 8, 6, 2, 2, 2, 2, 2, 7};
+constexpr PanelState kLabelStyle{ 0, 0, 0, 0,  7, 1, 15, 15, 8, 8, 6, 2, 7, 7, 7, 7, 7};
+// clang-format on
 
 void DrawPanelAt(float left, float top, float right, float bottom) {
   SetPanelRectangle(program.currentPanel, left, top, right, bottom);
