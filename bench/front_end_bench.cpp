@@ -31,7 +31,7 @@ struct LoadedFrontEnd {
 };
 
 // A full redraw of the setup screen as at start, restart, after help and
-// after the defaults button: 26 panels, 33 texts and the five pictures, each
+// after the defaults button: 26 panels, 25 texts and the five pictures, each
 // searched, read and decoded from its file on every drawing.
 void BM_RedrawSetupScreen(benchmark::State& state) {
   LoadedFrontEnd frontEnd;
