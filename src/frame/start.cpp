@@ -25,7 +25,7 @@ std::string WithoutLeadingBlanks(const std::string& text) {
 // The tail as the system passed it, in code page 437. The main program marks
 // its start with the single byte 255, no UTF-8 at all; it stays that byte.
 std::string CommandLineOf(const std::string& tail) {
-  std::string line = WithoutLeadingBlanks(tail);
+  const std::string line = WithoutLeadingBlanks(tail);
   return line == kStartedByMainProgram ? line : SystemTextToCp437(line);
 }
 
