@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # How long tivroset takes from its process start to its first complete frame,
 # against a minimal SDL program that opens a 640x480 window and presents one
-# frame, on the same Xvfb display in the same run. tivroset is told to leave
-# right after that frame (TIVRO_EXIT_AFTER_FIRST_FRAME=1), so both times run
+# frame, on the same Xvfb display in the same run. tivroset's window runs as
+# bench/window_probe, told to leave right after that frame, so both times run
 # from exec to exit. The two alternate RUNS times; the medians are compared
 # with the bound of 1.3.
 #
