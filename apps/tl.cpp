@@ -97,17 +97,6 @@ int ShowTopic(const std::string& path, const std::string& topic, bool onTerminal
   return 0;
 }
 
-// The command line is split at every blank, so a home whose path holds blanks
-// arrives in pieces: the file is the shortest run of leading words that names one.
-std::string HelpFilePath(const std::string& first, const std::vector<std::string>& rest) {
-  std::string candidate = first;
-  for (std::size_t word = 0; word + 1 < rest.size(); ++word) {
-    if (std::filesystem::is_regular_file(candidate)) return candidate;
-    candidate += " " + rest[word];
-  }
-  return std::filesystem::is_regular_file(candidate) ? candidate : first;
-}
-
 constexpr std::string_view kUsageLine = "Aufruf: tl DATEI [OPTION] THEMA";
 
 class GermanHelp : public CLI::Formatter {
@@ -150,5 +139,5 @@ int main(int argc, char** argv) {
   const std::vector<std::string> rest = app.remaining();
   if (file.empty()) return UsageError("Die Hilfedatei");
   if (rest.empty()) return UsageError("Die Themennummer");
-  return ShowTopic(HelpFilePath(file, rest), rest.back(), tivro::pc::InteractiveTerminal());
+  return ShowTopic(file, rest.back(), tivro::pc::InteractiveTerminal());
 }
