@@ -7,6 +7,11 @@
 # field editor, so that the click's speaker has closed again). Bound: no periodic wake-ups, that is
 # fewer than one a second.
 #
+# Then the same while a program on the console waits for a key: the help viewer
+# (F1), whose cursor is off, with the same bound; and the stand-in vurn.exe
+# (Alt+L), whose cursor blinks every 114 ms, where the blink may wake the
+# window (with its present) and nothing else: at most three wake-ups a blink.
+#
 # Usage: bench/window_idle.sh [BUILD_DIR [SECONDS]]   (a Release build, default build/wrel; 10)
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -28,15 +33,15 @@ main_wakeups() { awk '/^voluntary_ctxt_switches/ { print $2 }' "/proc/$pid/statu
 cpu_ticks() { awk '{ print $14 + $15 }' "/proc/$pid/stat"; }
 
 failed=0
-measure() {  # NAME
-  local all_before main_before cpu_before all main cpu_ms
+measure() {  # NAME [MOST]
+  local most=${2:-$seconds} all_before main_before cpu_before all main cpu_ms
   all_before=$(wakeups) main_before=$(main_wakeups) cpu_before=$(cpu_ticks)
   sleep "$seconds"
   all=$(($(wakeups) - all_before))
   main=$(($(main_wakeups) - main_before))
   cpu_ms=$((($(cpu_ticks) - cpu_before) * 1000 / $(getconf CLK_TCK)))
   echo "idle $1 over $seconds s: $all wake-ups (main thread $main), CPU $cpu_ms ms"
-  [ "$all" -lt "$seconds" ] || { echo "  about $((all / seconds)) wake-ups a second"; failed=1; }
+  [ "$all" -lt "$most" ] || { echo "  about $((all / seconds)) wake-ups a second"; failed=1; }
 }
 
 measure "on the setup screen"
@@ -44,7 +49,17 @@ window=$(xdotool search --name '^tivroset$' | head -1)
 xdotool windowfocus --sync "$window" key F5
 sleep 6  # the click's speaker closes after five quiet seconds
 measure "in the field editor"
-kill "$pid"
+xdotool key Escape F1
+sleep 1
+measure "while the help viewer waits"
+xdotool key Escape
+sleep 1
+xdotool key alt+l
+sleep 1
+measure "while the stand-in waits, its cursor blinking" $((seconds * 1000 / 114 * 3))
+xdotool key Return
+sleep 0.5
+kill "$pid" 2>/dev/null || true
 wait "$pid" 2>/dev/null || true
 [ "$failed" -eq 0 ] && echo "no periodic wake-ups"
 exit "$failed"
