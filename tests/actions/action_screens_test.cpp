@@ -20,7 +20,7 @@ using testing::MatchesGoldenImage;
 using testing::SampleWith;
 
 std::string Expected(std::string_view name) {
-  return std::string(TIVRO_TEST_DIR) + "/actions_data/expected/" + std::string(name) + ".png";
+  return std::string(TIVRO_TEST_DIR) + "/actions/expected/" + std::string(name) + ".png";
 }
 
 // A headless host that keeps the screen as it stood when the front end began
