@@ -4,9 +4,9 @@
 # each (interleaved, on one processor), and the rounds' ratios are listed
 # with their median.
 #
-#   bench/drawing_ratio.sh build/rel [rounds] [processor]
+#   bench/drawing_ratio.sh [build dir, default build/bench] [rounds] [processor]
 set -euo pipefail
-build=${1:?build directory, e.g. build/rel}
+build=${1:-build/bench}
 rounds=${2:-5}
 cpu=${3:-1}
 bench="$build/bench/tivroset_bench"
