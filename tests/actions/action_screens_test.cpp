@@ -91,7 +91,7 @@ TEST(ActionScreens, DuringAndAfterSaveAndDefaults) {
     double messageWait;  // the message stands on the button during this wait
   } cases[] = {
       {"defaults", SampleWith(testing::NotDefaults()), "key W", 0.5},
-      {"save", testing::Sample(), "key S", 0.3},
+      {"save", testing::SampleBytes(), "key S", 0.3},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

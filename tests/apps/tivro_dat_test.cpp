@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "settings/data_file_samples.h"
+#include "support/sample_data_file.h"
 #include "support/scratch_directory.h"
 
 namespace tivro {

@@ -25,7 +25,9 @@ class HookedHost : public pc::headless::HeadlessHost {
       HeadlessHost::KeyboardIdle(machine);
     } catch (const pc::headless::Stop& stop) {
       // A front end that ignored the closed window would wait here for ever.
-      if (!closeAtScriptEnd || stop.reason != "script-end" || ++readsAfterClose_ > 100) throw;
+      if (!closeAtScriptEnd || stop.reason != pc::headless::StopReason::kScriptEnd ||
+          ++readsAfterClose_ > 100)
+        throw;
       machine.RequestLeave();
     }
   }

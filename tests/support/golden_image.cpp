@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "services/platform/png_image.h"
+#include "services/platform/screenshot.h"
 
 namespace tivro::testing {
 namespace {
@@ -37,8 +38,7 @@ int CountDifferences(const pc::ScreenImage& actual, const pc::PngImage& expected
 
 void WriteScreenPng(const pc::ScreenImage& image, const std::string& path) {
   std::filesystem::create_directories(std::filesystem::path(path).parent_path());
-  const std::vector<pc::Rgb> palette(image.palette.begin(), image.palette.end());
-  pc::WriteIndexedPng(path, image.width, image.height, image.indices, palette);
+  pc::WriteScreenshot(image, path);
 }
 
 ::testing::AssertionResult MatchesGoldenImage(const pc::ScreenImage& actual,

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "services/platform/headless/script.h"
+#include "services/platform/headless/stop.h"
 #include "services/platform/host.h"
 
 namespace tivro::pc::headless {
@@ -26,13 +27,6 @@ struct Options {
   bool mouseInstalled = true;
   bool displayAvailable = true;
   bool quiet = false;  // no echo of printed messages on standard error
-};
-
-// Thrown through the front end to stop it. Deliberately not a std::exception,
-// so that no error handler of the front end can catch it.
-struct Stop {
-  std::string reason;   // "script-end", "timeout" or "error"
-  std::string message;  // what went wrong, for "error"
 };
 
 class HeadlessHost : public Host {

@@ -14,7 +14,7 @@ Runner::Runner(std::vector<Step> script, const Options& options)
 }
 
 int Runner::Run(const std::function<int()>& frontEnd) {
-  endReason_.clear();
+  endReason_.reset();
   AttachPc(&machine_);
   int status = 0;
   try {
@@ -29,15 +29,14 @@ int Runner::Run(const std::function<int()>& frontEnd) {
 
 int Runner::Stopped(const Stop& stop) {
   endReason_ = stop.reason;
-  nlohmann::json end{{"ev", "end"}, {"reason", stop.reason}};
+  const StopKind& kind = KindOf(stop.reason);
+  nlohmann::json end{{"ev", "end"}, {"reason", kind.name}};
   if (!stop.message.empty()) {
     end["message"] = stop.message;
     std::cerr << stop.message << '\n';
   }
   host_.Record(std::move(end));
-  if (stop.reason == "script-end") return kScriptEndStatus;
-  if (stop.reason == "timeout") return kTimeoutStatus;
-  return kRunnerErrorStatus;
+  return kind.exitStatus;
 }
 
 }  // namespace tivro::pc::headless
