@@ -2,6 +2,7 @@
 // data file stays as it was, nothing is left beside it, the error number is
 // shown and the screen comes back ready for the next key.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <filesystem>
@@ -16,6 +17,7 @@
 #include "services/runtime_error.h"
 #include "support/front_end_run.h"
 #include "support/golden_image.h"
+#include "support/run_program.h"
 
 namespace tivro {
 namespace {
@@ -110,9 +112,22 @@ TEST_F(FailedSave, AReadOnlyDataFileIsRefusedWithErrorSeventy) {
   ExpectKeptAndRestarted(run, kPermissionDenied);
 }
 
-// Without write access to the home no temporary file can be made. Root may
-// write anyway, and then there is nothing to test.
+// Root may write into a read-only directory, so under root this test runs
+// itself again as the unprivileged user nobody.
+void RunAsNobody() {
+  const std::string self = fs::read_symlink("/proc/self/exe").string();
+  const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
+  const testing::ProgramResult child = testing::RunBuiltProgram(
+      "/usr/bin/setpriv",
+      {"--reuid=nobody", "--regid=nogroup", "--clear-groups", self,
+       std::string("--gtest_filter=") + test->test_suite_name() + "." + test->name()});
+  EXPECT_EQ(child.status, 0) << child.out << child.err;
+  EXPECT_NE(child.out.find("[  PASSED  ] 1 test."), std::string::npos) << child.out << child.err;
+}
+
+// Without write access to the home no temporary file can be made.
 TEST_F(FailedSave, AHomeWithoutWriteAccessKeepsTheOldFile) {
+  if (geteuid() == 0) return RunAsNobody();
   FrontEndRun run;
   const fs::path home = run.Home().Path();
   fs::permissions(home, fs::perms(0555));

@@ -1,6 +1,7 @@
 // A headless run of the front end on a host that can do what no script step
-// can: close the window once the script is used up, and step in at the first
-// timed wait (to fail it, for instance, as an exhausted memory would).
+// can: close the window once the script is used up, step in at the first
+// timed wait (to fail it, for instance, as an exhausted memory would), and
+// act once a command has run (to type while the help viewer is up, say).
 #pragma once
 
 #include <cstdint>
@@ -37,8 +38,15 @@ class HookedHost : public pc::headless::HeadlessHost {
     HeadlessHost::WaitTicks(machine, ticks);
   }
 
+  int Run(pc::Machine& machine, const pc::CommandLine& command, pc::RunMode mode) override {
+    const int status = HeadlessHost::Run(machine, command, mode);
+    if (afterCommand) afterCommand(machine);
+    return status;
+  }
+
   bool closeAtScriptEnd = false;
   std::function<void()> atFirstWait;
+  std::function<void(pc::Machine&)> afterCommand;
 
  private:
   int readsAfterClose_ = 0;
