@@ -10,6 +10,9 @@
 
 namespace tivro::pc {
 
+class Machine;
+enum class RunMode;
+
 // A command line taken apart: the first word names the program, the rest is
 // split at blanks. Words are UTF-8, converted from code page 437.
 struct CommandLine {
@@ -66,11 +69,6 @@ void RunInPlace(const std::string& path, const CommandLine& command);
 inline constexpr std::string_view kProgramNotFound = "Befehl oder Dateiname nicht gefunden";
 inline constexpr int kNotFoundStatus = 127;
 
-}  // namespace tivro::pc
-
-namespace tivro::pc {
-class Machine;
-enum class RunMode;
 // What a host does to really run a command: look it up, report a missing
 // program on the screen (and so on standard error), run it. In place, the
 // process is replaced; the result is then only ever the not-found status.
@@ -79,4 +77,5 @@ int ExecuteCommand(Machine& machine, const CommandLine& command, RunMode mode);
 // program is reported at once and gives a process already finished with the
 // not-found status, an empty command one finished with 0.
 ChildProcess StartCommand(Machine& machine, const CommandLine& command);
+
 }  // namespace tivro::pc
