@@ -34,12 +34,12 @@ int CountDifferences(const pc::ScreenImage& actual, const pc::PngImage& expected
   return differing;
 }
 
-}  // namespace
-
 void WriteScreenPng(const pc::ScreenImage& image, const std::string& path) {
   std::filesystem::create_directories(std::filesystem::path(path).parent_path());
   pc::WriteScreenshot(image, path);
 }
+
+}  // namespace
 
 ::testing::AssertionResult MatchesGoldenImage(const pc::ScreenImage& actual,
                                               const std::string& expectedPng) {
