@@ -11,6 +11,7 @@ Runner::Runner(std::vector<Step> script, const Options& options)
   if (!options.homeDirectory.empty()) machine_.SetHomeDirectory(options.homeDirectory);
   machine_.SetCommandTail(options.commandTail);
   machine_.Mouse().SetInstalled(options.mouseInstalled);
+  machine_.SetEvents(host_.Events());
 }
 
 int Runner::Run(const std::function<int()>& frontEnd) {
@@ -29,14 +30,9 @@ int Runner::Run(const std::function<int()>& frontEnd) {
 
 int Runner::Stopped(const Stop& stop) {
   endReason_ = stop.reason;
-  const StopKind& kind = KindOf(stop.reason);
-  nlohmann::json end{{"ev", "end"}, {"reason", kind.name}};
-  if (!stop.message.empty()) {
-    end["message"] = stop.message;
-    std::cerr << stop.message << '\n';
-  }
-  host_.Record(std::move(end));
-  return kind.exitStatus;
+  if (!stop.message.empty()) std::cerr << stop.message << '\n';
+  host_.Stopped(stop);
+  return KindOf(stop.reason).exitStatus;
 }
 
 }  // namespace tivro::pc::headless
