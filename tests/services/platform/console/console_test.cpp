@@ -19,7 +19,9 @@
 namespace tivro {
 namespace {
 
+using pc::headless::KindOf;
 using pc::headless::Runner;
+using pc::headless::StopReason;
 
 class Console : public ::testing::Test {
  protected:
@@ -198,12 +200,14 @@ TEST_F(Console, HowEverTheProgramEndsTheRunGoesOn) {
 }
 
 TEST_F(Console, AProgramWaitingAfterTheLastStepOrNeverWaitingIsStopped) {
-  EXPECT_EQ(Run(Program("waits", "printf 'bitte'; read x\n")), pc::headless::kScriptEndStatus);
+  EXPECT_EQ(Run(Program("waits", "printf 'bitte'; read x\n")),
+            KindOf(StopReason::kScriptEnd).exitStatus);
   EXPECT_EQ(Row(0), "bitte");
-  EXPECT_EQ(runner_->EndReason(), "script-end");
+  EXPECT_EQ(runner_->EndReason(), StopReason::kScriptEnd);
 
-  EXPECT_EQ(Run(Program("busy", "while :; do :; done\n"), "", 300), pc::headless::kTimeoutStatus);
-  EXPECT_EQ(runner_->EndReason(), "timeout");
+  EXPECT_EQ(Run(Program("busy", "while :; do :; done\n"), "", 300),
+            KindOf(StopReason::kTimeout).exitStatus);
+  EXPECT_EQ(runner_->EndReason(), StopReason::kTimeout);
   EXPECT_TRUE(Events("program-end").empty());
 }
 

@@ -24,7 +24,7 @@ using ::testing::HasSubstr;
 using testing::MatchesGoldenImage;
 
 std::string Expected(std::string_view name) {
-  return std::string(TIVRO_TEST_DIR) + "/home_data/expected/" + std::string(name) + ".png";
+  return std::string(TIVRO_TEST_DIR) + "/assets/expected/" + std::string(name) + ".png";
 }
 
 // Programs come from the built home; their texts are UTF-8 whatever the
@@ -97,7 +97,7 @@ TEST_F(ProgramsOnConsole, AMissingTopicOrFileIsShownUntilAKey) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.message);
     const ConsoleRun waiting(c.command, "");
-    EXPECT_EQ(waiting.runner->EndReason(), "script-end");
+    EXPECT_EQ(waiting.runner->EndReason(), pc::headless::StopReason::kScriptEnd);
     EXPECT_THAT(waiting.Screen(), HasSubstr(c.message));
     EXPECT_THAT(waiting.Screen(), HasSubstr("Weiter mit einer beliebigen Taste"));
     EXPECT_EQ(ConsoleRun(c.command, "key x").status, 1);
@@ -106,12 +106,12 @@ TEST_F(ProgramsOnConsole, AMissingTopicOrFileIsShownUntilAKey) {
 
 TEST_F(ProgramsOnConsole, AStandInShowsItsLineAndWaitsForAKey) {
   const ConsoleRun waiting("vurn.exe abc", "");
-  EXPECT_EQ(waiting.runner->EndReason(), "script-end");
+  EXPECT_EQ(waiting.runner->EndReason(), pc::headless::StopReason::kScriptEnd);
   EXPECT_THAT(waiting.Screen(), HasSubstr("vurn.exe wurde gestartet (Befehlszeile: \"abc\")"));
   EXPECT_THAT(waiting.Screen(), HasSubstr("Weiter mit einer beliebigen Taste"));
   const ConsoleRun done("vurn.exe abc", "key Enter");
   EXPECT_EQ(done.status, 0);
-  EXPECT_EQ(done.runner->EndReason(), "");
+  EXPECT_FALSE(done.runner->EndReason().has_value());
 }
 
 }  // namespace
