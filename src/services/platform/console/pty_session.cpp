@@ -1,11 +1,9 @@
 #include "services/platform/console/pty_session.h"
 
 #include <fcntl.h>
-#include <poll.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/ioctl.h>
-#include <termios.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -43,7 +41,7 @@ std::vector<char*> Pointers(std::vector<std::string>& texts) {
   return pointers;
 }
 
-// A terminal master of its own, sized, its slave unlocked; -1 for a raised error.
+// A terminal master of its own, sized, its slave unlocked; a failure is a run-time error.
 int OpenTerminal(int rows, int columns) {
   const int master = ::posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
   if (master < 0) RaiseErrno(errno, "posix_openpt");
