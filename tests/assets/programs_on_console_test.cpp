@@ -85,6 +85,18 @@ struct ConsoleRun {
   int status = -1;
 };
 
+TEST_F(ProgramsOnConsole, TheViewerLeavesByEscEnterOrQAndNoOtherKey) {
+  const std::string command = "tl " + std::string(TIVRO_HOME_DIR) + "/tivro.txt 382";
+  for (const char* key : {"key Esc", "key Enter", "key q"}) {
+    SCOPED_TRACE(key);
+    const ConsoleRun run(command, key);
+    EXPECT_EQ(run.status, 0);
+    EXPECT_FALSE(run.runner->EndReason().has_value());
+  }
+  EXPECT_EQ(ConsoleRun(command, "key x\nkey F5").runner->EndReason(),
+            pc::headless::StopReason::kScriptEnd);
+}
+
 TEST_F(ProgramsOnConsole, AMissingTopicOrFileIsShownUntilAKey) {
   const std::string help = std::string(TIVRO_HOME_DIR) + "/tivro.txt";
   const struct {
