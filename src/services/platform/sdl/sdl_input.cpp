@@ -8,6 +8,7 @@
 #include "services/platform/console/console.h"
 #include "services/platform/machine.h"
 #include "services/platform/sdl/sdl_keymap.h"
+#include "services/platform/sdl/sdl_terminal_keys.h"
 #include "services/platform/sdl/sdl_window.h"
 
 namespace tivro::pc {
@@ -119,8 +120,8 @@ void SdlInput::HandleAway(Console& console, const SDL_Event& event) {
       if (TogglesFullScreen(press)) {
         if (!event.key.repeat) window_.ToggleFullScreen();
         dropNextText_ = true;
-      } else if (const auto key = BiosKeyFor(press)) {
-        if (const auto terminalKey = TerminalKeyOf(*key)) console.Press(*terminalKey);
+      } else if (const auto key = TerminalKeyFor(press)) {
+        console.Press(*key);
         dropNextText_ = true;
       }
       break;
