@@ -22,6 +22,9 @@ class OutputWatch {
 
   // The host has looked: the next output or the end wakes it again.
   void Rearm();
+  // Whether the end of the process wakes the host; without pidfds (before
+  // Linux 5.3) the host looks for it now and then itself.
+  bool SeesTheEnd() const { return process_ >= 0; }
 
  private:
   void Watch();
