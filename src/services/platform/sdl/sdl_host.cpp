@@ -15,6 +15,8 @@ namespace tivro::pc {
 namespace {
 
 constexpr std::uint64_t kAwakeSpellMs = 500;  // how long after input the rests stay short
+// How often the end of a program on the console is looked for where nothing reports it.
+constexpr std::uint64_t kEndLookMs = 100;
 
 // The terminal's line ends: the screen's CR LF (or a lone CR) becomes one LF.
 std::string TerminalText(std::string_view cp437) {
@@ -147,9 +149,11 @@ int SdlHost::RunOnConsole(Machine& machine, const CommandLine& command) {
       watch.Rearm();
       window_.PresentIfDue(machine);
       speaker_.RestWhenQuiet();
-      Rest(Sooner(
-          Sooner(window_.MillisecondsToPresent(), window_.MillisecondsToCursorBlink(machine)),
-          speaker_.MillisecondsToRest()));
+      auto due =
+          Sooner(window_.MillisecondsToPresent(), window_.MillisecondsToCursorBlink(machine));
+      due = Sooner(due, speaker_.MillisecondsToRest());
+      if (!watch.SeesTheEnd()) due = Sooner(due, kEndLookMs);
+      Rest(due);
     }
   }
   // The terminal is closed only once nothing watches it any more: a poll in
