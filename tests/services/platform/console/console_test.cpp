@@ -147,6 +147,12 @@ TEST_F(Console, StartsFromTheTextScreenAsTheFrontEndLeftIt) {
   EXPECT_EQ(Row(11), std::string(30, ' ') + "Lade Hilfedatei ...");
   EXPECT_EQ(Cell(11, 30).attribute, 0x1E);
   EXPECT_EQ(Row(12), "weiter");
+
+  // What the front end left scrolls up with the program's lines.
+  EXPECT_EQ(Run(Program("lines", "for i in 1 2 3 4 5 6 7 8 9 10 11 12 13 14; do echo $i; done\n")),
+            0);
+  EXPECT_EQ(Row(9), std::string(30, ' ') + "Lade Hilfedatei ...");
+  EXPECT_EQ(Row(23), "14");
 }
 
 TEST_F(Console, StepsAfterTheStartAreKeysWhenTheProgramWaits) {
