@@ -66,6 +66,21 @@ TEST_F(SdlHostWindow, InputWhileAProgramRunsIsDropped) {
   }
 }
 
+// Keys and typed text reach the program as a terminal sends them, and its
+// output is on the text screen when it ends.
+TEST_F(SdlHostWindow, KeysAndTextReachAProgramOnTheConsole) {
+  synthetic::PushText("\xC3\xA4");  // typed before the program reads: the terminal keeps it
+  synthetic::PushKeyDown("L", KeyModifiers{.alt = true});
+  synthetic::PushKeyDown("Return");
+  EXPECT_EQ(host_.Run(machine_, ShellCommand("read x; printf '[%s]' \"$x\" | od -An -c"),
+                      RunMode::kComeBack),
+            0);
+  std::string screen;
+  for (const TextCell& cell : machine_.Video().TextScreen()) screen += cell.character;
+  EXPECT_NE(screen.find("[ 303 244 033   l   ]"), std::string::npos) << screen;
+  EXPECT_FALSE(machine_.LeaveRequested());
+}
+
 // Closing hangs the program up; one that ignores the hang-up is killed after
 // the grace time. Then the front end is asked to leave.
 TEST_F(SdlHostWindow, ClosingTheWindowWhileAProgramRunsEndsItAndLeaves) {
