@@ -94,7 +94,7 @@ TEST(Tl, PrintsTheTopicsEntryWithOrWithoutAnOption) {
     EXPECT_THAT(result.out, HasSubstr("F5 - Name des Virenscanners\n====="));
     EXPECT_THAT(result.out, HasSubstr("Viren pr\u00fcft"));
     EXPECT_THAT(result.out, HasSubstr("Standardwert: SCAN\n"));
-    EXPECT_THAT(result.out, Not(HasSubstr("Optionen")));      // the next entry
+    EXPECT_THAT(result.out, Not(HasSubstr("Optionen")));    // the next entry
     EXPECT_THAT(result.out, Not(HasSubstr("Weiter mit")));  // no terminal to wait at
   }
 }
