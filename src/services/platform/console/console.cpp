@@ -20,6 +20,10 @@ constexpr int kBellTicks = 2;
 // behind may write on.
 constexpr int kLastOutputMs = 50;
 
+// What one look takes of the program's output at most: four reads of 64 KiB.
+constexpr std::size_t kReadSize = 65536;
+constexpr int kReadsAtATime = 4;
+
 }  // namespace
 
 int UnstartedStatus(const CommandLine& command) {
@@ -53,10 +57,14 @@ Console::~Console() {
   machine_->Video().ShowTextCursor(false);
 }
 
+// A program that writes without pause would keep the host here for ever;
+// after a few reads the host gets its turn (events, a present) again.
 bool Console::TakeOutput() {
-  std::array<char, 65536> buffer;
+  std::array<char, kReadSize> buffer;
   bool any = false;
-  while (const std::size_t got = session_->Read(buffer.data(), buffer.size())) {
+  for (int read = 0; read < kReadsAtATime; ++read) {
+    const std::size_t got = session_->Read(buffer.data(), buffer.size());
+    if (got == 0) break;
     screen_->Write(std::string_view(buffer.data(), got));
     any = true;
   }

@@ -7,6 +7,7 @@
 #include <thread>
 #include <vector>
 
+#include "services/platform/console/pty_session.h"
 #include "services/platform/machine.h"
 #include "support/synthetic_input.h"
 
@@ -90,6 +91,7 @@ TEST_F(SdlHostWindow, ClosingTheWindowWhileAProgramRunsEndsItAndLeaves) {
   } cases[] = {
       {"sleep 5", 128 + 1},
       {"trap '' HUP; sleep 5", 128 + 9},
+      {"yes Flut", 128 + 1},  // the window keeps its turn
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.script);
@@ -102,7 +104,8 @@ TEST_F(SdlHostWindow, ClosingTheWindowWhileAProgramRunsEndsItAndLeaves) {
     const auto started = std::chrono::steady_clock::now();
     EXPECT_EQ(host_.Run(machine, ShellCommand(c.script), RunMode::kComeBack), c.code);
     closer.join();
-    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(3));
+    // The close comes after 0.3 s; the end within the grace after it.
+    EXPECT_LT(std::chrono::steady_clock::now() - started, kHangUpGrace + std::chrono::seconds(1));
     EXPECT_TRUE(machine.LeaveRequested());
   }
 }
