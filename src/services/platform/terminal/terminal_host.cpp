@@ -1,0 +1,239 @@
+#include "services/platform/terminal/terminal_host.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+
+#include "services/cp437.h"
+#include "services/platform/machine.h"
+
+namespace tivro::pc {
+namespace {
+
+constexpr int kQuietWaitMs = 250;  // an idle wait ends at the latest then
+constexpr int kQueryTimeoutMs = 300;
+
+// The terminal's line ends: the screen's CR LF (or a lone CR) becomes one LF.
+std::string TerminalText(std::string_view cp437) {
+  const std::string utf8 = Cp437ToUtf8(cp437);
+  std::string out;
+  for (std::size_t i = 0; i < utf8.size(); ++i) {
+    if (utf8[i] != '\r') {
+      out += utf8[i];
+      continue;
+    }
+    out += '\n';
+    if (i + 1 < utf8.size() && utf8[i + 1] == '\n') ++i;
+  }
+  return out;
+}
+
+std::unique_ptr<TerminalInput> InputFor(const TerminalCapabilities& capabilities) {
+  try {
+    return std::make_unique<TerminalInput>(capabilities.term, capabilities.utf8);
+  } catch (const std::exception&) {
+    return std::make_unique<TerminalInput>("xterm", capabilities.utf8);  // a type without terminfo
+  }
+}
+
+}  // namespace
+
+TerminalHost::TerminalHost() : start_(std::chrono::steady_clock::now()) {}
+
+TerminalHost::~TerminalHost() {
+  End();
+}
+
+void TerminalHost::Start() {
+  if (started_) return;
+  started_ = true;
+  capabilities_ = CapabilitiesFromEnvironment([](const char* name) { return std::getenv(name); });
+  session_.Enter();
+  input_ = InputFor(capabilities_);
+  early_ = QueryTerminal(capabilities_, session_, *input_, kQueryTimeoutMs);
+  const TerminalSize size = session_.Size();
+  if (size.pixelWidth > 0 && size.pixelHeight > 0) {
+    capabilities_.pixelWidth = size.pixelWidth;
+    capabilities_.pixelHeight = size.pixelHeight;
+  }
+  if (capabilities_.pixelWidth > 0 && size.columns > 0 && size.rows > 0) {
+    cellWidth_ = capabilities_.pixelWidth / size.columns;
+    cellHeight_ = capabilities_.pixelHeight / size.rows;
+  }
+  capabilities_.pixelMouse = capabilities_.pixelMouse && cellWidth_ > 0 && cellHeight_ > 0;
+  if (capabilities_.pixelMouse) session_.SetPixelMouse(true);
+  screen_ = std::make_unique<TerminalScreen>(capabilities_);
+}
+
+// The screen goes; what the front end printed on it stays readable below the prompt.
+void TerminalHost::End() {
+  if (!session_.Active()) return;
+  session_.Leave();
+  std::fwrite(messages_.data(), 1, messages_.size(), stdout);
+  if (!messages_.empty() && messages_.back() != '\n') std::fputc('\n', stdout);
+  std::fflush(stdout);
+  messages_.clear();
+}
+
+bool TerminalHost::DisplayAvailable() {
+  Start();
+  return true;
+}
+
+TerminalSize TerminalHost::Size() const {
+  TerminalSize size = session_.Size();
+  if (size.pixelWidth <= 0 && cellWidth_ > 0) {
+    size.pixelWidth = cellWidth_ * size.columns;
+    size.pixelHeight = cellHeight_ * size.rows;
+  }
+  return size;
+}
+
+// ---- input ----
+
+void TerminalHost::PumpInput(Machine& machine) {
+  if (!started_) return;
+  for (const auto& event : early_) Take(machine, event);
+  early_.clear();
+  Await(machine, 0);
+}
+
+void TerminalHost::Await(Machine& machine, int milliseconds) {
+  std::string bytes;
+  if (!session_.Read(bytes, milliseconds)) machine.RequestLeave();  // the connection is gone
+  if (session_.TakeRedrawNeed()) {
+    screen_->DrawAllAgain();
+    eventSinceIdle_ = true;
+  }
+  const bool nothingCame = bytes.empty();
+  input_->Push(bytes);
+  // A lone ESC is the Esc key once the wait for the rest of a sequence is over.
+  const bool force = nothingCame && milliseconds > 0;
+  while (const auto event = input_->Next(force)) Take(machine, *event);
+}
+
+void TerminalHost::Take(Machine& machine, const TerminalEvent& event) {
+  if (const auto* key = std::get_if<Key>(&event)) {
+    machine.Keyboard().Push(*key);  // a full buffer drops the key, as the BIOS does
+    eventSinceIdle_ = true;
+  } else if (const auto* report = std::get_if<MouseReport>(&event)) {
+    Mouse(machine, *report);
+    eventSinceIdle_ = true;
+  }
+}
+
+void TerminalHost::Mouse(Machine& machine, const MouseReport& report) {
+  const ScreenPoint point = ScreenPointFor(report, screen_->Pointer(Size()));
+  machine.Mouse().MoveTo(point.x, point.y);
+  MouseButtonBit button = kLeftButton;
+  switch (report.button) {
+    case 1:
+      break;
+    case 2:
+      button = kMiddleButton;
+      break;
+    case 3:
+      button = kRightButton;
+      break;
+    default:
+      return;  // a move, or the wheel
+  }
+  if (report.kind == MouseReport::Kind::kPress) SetButton(machine, button, true);
+  if (report.kind == MouseReport::Kind::kRelease) SetButton(machine, button, false);
+}
+
+// The front end reads buttons as levels. A press and its release that come
+// in one read would be gone before it looks, so a release waits until a
+// status read has seen the press.
+void TerminalHost::SetButton(Machine& machine, MouseButtonBit button, bool down) {
+  if (down) {
+    unseenPresses_ |= button;
+    heldReleases_ &= ~button;
+    machine.Mouse().SetButton(button, true);
+  } else if ((unseenPresses_ & button) != 0) {
+    heldReleases_ |= button;
+  } else {
+    machine.Mouse().SetButton(button, false);
+  }
+}
+
+void TerminalHost::MouseCalled(Machine& machine, int function) {
+  constexpr int kStatus = 3;
+  if (function != kStatus) return;
+  unseenPresses_ = 0;
+  for (const auto button : {kLeftButton, kRightButton, kMiddleButton}) {
+    if ((heldReleases_ & button) != 0) machine.Mouse().SetButton(button, false);
+  }
+  heldReleases_ = 0;
+}
+
+// ---- time, idling and showing ----
+
+std::uint32_t TerminalHost::Ticks() {
+  const auto elapsed = std::chrono::duration_cast<std::chrono::milliseconds>(
+      std::chrono::steady_clock::now() - start_);
+  return static_cast<std::uint32_t>(static_cast<std::uint64_t>(elapsed.count()) * 182 / 10000);
+}
+
+// The front end polls without pause; this is where it rests, once two reads
+// in a row found nothing. Input ends the rest at once.
+void TerminalHost::KeyboardIdle(Machine& machine) {
+  Present(machine);
+  idlesSinceEvent_ = eventSinceIdle_ ? 0 : idlesSinceEvent_ + 1;
+  eventSinceIdle_ = false;
+  if (idlesSinceEvent_ < 2 || machine.LeaveRequested() || !started_) return;
+  Await(machine, input_->Incomplete() ? input_->WaitMilliseconds() : kQuietWaitMs);
+}
+
+void TerminalHost::WaitTicks(Machine& machine, std::uint32_t ticks) {
+  const auto targetMs = (static_cast<std::uint64_t>(Ticks()) + ticks) * 10000 / 182 + 1;
+  for (;;) {
+    PumpInput(machine);
+    Present(machine);
+    const auto now = static_cast<std::uint64_t>(
+        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() -
+                                                              start_)
+            .count());
+    if (now >= targetMs || !started_) break;
+    Await(machine, static_cast<int>(std::min<std::uint64_t>(targetMs - now, kQuietWaitMs)));
+  }
+}
+
+void TerminalHost::Present(Machine& machine) {
+  Start();
+  const std::string bytes = screen_->Update(machine.Video(), Size());
+  if (!bytes.empty()) session_.Write(bytes);
+}
+
+// ---- programs and messages ----
+
+int TerminalHost::Run(Machine& machine, const CommandLine& command, RunMode mode) {
+  std::fflush(nullptr);
+  if (!session_.Active()) return ExecuteCommand(machine, command, mode);
+  if (mode == RunMode::kInPlace) {
+    End();
+    return ExecuteCommand(machine, command, mode);
+  }
+  session_.LendToProgram();
+  const int code = ExecuteCommand(machine, command, mode);
+  session_.TakeBack();
+  screen_->DrawAllAgain();
+  // A button held when the program started was released where nobody saw it.
+  unseenPresses_ = heldReleases_ = 0;
+  for (const auto button : {kLeftButton, kRightButton, kMiddleButton}) {
+    machine.Mouse().SetButton(button, false);
+  }
+  return code;
+}
+
+void TerminalHost::Printed(std::string_view cp437) {
+  const std::string text = TerminalText(cp437);
+  if (session_.Active()) {
+    messages_ += text;
+    return;
+  }
+  std::fwrite(text.data(), 1, text.size(), stdout);
+  std::fflush(stdout);
+}
+
+}  // namespace tivro::pc
