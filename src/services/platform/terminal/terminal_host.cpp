@@ -60,7 +60,10 @@ void TerminalHost::Start() {
     cellWidth_ = capabilities_.pixelWidth / size.columns;
     cellHeight_ = capabilities_.pixelHeight / size.rows;
   }
-  capabilities_.pixelMouse = capabilities_.pixelMouse && cellWidth_ > 0 && cellHeight_ > 0;
+  // libtermkey keeps a report's line in 10 bits: taller screens get cell reports.
+  constexpr int kLargestReportedLine = 1023;
+  capabilities_.pixelMouse = capabilities_.pixelMouse && cellWidth_ > 0 && cellHeight_ > 0 &&
+                             capabilities_.pixelHeight <= kLargestReportedLine;
   if (capabilities_.pixelMouse) session_.SetPixelMouse(true);
   screen_ = std::make_unique<TerminalScreen>(capabilities_);
 }

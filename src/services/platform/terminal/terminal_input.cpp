@@ -56,13 +56,22 @@ std::optional<TerminalEvent> CsiReplyOf(TermKey* termkey, const TermKeyKey& key)
   return reply;
 }
 
+// Some terminal descriptions name "\e[<" as their mouse key; it would take
+// the SGR reports for old-style ones. Without it libtermkey reads both forms.
+const char* WithoutMouseKey(const char* name, const char* value, void*) {
+  return std::string_view(name) == "key_mouse" ? nullptr : value;
+}
+
 }  // namespace
 
-TerminalInput::TerminalInput(const std::string& term, bool utf8) : utf8_(utf8) {
-  const int flags = TERMKEY_FLAG_NOTERMIOS | TERMKEY_FLAG_CONVERTKP |
+TerminalInput::TerminalInput(const std::string& term, bool utf8)
+    : utf8_(utf8), numbering_(NumberingFor(term)) {
+  const int flags = TERMKEY_FLAG_NOTERMIOS | TERMKEY_FLAG_CONVERTKP | TERMKEY_FLAG_NOSTART |
                     (utf8 ? TERMKEY_FLAG_UTF8 : TERMKEY_FLAG_RAW);
   termkey_ = termkey_new_abstract(term.empty() ? "xterm" : term.c_str(), flags);
   if (!termkey_) throw std::runtime_error("cannot set up the terminal's key decoder");
+  termkey_hook_terminfo_getstr(termkey_, WithoutMouseKey, nullptr);
+  termkey_start(termkey_);
   // DEL is Backspace on nearly every terminal; 0x08 is taken as Backspace too.
   termkey_set_canonflags(termkey_, termkey_get_canonflags(termkey_) | TERMKEY_CANON_DELBS);
 }
@@ -109,6 +118,16 @@ std::string TerminalInput::WithMetaAsEscape(std::string_view bytes) {
 }
 
 std::optional<TerminalEvent> TerminalInput::Next(bool force) {
+  if (force && !heldBytes_.empty()) {
+    // No more came: a lone lead byte was a meta key after all.
+    std::string meta;
+    for (const char byte : heldBytes_) {
+      meta += '\x1b';
+      meta += static_cast<char>(byte & 0x7F);
+    }
+    heldBytes_.clear();
+    termkey_push_bytes(termkey_, meta.data(), meta.size());
+  }
   for (;;) {
     TermKeyKey key{};
     TermKeyResult result = termkey_getkey(termkey_, &key);
@@ -129,7 +148,9 @@ std::optional<TerminalEvent> TerminalInput::Next(bool force) {
         if (auto event = CsiReplyOf(termkey_, key)) return event;
         break;
       default:
-        if (const auto pcKey = BiosKeyFor(key)) return *pcKey;
+        if (const auto pcKey = BiosKeyFor(key, numbering_)) {
+          return *pcKey;
+        }
         break;
     }
   }

@@ -9,8 +9,7 @@
 #include <vector>
 
 #include "services/platform/keyboard_buffer.h"
-
-struct TermKey;
+#include "services/platform/terminal/terminal_keymap.h"
 
 namespace tivro::pc {
 
@@ -53,7 +52,7 @@ class TerminalInput {
   std::optional<TerminalEvent> Next(bool force = false);
   // Whether bytes wait for more to decide (an ESC that may begin a sequence),
   // and how long to wait before forcing them.
-  bool Incomplete() const { return incomplete_; }
+  bool Incomplete() const { return incomplete_ || !heldBytes_.empty(); }
   int WaitMilliseconds() const;
 
  private:
@@ -61,6 +60,7 @@ class TerminalInput {
 
   TermKey* termkey_ = nullptr;
   bool utf8_ = true;
+  FunctionKeyNumbering numbering_;
   bool incomplete_ = false;
   std::string heldBytes_;  // the start of a UTF-8 sequence that came cut
 };

@@ -47,14 +47,21 @@ std::optional<Key> SymbolKeyFor(const TermKeyKey& key) {
   return std::nullopt;
 }
 
-// rxvt and the Linux console send Shift+F3..F10 as F13..F20.
-std::optional<Key> FunctionKeyFor(const TermKeyKey& key) {
+std::optional<Key> FunctionKeyFor(const TermKeyKey& key, FunctionKeyNumbering numbering) {
   PcModifiers modifiers = ModifiersOf(key);
   int number = key.code.number;
-  if (number >= 13 && number <= 20) {
-    number -= 10;
-    modifiers.shift = true;
+  if (numbering == FunctionKeyNumbering::kRxvt) {
+    if (number >= 13 && number <= 20) {
+      number -= 10;
+      modifiers.shift = true;
+    }
+    return FunctionKeyCode(number, modifiers);
   }
+  const int group = (number - 1) / 12;  // plain, Shift, Ctrl, Ctrl+Shift, Alt, Alt+Shift
+  number -= 12 * group;
+  modifiers.shift = modifiers.shift || group == 1 || group == 3 || group == 5;
+  modifiers.ctrl = modifiers.ctrl || group == 2 || group == 3;
+  modifiers.alt = modifiers.alt || group == 4 || group == 5;
   return FunctionKeyCode(number, modifiers);
 }
 
@@ -81,12 +88,17 @@ std::optional<Key> CharacterKeyFor(const TermKeyKey& key) {
 
 }  // namespace
 
-std::optional<Key> BiosKeyFor(const TermKeyKey& key) {
+FunctionKeyNumbering NumberingFor(const std::string& term) {
+  const bool rxvtLike = term.rfind("rxvt", 0) == 0 || term.rfind("linux", 0) == 0;
+  return rxvtLike ? FunctionKeyNumbering::kRxvt : FunctionKeyNumbering::kXterm;
+}
+
+std::optional<Key> BiosKeyFor(const TermKeyKey& key, FunctionKeyNumbering numbering) {
   switch (key.type) {
     case TERMKEY_TYPE_UNICODE:
       return CharacterKeyFor(key);
     case TERMKEY_TYPE_FUNCTION:
-      return FunctionKeyFor(key);
+      return FunctionKeyFor(key, numbering);
     case TERMKEY_TYPE_KEYSYM:
       return SymbolKeyFor(key);
     default:
