@@ -68,10 +68,15 @@ void TerminalHost::Start() {
   screen_ = std::make_unique<TerminalScreen>(capabilities_);
 }
 
-// The screen goes; what the front end printed on it stays readable below the prompt.
 void TerminalHost::End() {
   if (!session_.Active()) return;
   session_.Leave();
+  WriteMessages();
+}
+
+// The screen goes, for good or for a program: what the front end printed on
+// it since it was last shown stays readable on the terminal's own screen.
+void TerminalHost::WriteMessages() {
   std::fwrite(messages_.data(), 1, messages_.size(), stdout);
   if (!messages_.empty() && messages_.back() != '\n') std::fputc('\n', stdout);
   std::fflush(stdout);
@@ -218,6 +223,7 @@ int TerminalHost::Run(Machine& machine, const CommandLine& command, RunMode mode
     return ExecuteCommand(machine, command, mode);
   }
   session_.LendToProgram();
+  WriteMessages();
   const int code = ExecuteCommand(machine, command, mode);
   session_.TakeBack();
   screen_->DrawAllAgain();

@@ -46,6 +46,7 @@ class TerminalHost : public Host {
  private:
   void Start();
   void End();
+  void WriteMessages();
   // Waits up to `milliseconds` for input and takes in what came.
   void Await(Machine& machine, int milliseconds);
   void Take(Machine& machine, const TerminalEvent& event);

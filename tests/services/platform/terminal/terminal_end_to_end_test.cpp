@@ -51,7 +51,7 @@ class TerminalEndToEnd : public ::testing::Test {
     CopyHome(home_);
     socket_ = home_.File("tmux");
     const std::string inPane = "cd " + home_.Slashed() +
-                               " && stty -g >stty.before && ./tivroset; echo $? >status;"
+                               " && stty -g >stty.before && ./tivroset; echo \\$? >status;"
                                " stty -g >stty.after; sleep 60";
     Tmux("-f /dev/null new-session -d -x 80 -y 30 -e LANG=C.UTF-8 -e TIVRO_DISPLAY=terminal "
          "\"env -u DISPLAY -u WAYLAND_DISPLAY sh -c '" + inPane + "'\"");
@@ -128,6 +128,26 @@ TEST_F(TerminalEndToEnd, SgrClickPicksARow) {
       << Pane();
   EXPECT_NE(PaneLine(15).find("Externes Backupprogramm"), std::string::npos);
 }
+
+// A signal ends the program as it would without us, with the terminal's
+// settings and its own screen given back first.
+class TerminalSignals : public TerminalEndToEnd,
+                        public ::testing::WithParamInterface<std::pair<const char*, int>> {};
+
+TEST_P(TerminalSignals, GiveTheTerminalBack) {
+  const std::string shell = Tmux("display -p -t 0 '#{pane_pid}'");
+  const std::string program = Output("pgrep -P " + shell.substr(0, shell.find('\n')));
+  ASSERT_FALSE(program.empty());
+  Output(std::string("kill -") + GetParam().first + " " + program.substr(0, program.find('\n')));
+  ASSERT_TRUE(Eventually([&] { return Ended(); }));
+  EXPECT_EQ(home_.Read("status"), std::to_string(GetParam().second) + "\n");
+  EXPECT_EQ(home_.Read("stty.after"), home_.Read("stty.before"));
+  EXPECT_EQ(Pane().find("Standardwerte"), std::string::npos) << Pane();
+}
+
+INSTANTIATE_TEST_SUITE_P(EndingSignals, TerminalSignals,
+                         ::testing::Values(std::pair{"TERM", 143}, std::pair{"HUP", 129},
+                                           std::pair{"INT", 130}));
 
 }  // namespace
 }  // namespace tivro::testing
