@@ -4,6 +4,7 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <array>
 #include <vector>
 
 namespace tivro::pc {
@@ -36,15 +37,19 @@ ChafaTermInfo* TermInfoFor(PixelProtocol protocol) {
 
 }  // namespace
 
+// Below the image: a row that a sixel image's last band may reach into, and
+// the row the cursor goes to after it, which must not scroll the screen.
+constexpr int kFreeRows = 2;
+
 PixelLayout LayoutFor(const TerminalSize& size) {
   PixelLayout layout;
-  if (size.columns <= 0 || size.rows <= 1 || size.pixelWidth <= 0 || size.pixelHeight <= 0) {
+  if (size.columns <= 0 || size.rows <= kFreeRows || size.pixelWidth <= 0 || size.pixelHeight <= 0) {
     return layout;
   }
   layout.cellWidth = size.pixelWidth / size.columns;
   layout.cellHeight = size.pixelHeight / size.rows;
   const int width = layout.cellWidth * size.columns;
-  const int height = layout.cellHeight * (size.rows - 1);
+  const int height = layout.cellHeight * (size.rows - kFreeRows);
   const int scale = std::min(width / Vga::kWidth, height / Vga::kHeight);
   if (scale >= 1) {
     layout.imageWidth = Vga::kWidth * scale;
@@ -112,34 +117,68 @@ std::optional<PixelPainter::CellBox> PixelPainter::ChangedCells(const ScreenImag
   return CellBox{firstColumn, firstRow, lastColumn - firstColumn, lastRow - firstRow};
 }
 
-// The box's terminal pixels, each the screen pixel it falls on (black past
-// the image's edge), as one image placed at the box's first cell.
+// The box's terminal pixels, each the colour of the screen pixel it falls on
+// (black past the image's edge), as one image placed at the box's first cell.
 std::string PixelPainter::Image(const ScreenImage& image, const PixelLayout& layout,
                                 const CellBox& box) {
+  constexpr int kSixelBand = 6;
+  const bool sixel = protocol_ == PixelProtocol::kSixel;
+  // A sixel image is a whole number of six-pixel bands tall: libchafa would
+  // scale the picture to that and blur it, so the bands reach a little
+  // further down and show what lies there.
   const int width = box.columns * layout.cellWidth;
-  const int height = box.rows * layout.cellHeight;
-  std::vector<std::uint8_t> rgba(static_cast<std::size_t>(width) * height * 4, 0);
+  const int boxHeight = box.rows * layout.cellHeight;
+  const int height = sixel ? (boxHeight + kSixelBand - 1) / kSixelBand * kSixelBand : boxHeight;
+  std::vector<std::uint8_t> indices(static_cast<std::size_t>(width) * height, 0);
   for (int y = 0; y < height; ++y) {
     const int terminalY = box.row * layout.cellHeight + y;
-    if (terminalY >= layout.imageHeight) break;
-    const int screenY = static_cast<int>(static_cast<long>(terminalY) * image.height /
-                                         layout.imageHeight);
     for (int x = 0; x < width; ++x) {
       const int terminalX = box.column * layout.cellWidth + x;
-      std::uint8_t* pixel = rgba.data() + (static_cast<std::size_t>(y) * width + x) * 4;
-      pixel[3] = 255;
-      if (terminalX >= layout.imageWidth) continue;
-      const int screenX = static_cast<int>(static_cast<long>(terminalX) * image.width /
-                                           layout.imageWidth);
-      const auto& colour =
-          image.palette[image.indices[static_cast<std::size_t>(screenY) * image.width + screenX] &
-                        15];
-      std::copy(colour.begin(), colour.end(), pixel);
+      if (terminalX >= layout.imageWidth || terminalY >= layout.imageHeight) continue;
+      const long screenX = static_cast<long>(terminalX) * image.width / layout.imageWidth;
+      const long screenY = static_cast<long>(terminalY) * image.height / layout.imageHeight;
+      indices[static_cast<std::size_t>(y) * width + x] =
+          image.indices[screenY * image.width + screenX] & 15;
     }
   }
+  const std::string place = fmt::format("\x1b[{};{}H", box.row + 1, box.column + 1);
+  if (!sixel) return place + Encoded(Rgba(indices, image.palette, std::nullopt), width, height, box);
+  // libchafa gives a sixel image a palette of averages over runs of pixels,
+  // which blends the screen's colours: one image for each colour, the
+  // others left transparent, keeps every colour exact.
+  std::array<bool, 16> present{};
+  for (const auto index : indices) present[index] = true;
+  std::string out;
+  for (std::uint8_t colour = 0; colour < 16; ++colour) {
+    if (!present[colour]) continue;
+    out += place;
+    out += Encoded(Rgba(indices, image.palette, colour), width, height, box);
+  }
+  return out;
+}
+
+std::vector<std::uint8_t> PixelPainter::Rgba(const std::vector<std::uint8_t>& indices,
+                                             const Palette& palette,
+                                             std::optional<std::uint8_t> only) {
+  std::vector<std::uint8_t> rgba(indices.size() * 4);
+  for (std::size_t k = 0; k < indices.size(); ++k) {
+    const auto& colour = palette[indices[k]];
+    std::copy(colour.begin(), colour.end(), rgba.begin() + 4 * k);
+    rgba[4 * k + 3] = !only || *only == indices[k] ? 255 : 0;
+  }
+  return rgba;
+}
+
+std::string PixelPainter::Encoded(const std::vector<std::uint8_t>& rgba, int width, int height,
+                                  const CellBox& box) {
   ChafaCanvasConfig* config = chafa_canvas_config_new();
-  chafa_canvas_config_set_geometry(config, box.columns, box.rows);
-  chafa_canvas_config_set_cell_geometry(config, layout.cellWidth, layout.cellHeight);
+  if (protocol_ == PixelProtocol::kSixel) {
+    chafa_canvas_config_set_geometry(config, 1, 1);  // the terminal does not count its cells
+    chafa_canvas_config_set_cell_geometry(config, width, height);
+  } else {
+    chafa_canvas_config_set_geometry(config, box.columns, box.rows);
+    chafa_canvas_config_set_cell_geometry(config, width / box.columns, height / box.rows);
+  }
   chafa_canvas_config_set_canvas_mode(config, CHAFA_CANVAS_MODE_TRUECOLOR);
   chafa_canvas_config_set_pixel_mode(config, ChafaModeOf(protocol_));
   chafa_canvas_config_set_dither_mode(config, CHAFA_DITHER_MODE_NONE);
@@ -149,8 +188,7 @@ std::string PixelPainter::Image(const ScreenImage& image, const PixelLayout& lay
   chafa_canvas_draw_all_pixels(canvas, CHAFA_PIXEL_RGBA8_UNASSOCIATED, rgba.data(), width, height,
                                width * 4);
   GString* printed = chafa_canvas_print(canvas, termInfo_);
-  std::string out = fmt::format("\x1b[{};{}H", box.row + 1, box.column + 1);
-  out.append(printed->str, printed->len);
+  std::string out(printed->str, printed->len);
   g_string_free(printed, TRUE);
   chafa_canvas_unref(canvas);
   return out;

@@ -3,7 +3,10 @@
 // by a whole number where the screen fits, and sent again only where it changed.
 #pragma once
 
+#include <array>
+#include <cstdint>
 #include <optional>
+#include <vector>
 #include <string>
 
 #include "services/platform/terminal/terminal_capabilities.h"
@@ -24,7 +27,8 @@ struct PixelLayout {
   bool operator==(const PixelLayout&) const = default;
 };
 
-// The last row stays free: an image that reached it would scroll the screen.
+// Where the screen goes as an image in a terminal of this size; nothing
+// (zero sizes) where the terminal does not tell its pixels.
 PixelLayout LayoutFor(const TerminalSize& size);
 
 class PixelPainter {
@@ -42,7 +46,13 @@ class PixelPainter {
     int column = 0, row = 0, columns = 0, rows = 0;
   };
   std::optional<CellBox> ChangedCells(const ScreenImage& image, const PixelLayout& layout) const;
+  using Palette = std::array<std::array<std::uint8_t, 3>, 16>;
   std::string Image(const ScreenImage& image, const PixelLayout& layout, const CellBox& box);
+  // RGBA of the indices; with `only`, every other colour transparent.
+  static std::vector<std::uint8_t> Rgba(const std::vector<std::uint8_t>& indices,
+                                        const Palette& palette, std::optional<std::uint8_t> only);
+  std::string Encoded(const std::vector<std::uint8_t>& rgba, int width, int height,
+                      const CellBox& box);
 
   PixelProtocol protocol_;
   ChafaTermInfo* termInfo_ = nullptr;
