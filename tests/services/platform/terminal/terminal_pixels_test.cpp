@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <optional>
+#include <stdexcept>
 #include <string>
 
 #include "e2e/x_session.h"
@@ -84,7 +85,11 @@ TEST(TerminalPixels, XtermShowsTheHeadlessScreen) {
     WindowPicture picture;
     int differing = 0;
     if (WaitUntil([&] {
-          picture = x.Picture(window);
+          try {
+            picture = x.Picture(window);
+          } catch (const std::runtime_error&) {
+            return false;  // not mapped yet
+          }
           differing = Differences(picture, shot, 1);
           return differing == 0;
         })) {
