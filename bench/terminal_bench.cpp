@@ -112,8 +112,6 @@ class Typist : public tivro::pc::Host {
   int Run(tivro::pc::Machine&, const tivro::pc::CommandLine&, tivro::pc::RunMode) override {
     return 0;
   }
-  bool Recording() const override { return false; }
-
   // The mean time of the keys that changed the screen.
   double Seconds() const { return std::chrono::duration<double>(total_).count() / shown_; }
 

@@ -143,12 +143,14 @@ bool Holds(const ChainEntry& entry) {
   return triggered && (entry.applies == nullptr || entry.applies());
 }
 
-// Steps 1 to 5 of a pass.
+// The start of a pass: the mouse status and one key, if any, read afresh.
 void ReadInput() {
   program.keyText.clear();
   program.extKeyCode = 0;
   program.keyCode = 0;
-  MouseStatus(leftButton, middleButton, rightButton, mouseX, mouseY);
+  MouseStatus(leftButton, middleButton, rightButton, program.pointerX, program.pointerY);
+  mouseX = program.pointerX;
+  mouseY = program.pointerY;
   program.keyText = pc::ThePc().ReadKey();
   if (!program.keyText.empty()) {
     program.keyCode = static_cast<std::uint8_t>(program.keyText.front());

@@ -3,6 +3,7 @@
 #include <array>
 #include <string>
 
+#include "services/cp437.h"
 #include "services/kit_services.h"
 #include "services/mouse.h"
 #include "services/platform/current_machine.h"
@@ -21,6 +22,13 @@ std::string WithoutLeadingBlanks(const std::string& text) {
   return first == std::string::npos ? std::string() : text.substr(first);
 }
 
+// The tail as the system passed it, in code page 437. The main program marks
+// its start with the single byte 255, no UTF-8 at all; it stays that byte.
+std::string CommandLineOf(const std::string& tail) {
+  const std::string line = WithoutLeadingBlanks(tail);
+  return line == kStartedByMainProgram ? line : SystemTextToCp437(line);
+}
+
 }  // namespace
 
 Next StartFrontEnd() {
@@ -30,15 +38,8 @@ Next StartFrontEnd() {
   for (int k = 1; k <= 14; ++k)
     program.helpTopics[k] = kHelpTopics[static_cast<std::size_t>(k - 1)];
   // The machine starts in the 80-column text mode.
-  mouseX = 320;
-  mouseY = 360;
-  program.commandLine = WithoutLeadingBlanks(pc.CommandTail());
-  mousePresent = 0;
-  mouseButtons = 0;
-  cursorShown = 0;
-  leftButton = 0;
-  rightButton = 0;
-  middleButton = 0;
+  mouseState = MouseState{};
+  program.commandLine = CommandLineOf(pc.CommandTail());
   if (VgaPresent() == 0) {
     pc.ClearScreen();
     pc.Print("\r\n\r\n" + std::string(kNoVgaMessage) + "\r\n");

@@ -12,6 +12,7 @@
 #include "services/runtime_error.h"
 #include "settings/settings.h"
 #include "support/front_end_run.h"
+#include "support/sample_data_file.h"
 #include "support/golden_image.h"
 
 namespace tivro {
@@ -26,15 +27,9 @@ using Texts = std::vector<std::string>;
 const std::string kMessage7 = " Fehlernummer:  7 \r\n";
 const std::string kMemoryText = "Der Speicher reicht nicht aus\r\n";
 
-// The data file without its last line: reading field 78 runs past its end.
-std::string SampleWithoutLastLine() {
-  const std::string sample = testing::SampleWithLine(78, "");
-  return sample.substr(0, sample.size() - 2);
-}
-
 TEST(ErrorHandler, AShortDataFileFailsTwiceAndThenEndsTheRestarts) {
   FrontEndRun run;
-  run.Home().Write("tivro.dat", SampleWithoutLastLine());
+  run.Home().Write("tivro.dat", testing::SampleWithoutLastLine());
   EXPECT_EQ(run.Run("key Esc"), 1);
   EXPECT_EQ(testing::Errors(run), (Numbers{62, 62}));
   EXPECT_EQ(testing::Printed(run), (Texts{" Fehlernummer:  62 \r\n", " Fehlernummer:  62 \r\n"}));
@@ -64,6 +59,38 @@ TEST(ErrorHandler, ADamagedPictureFailsEveryDrawingAndEndsTheRestarts) {
     if (c.handOvers.empty()) continue;
     EXPECT_EQ(testing::Modes(run), (Texts{"graphics", "graphics"}));
     EXPECT_TRUE(MatchesGoldenImage(run.Screen(), testing::ExpectedScreen("error_54")));
+  }
+}
+
+// Where no one can choose again, a way out that fails itself ends the front
+// end with a failure and that error's message instead of restarting: after a
+// recurring error, and once the window is closed.
+TEST(ErrorHandler, LeavingThatFailsWhereNoOneCanTryAgainEndsWithItsMessage) {
+  const struct {
+    const char* what;
+    bool damagedPicture;
+    bool closeWindow;
+    Numbers errors;
+  } cases[] = {
+      {"after a recurring error", true, false, {54, 54, kTooManyFiles}},
+      {"with the window closed", false, true, {kTooManyFiles}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    FrontEndRun run;
+    if (c.damagedPicture) {
+      std::string picture = run.Home().Read("tivro.1");
+      picture[0] = '\xFC';
+      run.Home().Write("tivro.1", picture);
+    }
+    run.Options().commandTail = "abc";
+    HookedRun hooked(run, "");
+    hooked.host.closeAtScriptEnd = c.closeWindow;
+    hooked.host.commandsFailWith = kTooManyFiles;
+    EXPECT_EQ(hooked.Run(), 1);
+    EXPECT_EQ(testing::Errors(run), c.errors);
+    EXPECT_EQ(testing::HandOvers(run), Texts{"tivro.exe abc"});
+    EXPECT_EQ(testing::Printed(run).back(), " Fehlernummer:  67 \r\n");
   }
 }
 

@@ -10,6 +10,7 @@
 #include "frame/program_state.h"
 #include "settings/settings.h"
 #include "support/front_end_run.h"
+#include "support/sample_data_file.h"
 
 namespace tivro {
 namespace {
@@ -55,7 +56,7 @@ struct Case {
 void Check(const Case& c) {
   SCOPED_TRACE(c.what);
   FrontEndRun run;
-  if (c.stored) run.Home().Write("tivro.dat", testing::SampleWithLine(c.row.dataLine, *c.stored));
+  if (c.stored) run.Home().Write("tivro.dat", testing::SampleWith({{c.row.dataLine, *c.stored}}));
   ASSERT_EQ(run.Run(std::string("key ") + c.row.key + "\n" + c.keys), 0);
   if (c.accepted) {
     EXPECT_EQ(program.editRow, 0) << "still editing";
@@ -161,6 +162,18 @@ TEST(FieldEditor, ALongerValueMustShrinkBeforeEnterTakesIt) {
       {"typing cuts to 32 and the new one", kF5, k40, "type Z\nkey Enter", k40.substr(0, 32) + "Z"},
   };
   for (const Case& c : cases) Check(c);
+}
+
+// The editor's polls do not move the place the re-entry puts the pointer
+// back to: after a right-button cancel the pointer returns to (320, 360),
+// row T, where the button still held asks for that row's help.
+TEST(FieldEditor, ThePointerMovedDuringTheEditGoesBackAfterIt) {
+  FrontEndRun run;
+  ASSERT_EQ(run.Run("key F2\nmove 100 200\ndown right\nup right"), 0);
+  const auto viewers = run.Events("run");
+  ASSERT_FALSE(viewers.empty());
+  EXPECT_TRUE(viewers.front()["cmd"].get<std::string>().ends_with(" 437"))
+      << viewers.front()["cmd"];
 }
 
 // The screen a script leaves, as colour indices.

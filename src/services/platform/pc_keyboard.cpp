@@ -3,6 +3,8 @@
 #include <array>
 #include <cstdint>
 
+#include "services/platform/scan_codes.h"
+
 namespace tivro::pc {
 namespace {
 
@@ -27,27 +29,23 @@ struct Forms {
 };
 
 constexpr std::array<Forms, 15> kForms = {{
-    {Char(27, 1), Char(27, 1), Char(27, 1), Ext(1)},         // Esc
-    {Char(8, 14), Char(8, 14), Char(127, 14), Ext(14)},      // Backspace
-    {Char(9, 15), Ext(15), Ext(148), Ext(165)},              // Tab
-    {Char(13, 28), Char(13, 28), Char(10, 28), Ext(28)},     // Enter
-    {Char(13, 28), Char(13, 28), Char(10, 28), Ext(166)},    // keypad Enter
-    {Ext(82), Ext(82), Ext(146), Ext(162)},                  // Insert
-    {Ext(83), Ext(83), Ext(147), Ext(163)},                  // Delete
-    {Ext(71), Ext(71), Ext(119), Ext(151)},                  // Home
-    {Ext(79), Ext(79), Ext(117), Ext(159)},                  // End
-    {Ext(73), Ext(73), Ext(132), Ext(153)},                  // Page Up
-    {Ext(81), Ext(81), Ext(118), Ext(161)},                  // Page Down
-    {Ext(72), Ext(72), Ext(141), Ext(152)},                  // Up
-    {Ext(80), Ext(80), Ext(145), Ext(160)},                  // Down
-    {Ext(75), Ext(75), Ext(115), Ext(155)},                  // Left
-    {Ext(77), Ext(77), Ext(116), Ext(157)},                  // Right
+    {Char(27, scan::kEsc), Char(27, scan::kEsc), Char(27, scan::kEsc), Ext(scan::kEsc)},
+    {Char(8, scan::kBackspace), Char(8, scan::kBackspace), Char(127, scan::kBackspace),
+     Ext(scan::kBackspace)},
+    {Char(9, scan::kTab), Ext(scan::kTab), Ext(148), Ext(165)},
+    {Char(13, scan::kEnter), Char(13, scan::kEnter), Char(10, scan::kEnter), Ext(scan::kEnter)},
+    {Char(13, scan::kEnter), Char(13, scan::kEnter), Char(10, scan::kEnter), Ext(166)},
+    {Ext(scan::kInsert), Ext(scan::kInsert), Ext(146), Ext(162)},
+    {Ext(scan::kDelete), Ext(scan::kDelete), Ext(147), Ext(163)},
+    {Ext(scan::kHome), Ext(scan::kHome), Ext(119), Ext(151)},
+    {Ext(scan::kEnd), Ext(scan::kEnd), Ext(117), Ext(159)},
+    {Ext(scan::kPgUp), Ext(scan::kPgUp), Ext(132), Ext(153)},
+    {Ext(scan::kPgDn), Ext(scan::kPgDn), Ext(118), Ext(161)},
+    {Ext(scan::kUp), Ext(scan::kUp), Ext(141), Ext(152)},
+    {Ext(scan::kDown), Ext(scan::kDown), Ext(145), Ext(160)},
+    {Ext(scan::kLeft), Ext(scan::kLeft), Ext(115), Ext(155)},
+    {Ext(scan::kRight), Ext(scan::kRight), Ext(116), Ext(157)},
 }};
-
-// PC scan codes of the letter keys A..Z by position.
-constexpr std::array<std::uint8_t, 26> kLetterScans = {30, 48, 46, 32, 18, 33, 34, 35, 23,
-                                                       36, 37, 38, 50, 49, 24, 25, 16, 19,
-                                                       31, 20, 22, 47, 17, 45, 21, 44};
 
 // Alt codes of the other typing keys (the enhanced keyboard's set).
 struct AltKey {
@@ -84,15 +82,15 @@ std::optional<Key> FunctionKeyCode(int number, const PcModifiers& modifiers) {
   if (number < 1 || number > 12) return std::nullopt;
   if (number > 10) {
     const int k = number - 11;  // the enhanced keyboard's codes
-    return ToKey(Pick({Ext(133 + k), Ext(135 + k), Ext(137 + k), Ext(139 + k)}, modifiers));
+    return ToKey(Pick({Ext(scan::kF11 + k), Ext(135 + k), Ext(137 + k), Ext(139 + k)}, modifiers));
   }
   const int k = number - 1;
-  return ToKey(Pick({Ext(59 + k), Ext(84 + k), Ext(94 + k), Ext(104 + k)}, modifiers));
+  return ToKey(Pick({Ext(scan::kF1 + k), Ext(84 + k), Ext(94 + k), Ext(104 + k)}, modifiers));
 }
 
 std::optional<Key> LetterKeyCode(int index, const PcModifiers& modifiers) {
-  if (index < 0 || index >= static_cast<int>(kLetterScans.size())) return std::nullopt;
-  const std::uint8_t scan = kLetterScans[index];
+  if (index < 0 || index >= static_cast<int>(scan::kLetters.size())) return std::nullopt;
+  const std::uint8_t scan = scan::kLetters[index];
   if (modifiers.alt) return modifiers.ctrl ? std::nullopt : ToKey(Ext(scan));
   if (modifiers.ctrl) return ToKey(Char(index + 1, scan));
   return std::nullopt;

@@ -11,10 +11,11 @@ Runner::Runner(std::vector<Step> script, const Options& options)
   if (!options.homeDirectory.empty()) machine_.SetHomeDirectory(options.homeDirectory);
   machine_.SetCommandTail(options.commandTail);
   machine_.Mouse().SetInstalled(options.mouseInstalled);
+  machine_.SetEvents(host_.Events());
 }
 
 int Runner::Run(const std::function<int()>& frontEnd) {
-  endReason_.clear();
+  endReason_.reset();
   AttachPc(&machine_);
   int status = 0;
   try {
@@ -29,15 +30,9 @@ int Runner::Run(const std::function<int()>& frontEnd) {
 
 int Runner::Stopped(const Stop& stop) {
   endReason_ = stop.reason;
-  nlohmann::json end{{"ev", "end"}, {"reason", stop.reason}};
-  if (!stop.message.empty()) {
-    end["message"] = stop.message;
-    std::cerr << stop.message << '\n';
-  }
-  host_.Record(std::move(end));
-  if (stop.reason == "script-end") return kScriptEndStatus;
-  if (stop.reason == "timeout") return kTimeoutStatus;
-  return kRunnerErrorStatus;
+  if (!stop.message.empty()) std::cerr << stop.message << '\n';
+  host_.Stopped(stop);
+  return KindOf(stop.reason).exitStatus;
 }
 
 }  // namespace tivro::pc::headless

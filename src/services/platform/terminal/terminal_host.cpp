@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <utility>
 
 #include "services/cp437.h"
 #include "services/platform/machine.h"
@@ -111,7 +112,7 @@ void TerminalHost::Await(Machine& machine, int milliseconds) {
   if (!session_.Read(bytes, milliseconds)) machine.RequestLeave();  // the connection is gone
   if (session_.TakeRedrawNeed()) {
     screen_->DrawAllAgain();
-    eventSinceIdle_ = true;
+    inputSinceIdle_ = true;
   }
   const bool nothingCame = bytes.empty();
   input_->Push(bytes);
@@ -123,10 +124,10 @@ void TerminalHost::Await(Machine& machine, int milliseconds) {
 void TerminalHost::Take(Machine& machine, const TerminalEvent& event) {
   if (const auto* key = std::get_if<Key>(&event)) {
     machine.Keyboard().Push(*key);  // a full buffer drops the key, as the BIOS does
-    eventSinceIdle_ = true;
+    inputSinceIdle_ = true;
   } else if (const auto* report = std::get_if<MouseReport>(&event)) {
     Mouse(machine, *report);
-    eventSinceIdle_ = true;
+    inputSinceIdle_ = true;
   }
 }
 
@@ -146,63 +147,42 @@ void TerminalHost::Mouse(Machine& machine, const MouseReport& report) {
     default:
       return;  // a move, or the wheel
   }
-  if (report.kind == MouseReport::Kind::kPress) SetButton(machine, button, true);
-  if (report.kind == MouseReport::Kind::kRelease) SetButton(machine, button, false);
-}
-
-// The front end reads buttons as levels. A press and its release that come
-// in one read would be gone before it looks, so a release waits until a
-// status read has seen the press.
-void TerminalHost::SetButton(Machine& machine, MouseButtonBit button, bool down) {
-  if (down) {
-    unseenPresses_ |= button;
-    heldReleases_ &= ~button;
-    machine.Mouse().SetButton(button, true);
-  } else if ((unseenPresses_ & button) != 0) {
-    heldReleases_ |= button;
-  } else {
-    machine.Mouse().SetButton(button, false);
-  }
-}
-
-void TerminalHost::MouseCalled(Machine& machine, int function) {
-  constexpr int kStatus = 3;
-  if (function != kStatus) return;
-  unseenPresses_ = 0;
-  for (const auto button : {kLeftButton, kRightButton, kMiddleButton}) {
-    if ((heldReleases_ & button) != 0) machine.Mouse().SetButton(button, false);
-  }
-  heldReleases_ = 0;
+  // A release waits in the driver until a status read has seen the press.
+  if (report.kind == MouseReport::Kind::kPress) machine.Mouse().SetButton(button, true);
+  if (report.kind == MouseReport::Kind::kRelease) machine.Mouse().SetButton(button, false);
 }
 
 // ---- time, idling and showing ----
 
-std::uint32_t TerminalHost::Ticks() {
-  const auto elapsed = std::chrono::duration_cast<std::chrono::milliseconds>(
-      std::chrono::steady_clock::now() - start_);
-  return static_cast<std::uint32_t>(static_cast<std::uint64_t>(elapsed.count()) * 182 / 10000);
+std::uint64_t TerminalHost::Milliseconds() const {
+  return static_cast<std::uint64_t>(std::chrono::duration_cast<std::chrono::milliseconds>(
+                                        std::chrono::steady_clock::now() - start_)
+                                        .count());
 }
 
-// The front end polls without pause; this is where it rests, once two reads
-// in a row found nothing. Input ends the rest at once.
+std::uint32_t TerminalHost::Ticks() {
+  return TicksAfter(Milliseconds());
+}
+
+// The front end polls without pause; this is where it rests. Input ends the
+// rest at once.
 void TerminalHost::KeyboardIdle(Machine& machine) {
   Present(machine);
-  idlesSinceEvent_ = eventSinceIdle_ ? 0 : idlesSinceEvent_ + 1;
-  eventSinceIdle_ = false;
-  if (idlesSinceEvent_ < 2 || machine.LeaveRequested() || !started_) return;
+  if (std::exchange(inputSinceIdle_, false)) {
+    idleReads_.InputCame();
+    return;
+  }
+  if (!idleReads_.EmptyRead() || machine.LeaveRequested()) return;
   Await(machine, input_->Incomplete() ? input_->WaitMilliseconds() : kQuietWaitMs);
 }
 
 void TerminalHost::WaitTicks(Machine& machine, std::uint32_t ticks) {
-  const auto targetMs = (static_cast<std::uint64_t>(Ticks()) + ticks) * 10000 / 182 + 1;
+  const std::uint64_t targetMs = MillisecondsUntil(Ticks() + ticks);
   for (;;) {
     PumpInput(machine);
     Present(machine);
-    const auto now = static_cast<std::uint64_t>(
-        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() -
-                                                              start_)
-            .count());
-    if (now >= targetMs || !started_) break;
+    const std::uint64_t now = Milliseconds();
+    if (now >= targetMs) break;
     Await(machine, static_cast<int>(std::min<std::uint64_t>(targetMs - now, kQuietWaitMs)));
   }
 }
@@ -228,10 +208,7 @@ int TerminalHost::Run(Machine& machine, const CommandLine& command, RunMode mode
   session_.TakeBack();
   screen_->DrawAllAgain();
   // A button held when the program started was released where nobody saw it.
-  unseenPresses_ = heldReleases_ = 0;
-  for (const auto button : {kLeftButton, kRightButton, kMiddleButton}) {
-    machine.Mouse().SetButton(button, false);
-  }
+  machine.Mouse().ReleaseAll();
   return code;
 }
 

@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "services/platform/bios_clock.h"
 #include "services/platform/host.h"
 #include "services/platform/mouse_driver.h"
 #include "services/platform/terminal/terminal_capabilities.h"
@@ -40,8 +41,6 @@ class TerminalHost : public Host {
   bool DisplayAvailable() override;
   int Run(Machine& machine, const CommandLine& command, RunMode mode) override;
   void Printed(std::string_view cp437) override;
-  void MouseCalled(Machine& machine, int function) override;
-  bool Recording() const override { return false; }
 
  private:
   void Start();
@@ -51,9 +50,9 @@ class TerminalHost : public Host {
   void Await(Machine& machine, int milliseconds);
   void Take(Machine& machine, const TerminalEvent& event);
   void Mouse(Machine& machine, const MouseReport& report);
-  void SetButton(Machine& machine, MouseButtonBit button, bool down);
   void Present(Machine& machine);
   TerminalSize Size() const;
+  std::uint64_t Milliseconds() const;  // since the host was made
 
   std::chrono::steady_clock::time_point start_;
   TerminalCapabilities capabilities_;
@@ -65,12 +64,8 @@ class TerminalHost : public Host {
   int cellWidth_ = 0;                 // terminal pixels a cell, from the queries
   int cellHeight_ = 0;
   bool started_ = false;
-  bool eventSinceIdle_ = false;
-  int idlesSinceEvent_ = 0;
-  // Buttons pressed since the front end last read the status, and releases
-  // kept back until it has.
-  int unseenPresses_ = 0;
-  int heldReleases_ = 0;
+  bool inputSinceIdle_ = false;
+  IdleReads idleReads_;
 };
 
 }  // namespace tivro::pc

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "frame/front_end_checks.h"
 #include "frame/program_state.h"
 #include "screen/setup_screen.h"
 #include "services/cp437.h"
@@ -19,7 +20,7 @@ namespace tivro::pc {
 namespace {
 
 ScreenImage GoldenScreen(const std::string& name) {
-  const PngImage png = ReadPng(std::string(TIVRO_TEST_DIR) + "/setup_screen_data/expected/" + name);
+  const PngImage png = ReadPng(testing::ExpectedScreen(name));
   ScreenImage image{png.width, png.height, png.indices, {}};
   for (std::size_t k = 0; k < image.palette.size() && k < png.palette.size(); ++k) {
     image.palette[k] = png.palette[k];
@@ -57,9 +58,8 @@ std::vector<PlacedText> SetupScreenTexts() {
 TEST(TerminalCells, EveryTextOfTheStartScreenIsItsCharacters) {
   testing::FrontEndRun run;
   ASSERT_EQ(run.Run(""), 0);
-  const ScreenImage golden = GoldenScreen("after_start.png");
-  ASSERT_TRUE(testing::MatchesGoldenImage(run.Screen(), std::string(TIVRO_TEST_DIR) +
-                                                            "/setup_screen_data/expected/after_start.png"));
+  const ScreenImage golden = GoldenScreen("after_start");
+  ASSERT_TRUE(testing::MatchesGoldenImage(run.Screen(), testing::ExpectedScreen("after_start")));
   CellRenderer renderer;
   const CellGrid& grid = renderer.Graphics(golden);
   ASSERT_EQ(grid.columns, 80);

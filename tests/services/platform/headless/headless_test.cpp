@@ -2,6 +2,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
 #include <sstream>
 
 #include "services/mouse.h"
@@ -170,14 +171,14 @@ TEST_F(Headless, ClockCountsTicksAt18Point2Hertz) {
     ticks.push_back(Pc().Ticks());
     Pc().Wait(0.5);
     ticks.push_back(Pc().Ticks());
-    Pc().Tone(100, 1);  // a tone takes its length too
+    Pc().Tone(100, 1);  // a tone sounds while the program goes on
     ticks.push_back(Pc().Ticks());
     Pc().ReadKey();  // an empty read is 1 ms
     return static_cast<int>(Now());
   });
-  EXPECT_EQ(ticks, (std::vector<std::uint32_t>{5, 14, 15}));
-  EXPECT_EQ(status, 275 + 495 + 55 + 1);
-  EXPECT_TRUE(runner_->EndReason().empty());
+  EXPECT_EQ(ticks, (std::vector<std::uint32_t>{5, 14, 14}));
+  EXPECT_EQ(status, 275 + 495 + 1);
+  EXPECT_FALSE(runner_->EndReason().has_value());
 }
 
 TEST_F(Headless, StepsComeInAfterTwoEmptyReadsEach) {
@@ -197,8 +198,8 @@ TEST_F(Headless, StepsComeInAfterTwoEmptyReadsEach) {
   EXPECT_EQ(reads.back(), "");
   ASSERT_EQ(times.size(), 2u);
   EXPECT_GE(times[1] - times[0], 100u);
-  EXPECT_EQ(status, kScriptEndStatus);
-  EXPECT_EQ(runner_->EndReason(), "script-end");
+  EXPECT_EQ(status, KindOf(StopReason::kScriptEnd).exitStatus);
+  EXPECT_EQ(runner_->EndReason(), StopReason::kScriptEnd);
   EXPECT_EQ(Events().back(),
             (nlohmann::json{{"t", Now()}, {"ev", "end"}, {"reason", "script-end"}}));
 }
@@ -236,12 +237,12 @@ TEST_F(Headless, LogsEveryEventWithItsTimeFirst) {
   const std::vector<std::string> expected{
       R"({"t":0,"ev":"mode","mode":"graphics"})",
       R"({"t":0,"ev":"tone","hz":100,"ticks":1})",
-      R"({"t":55,"ev":"print","text":"gelöscht\r\n"})",
-      R"({"t":55,"ev":"mouse","fn":0})",
-      R"({"t":55,"ev":"run","cmd":"tl /h/tivro.txt  382"})",
-      R"({"t":55,"ev":"handover","cmd":"vurn.exe"})",
-      R"({"t":55,"ev":"error","number":54})",
-      R"({"t":55,"ev":"exit","code":0})",
+      R"({"t":0,"ev":"print","text":"gelöscht\r\n"})",
+      R"({"t":0,"ev":"mouse","fn":0})",
+      R"({"t":0,"ev":"run","cmd":"tl /h/tivro.txt  382"})",
+      R"({"t":0,"ev":"handover","cmd":"vurn.exe"})",
+      R"({"t":0,"ev":"error","number":54})",
+      R"({"t":0,"ev":"exit","code":0})",
   };
   std::istringstream lines(log_.str());
   std::vector<std::string> logged;
@@ -256,8 +257,8 @@ TEST_F(Headless, TimeLimitStopsAFrontEndThatNeverIdles) {
   const int status = runner_->Run([&]() -> int {
     for (;;) Pc().Wait(1.0);
   });
-  EXPECT_EQ(status, kTimeoutStatus);
-  EXPECT_EQ(runner_->EndReason(), "timeout");
+  EXPECT_EQ(status, KindOf(StopReason::kTimeout).exitStatus);
+  EXPECT_EQ(runner_->EndReason(), StopReason::kTimeout);
   const auto end = Events().back();
   EXPECT_EQ(end["reason"], "timeout");
   EXPECT_GE(end["t"].get<int>(), 5000);
@@ -316,7 +317,7 @@ TEST_F(Headless, ShotThatCannotBeWrittenStopsTheRunWithAnError) {
     for (;;) Pc().ReadKey();
   });
   EXPECT_THAT(::testing::internal::GetCapturedStderr(), HasSubstr("/nonexistent-dir/screen.png"));
-  EXPECT_EQ(status, kRunnerErrorStatus);
+  EXPECT_EQ(status, KindOf(StopReason::kError).exitStatus);
   EXPECT_EQ(Events().back()["reason"], "error");
 }
 
