@@ -4,16 +4,16 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
-#include <filesystem>
 #include <cstdint>
+#include <filesystem>
 #include <string>
 
 #include "frame/front_end.h"
 #include "services/platform/current_machine.h"
-#include "services/platform/host.h"
-#include "services/platform/machine.h"
 #include "services/platform/headless/runner.h"
 #include "services/platform/headless/script.h"
+#include "services/platform/host.h"
+#include "services/platform/machine.h"
 #include "services/platform/terminal/cell_painter.h"
 #include "services/platform/terminal/cell_renderer.h"
 #include "services/platform/terminal/terminal_screen.h"

@@ -62,11 +62,11 @@ struct TypingKey {
 };
 
 constexpr std::array kPunctuationKeys = {
-    TypingKey{SDL_SCANCODE_MINUS, '-'},      TypingKey{SDL_SCANCODE_EQUALS, '='},
+    TypingKey{SDL_SCANCODE_MINUS, '-'},       TypingKey{SDL_SCANCODE_EQUALS, '='},
     TypingKey{SDL_SCANCODE_LEFTBRACKET, '['}, TypingKey{SDL_SCANCODE_RIGHTBRACKET, ']'},
-    TypingKey{SDL_SCANCODE_SEMICOLON, ';'},  TypingKey{SDL_SCANCODE_APOSTROPHE, '\''},
-    TypingKey{SDL_SCANCODE_GRAVE, '`'},      TypingKey{SDL_SCANCODE_BACKSLASH, '\\'},
-    TypingKey{SDL_SCANCODE_COMMA, ','},      TypingKey{SDL_SCANCODE_PERIOD, '.'},
+    TypingKey{SDL_SCANCODE_SEMICOLON, ';'},   TypingKey{SDL_SCANCODE_APOSTROPHE, '\''},
+    TypingKey{SDL_SCANCODE_GRAVE, '`'},       TypingKey{SDL_SCANCODE_BACKSLASH, '\\'},
+    TypingKey{SDL_SCANCODE_COMMA, ','},       TypingKey{SDL_SCANCODE_PERIOD, '.'},
     TypingKey{SDL_SCANCODE_SLASH, '/'},
 };
 

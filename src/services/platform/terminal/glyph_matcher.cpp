@@ -78,8 +78,8 @@ std::optional<GlyphMatch> GlyphMatcher::Match(const std::uint8_t* pixels, int st
   for (int y = 0; y < kCellHeight; ++y) inverse[y] = static_cast<std::uint8_t>(~pattern[y]);
   // Where both ways read as a glyph (the half blocks), the one with less ink.
   const bool firstIsInk = InkPixels(pattern) <= InkPixels(inverse);
-  const auto preferred = firstIsInk ? MatchInks(pattern, first, *second)
-                                    : MatchInks(inverse, *second, first);
+  const auto preferred =
+      firstIsInk ? MatchInks(pattern, first, *second) : MatchInks(inverse, *second, first);
   if (preferred) return preferred;
   return firstIsInk ? MatchInks(inverse, *second, first) : MatchInks(pattern, first, *second);
 }

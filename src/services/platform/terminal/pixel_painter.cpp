@@ -43,7 +43,8 @@ constexpr int kFreeRows = 2;
 
 PixelLayout LayoutFor(const TerminalSize& size) {
   PixelLayout layout;
-  if (size.columns <= 0 || size.rows <= kFreeRows || size.pixelWidth <= 0 || size.pixelHeight <= 0) {
+  if (size.columns <= 0 || size.rows <= kFreeRows || size.pixelWidth <= 0 ||
+      size.pixelHeight <= 0) {
     return layout;
   }
   layout.cellWidth = size.pixelWidth / size.columns;
@@ -142,7 +143,8 @@ std::string PixelPainter::Image(const ScreenImage& image, const PixelLayout& lay
     }
   }
   const std::string place = fmt::format("\x1b[{};{}H", box.row + 1, box.column + 1);
-  if (!sixel) return place + Encoded(Rgba(indices, image.palette, std::nullopt), width, height, box);
+  if (!sixel)
+    return place + Encoded(Rgba(indices, image.palette, std::nullopt), width, height, box);
   // libchafa gives a sixel image a palette of averages over runs of pixels,
   // which blends the screen's colours: one image for each colour, the
   // others left transparent, keeps every colour exact.

@@ -6,8 +6,8 @@
 #include <array>
 #include <cstdint>
 #include <optional>
-#include <vector>
 #include <string>
+#include <vector>
 
 #include "services/platform/terminal/terminal_capabilities.h"
 #include "services/platform/terminal/terminal_pointer.h"

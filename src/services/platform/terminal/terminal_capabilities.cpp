@@ -125,11 +125,12 @@ std::vector<TerminalEvent> QueryTerminal(TerminalCapabilities& capabilities,
   for (;;) {
     while (const auto event = input.Next()) {
       if (TakeAnswer(capabilities, *event)) return others;
-      const bool answer = std::holds_alternative<ModeReport>(*event) ||
-                          std::holds_alternative<CsiReply>(*event);
+      const bool answer =
+          std::holds_alternative<ModeReport>(*event) || std::holds_alternative<CsiReply>(*event);
       if (!answer) others.push_back(*event);
     }
-    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
+    const auto left =
+        std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
     if (left.count() <= 0) return others;
     std::string bytes;
     if (!session.Read(bytes, static_cast<int>(left.count()))) return others;

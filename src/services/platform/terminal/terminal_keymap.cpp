@@ -68,8 +68,8 @@ std::optional<Key> FunctionKeyFor(const TermKeyKey& key, FunctionKeyNumbering nu
 std::optional<Key> CharacterKeyFor(const TermKeyKey& key) {
   const PcModifiers modifiers = ModifiersOf(key);
   const char32_t codepoint = key.code.codepoint;
-  const bool letter = (codepoint >= U'a' && codepoint <= U'z') ||
-                      (codepoint >= U'A' && codepoint <= U'Z');
+  const bool letter =
+      (codepoint >= U'a' && codepoint <= U'z') || (codepoint >= U'A' && codepoint <= U'Z');
   if (modifiers.ctrl && !modifiers.alt && (codepoint == U'h' || codepoint == U'H')) {
     return PcKeyCode(PcKey::kBackspace, {});  // 0x08 from a terminal that sends it for Backspace
   }

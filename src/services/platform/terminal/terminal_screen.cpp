@@ -77,8 +77,8 @@ std::string TerminalScreen::Notice(const TerminalSize& size, int columns, int ro
   std::string out(kClear);
   const int top = std::max(1, (size.rows - static_cast<int>(lines.size())) / 2 + 1);
   for (std::size_t k = 0; k < lines.size(); ++k) {
-    const int length = static_cast<int>(std::count_if(
-        lines[k].begin(), lines[k].end(), [](char c) { return (c & 0xC0) != 0x80; }));
+    const int length = static_cast<int>(
+        std::count_if(lines[k].begin(), lines[k].end(), [](char c) { return (c & 0xC0) != 0x80; }));
     const int left = std::max(1, (size.columns - length) / 2 + 1);
     out += fmt::format("\x1b[{};{}H{}", top + static_cast<int>(k), left, lines[k]);
   }

@@ -38,9 +38,9 @@ struct PlacedText {
 std::vector<PlacedText> SetupScreenTexts() {
   std::vector<PlacedText> texts;
   const std::vector<const std::string*> values = {
-      &settings.copyPath1(),     &settings.copyPath2(),     &settings.workDir(),
-      &settings.scannerName,     &settings.scannerOptions,  &settings.backupProgram,
-      &settings.msbackupSetup,   &settings.deleteBeforePacking, &settings.afterCopyAction,
+      &settings.copyPath1(),    &settings.copyPath2(),         &settings.workDir(),
+      &settings.scannerName,    &settings.scannerOptions,      &settings.backupProgram,
+      &settings.msbackupSetup,  &settings.deleteBeforePacking, &settings.afterCopyAction,
       &settings.textHeaderName,
   };
   for (int k = 1; k <= 10; ++k) {
@@ -161,7 +161,8 @@ TEST_F(OneCell, OtherCellsAreSymbols) {
   const ScreenImage image = video.Render();
   const TerminalCell cell = renderer.GraphicsCell(image, kColumn, kRow);
   const bool leftInk = cell.symbol == U'\u258C';
-  ASSERT_TRUE(leftInk || cell.symbol == U'\u2590') << std::hex << static_cast<std::uint32_t>(cell.symbol);
+  ASSERT_TRUE(leftInk || cell.symbol == U'\u2590')
+      << std::hex << static_cast<std::uint32_t>(cell.symbol);
   EXPECT_EQ(leftInk ? cell.ink : cell.paper, image.palette[8]);
 }
 

@@ -53,8 +53,10 @@ class TerminalEndToEnd : public ::testing::Test {
     const std::string inPane = "cd " + home_.Slashed() +
                                " && stty -g >stty.before && ./tivroset; echo \\$? >status;"
                                " stty -g >stty.after; sleep 60";
-    Tmux("-f /dev/null new-session -d -x 80 -y 30 -e LANG=C.UTF-8 -e TIVRO_DISPLAY=terminal "
-         "\"env -u DISPLAY -u WAYLAND_DISPLAY sh -c '" + inPane + "'\"");
+    Tmux(
+        "-f /dev/null new-session -d -x 80 -y 30 -e LANG=C.UTF-8 -e TIVRO_DISPLAY=terminal "
+        "\"env -u DISPLAY -u WAYLAND_DISPLAY sh -c '" +
+        inPane + "'\"");
     ASSERT_TRUE(Eventually([&] { return Pane().find("Standardwerte") != std::string::npos; }))
         << Pane();
   }
@@ -86,10 +88,9 @@ class TerminalEndToEnd : public ::testing::Test {
 
 TEST_F(TerminalEndToEnd, LabelsKeysAndTheEnd) {
   const std::string pane = Pane();
-  for (const char* label :
-       {"F2   1. Pfadang. für das Kopieren", "F5   Name des Virenscanners",
-        "F10  Nach dem Kopieren/Backup", "T    Name des Textvorspanns", "ESC= Hauptmenü",
-        "Standardwerte", "S=Speichern"}) {
+  for (const char* label : {"F2   1. Pfadang. für das Kopieren", "F5   Name des Virenscanners",
+                            "F10  Nach dem Kopieren/Backup", "T    Name des Textvorspanns",
+                            "ESC= Hauptmenü", "Standardwerte", "S=Speichern"}) {
     EXPECT_NE(pane.find(label), std::string::npos) << label << "\n" << pane;
   }
 
@@ -104,10 +105,9 @@ TEST_F(TerminalEndToEnd, LabelsKeysAndTheEnd) {
 
   ScratchDirectory headless;
   CopyHome(headless);
-  const auto run = RunBuiltProgram(
-      headless.File("tivroset-run"),
-      {"--home", headless.Path().string(), "-e", "key F5", "-e", "type A:\\SCAN", "-e",
-       "key Enter", "-e", "key S"});
+  const auto run = RunBuiltProgram(headless.File("tivroset-run"),
+                                   {"--home", headless.Path().string(), "-e", "key F5", "-e",
+                                    "type A:\\SCAN", "-e", "key Enter", "-e", "key S"});
   ASSERT_EQ(run.status, 0) << run.err;
   EXPECT_EQ(home_.Read("tivro.dat"), headless.Read("tivro.dat"));
 
@@ -124,8 +124,7 @@ TEST_F(TerminalEndToEnd, SgrClickPicksARow) {
   Pause();
   Keys("-l XYZ");
   Keys("Enter");
-  ASSERT_TRUE(Eventually([&] { return PaneLine(15).find("XYZ") != std::string::npos; }))
-      << Pane();
+  ASSERT_TRUE(Eventually([&] { return PaneLine(15).find("XYZ") != std::string::npos; })) << Pane();
   EXPECT_NE(PaneLine(15).find("Externes Backupprogramm"), std::string::npos);
 }
 

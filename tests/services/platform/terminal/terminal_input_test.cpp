@@ -1,10 +1,10 @@
 // What the terminal sends, as the PC keyboard and the mouse driver take it.
+#include "services/platform/terminal/terminal_input.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
-
-#include "services/platform/terminal/terminal_input.h"
 
 namespace tivro::pc {
 namespace {
@@ -57,7 +57,10 @@ TEST(TerminalInput, KeysAsThePcKeyboardGivesThem) {
       {"xterm-256color", "\x1by", Ext(21)},
       {"xterm-256color", "\x1bz", Ext(44)},
       {"xterm-256color", "\x1bZ", Ext(44)},
-      {"xterm-256color", "\x1b" "1", Ext(120)},
+      {"xterm-256color",
+       "\x1b"
+       "1",
+       Ext(120)},
       // Arrows and editing keys, in both cursor-key modes.
       {"xterm-256color", "\x1b[A", Ext(72)},
       {"xterm-256color", "\x1bOB", Ext(80)},
@@ -115,7 +118,8 @@ TEST(TerminalInput, CharacterCutBetweenReads) {
 }
 
 TEST(TerminalInput, SgrMouseReports) {
-  const auto events = Decoded("xterm-256color", "\x1b[<0;20;15M\x1b[<0;21;15M\x1b[<32;22;16M\x1b[<0;22;16m\x1b[<2;1;1M");
+  const auto events = Decoded(
+      "xterm-256color", "\x1b[<0;20;15M\x1b[<0;21;15M\x1b[<32;22;16M\x1b[<0;22;16m\x1b[<2;1;1M");
   ASSERT_EQ(events.size(), 5u);
   const auto& press = std::get<MouseReport>(events[0]);
   EXPECT_EQ(press.kind, MouseReport::Kind::kPress);

@@ -43,8 +43,8 @@ int Differences(const WindowPicture& picture, const pc::PngImage& shot, int scal
   for (int y = 0; y < shot.height; ++y) {
     for (int x = 0; x < shot.width; ++x) {
       const auto& expected = shot.palette[shot.indices[y * shot.width + x]];
-      const std::size_t at = static_cast<std::size_t>(kBorder + y * scale) * picture.width +
-                             kBorder + x * scale;
+      const std::size_t at =
+          static_cast<std::size_t>(kBorder + y * scale) * picture.width + kBorder + x * scale;
       if (!NearlyEqual(picture.pixels[at], expected)) ++differing;
     }
   }
@@ -58,11 +58,11 @@ TEST(TerminalPixels, XtermShowsTheHeadlessScreen) {
 
   ScratchDirectory headless;
   CopyHome(headless);
-  const auto run = RunBuiltProgram(
-      headless.File("tivroset-run"),
-      {"--home", headless.Path().string(), "-e", "shot " + headless.File("start.png"), "-e",
-       "key F5", "-e", "type X1", "-e", "key Enter", "-e", "wait 500", "--shot",
-       headless.File("edited.png")});
+  const auto run =
+      RunBuiltProgram(headless.File("tivroset-run"),
+                      {"--home", headless.Path().string(), "-e",
+                       "shot " + headless.File("start.png"), "-e", "key F5", "-e", "type X1", "-e",
+                       "key Enter", "-e", "wait 500", "--shot", headless.File("edited.png")});
   ASSERT_EQ(run.status, 0) << run.err;
 
   XServer x;
@@ -97,8 +97,8 @@ TEST(TerminalPixels, XtermShowsTheHeadlessScreen) {
     }
     const std::string actual = ::testing::TempDir() + "tivroset-xterm-" + name + ".actual.png";
     pc::WriteRgbPng(actual, picture.width, picture.height, picture.pixels);
-    return ::testing::AssertionFailure() << differing << " pixels differ from the headless "
-                                         << name << ".png; see " << actual;
+    return ::testing::AssertionFailure()
+           << differing << " pixels differ from the headless " << name << ".png; see " << actual;
   };
   EXPECT_TRUE(shows("start"));
   // An edit is sent again as the part of the image it changed.

@@ -1,5 +1,7 @@
 // Where the terminal's mouse reports point on the screen, and that a click
 // at a cell's centre reaches every row and button of the setup screen.
+#include "services/platform/terminal/terminal_pointer.h"
+
 #include <gtest/gtest.h>
 
 #include <set>
@@ -8,7 +10,6 @@
 #include "actions/event_loop.h"
 #include "frame/program_state.h"
 #include "services/mouse.h"
-#include "services/platform/terminal/terminal_pointer.h"
 #include "settings/default_settings.h"
 #include "settings/settings.h"
 
@@ -56,9 +57,7 @@ class HitAreasAtCellCentres : public ::testing::Test {
     settings.pathModeText = kWithPathStructure;
     settings.passwordModeText = kPackWithoutPassword;
   }
-  ~HitAreasAtCellCentres() override {
-    leftButton = rightButton = middleButton = 0;
-  }
+  ~HitAreasAtCellCentres() override { leftButton = rightButton = middleButton = 0; }
 
   // Presses at the centre of every cell of the 80x30 grid.
   template <typename Look>
