@@ -6,12 +6,11 @@
 
 #include <set>
 
+#include "actions/action_test_support.h"
 #include "actions/actions.h"
 #include "actions/event_loop.h"
 #include "frame/program_state.h"
 #include "services/mouse.h"
-#include "settings/default_settings.h"
-#include "settings/settings.h"
 
 namespace tivro::pc {
 namespace {
@@ -50,13 +49,7 @@ TEST(TerminalPointer, ReportsToScreenPixels) {
 
 class HitAreasAtCellCentres : public ::testing::Test {
  protected:
-  HitAreasAtCellCentres() {
-    program = ProgramState{};
-    settings = Settings{};
-    settings.afterCopyAction = kKeepSourceFile;
-    settings.pathModeText = kWithPathStructure;
-    settings.passwordModeText = kPackWithoutPassword;
-  }
+  HitAreasAtCellCentres() { testing::ToggleableState(); }
   ~HitAreasAtCellCentres() override { leftButton = rightButton = middleButton = 0; }
 
   // Presses at the centre of every cell of the 80x30 grid.
