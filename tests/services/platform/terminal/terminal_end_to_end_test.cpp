@@ -128,6 +128,20 @@ TEST_F(TerminalEndToEnd, SgrClickPicksARow) {
   EXPECT_NE(PaneLine(15).find("Externes Backupprogramm"), std::string::npos);
 }
 
+// Too small a terminal asks for room in German; made large enough again, it
+// shows the screen again.
+TEST_F(TerminalEndToEnd, ASmallTerminalAsksForRoom) {
+  Tmux("resize-window -t 0 -x 60 -y 20");
+  ASSERT_TRUE(Eventually([&] {
+    return Pane().find("Bitte auf mindestens 80×30 Zeichen") != std::string::npos;
+  })) << Pane();
+  EXPECT_NE(Pane().find("Das Terminal ist zu klein."), std::string::npos);
+  Tmux("resize-window -t 0 -x 80 -y 30");
+  EXPECT_TRUE(Eventually([&] {
+    return PaneLine(5).find("F2   1. Pfadang. für das Kopieren") != std::string::npos;
+  })) << Pane();
+}
+
 // A signal ends the program as it would without us, with the terminal's
 // settings and its own screen given back first.
 class TerminalSignals : public TerminalEndToEnd,
