@@ -80,6 +80,11 @@ class TerminalEndToEnd : public ::testing::Test {
   }
   void Keys(const std::string& keys) const { Tmux("send-keys -t 0 " + keys); }
   void Pause() const { std::this_thread::sleep_for(std::chrono::milliseconds(400)); }
+  // Two texts at their rows: the setup screen, not the help text that names them.
+  bool ShowsSetupScreen() const {
+    return PaneLine(5).find("F2   1. Pfadang. für das Kopieren") != std::string::npos &&
+           PaneLine(28).find("ESC= Hauptmenü") != std::string::npos;
+  }
   bool Ended() const { return fs::exists(home_.File("status")) && !home_.Read("status").empty(); }
 
   ScratchDirectory home_;
@@ -128,6 +133,29 @@ TEST_F(TerminalEndToEnd, SgrClickPicksARow) {
   EXPECT_NE(PaneLine(15).find("Externes Backupprogramm"), std::string::npos);
 }
 
+// The help viewer runs on the terminal's own screen and the setup screen comes
+// back after it; a hand-over leaves the terminal as it was before the program
+// starts, and the program's status is the front end's.
+TEST_F(TerminalEndToEnd, ProgramsRunOnTheSameTerminal) {
+  home_.Write("vurn.exe",
+              "#!/bin/sh\nstty -g >stty.inside\necho vurn.exe wurde gestartet\nexit 23\n");
+  fs::permissions(home_.File("vurn.exe"), fs::perms::owner_all);
+
+  Keys("F1");
+  ASSERT_TRUE(Eventually([&] {
+    return Pane().find("Weiter mit der Eingabetaste") != std::string::npos;
+  })) << Pane();
+  EXPECT_FALSE(ShowsSetupScreen());
+  Keys("Enter");
+  ASSERT_TRUE(Eventually([&] { return ShowsSetupScreen(); })) << Pane();
+
+  Keys("M-l");
+  ASSERT_TRUE(Eventually([&] { return Ended(); })) << Pane();
+  EXPECT_EQ(home_.Read("status"), "23\n");
+  EXPECT_EQ(home_.Read("stty.inside"), home_.Read("stty.before"));
+  EXPECT_NE(Pane().find("vurn.exe wurde gestartet"), std::string::npos) << Pane();
+}
+
 // Too small a terminal asks for room in German; made large enough again, it
 // shows the screen again.
 TEST_F(TerminalEndToEnd, ASmallTerminalAsksForRoom) {
@@ -137,9 +165,7 @@ TEST_F(TerminalEndToEnd, ASmallTerminalAsksForRoom) {
   })) << Pane();
   EXPECT_NE(Pane().find("Das Terminal ist zu klein."), std::string::npos);
   Tmux("resize-window -t 0 -x 80 -y 30");
-  EXPECT_TRUE(Eventually([&] {
-    return PaneLine(5).find("F2   1. Pfadang. für das Kopieren") != std::string::npos;
-  })) << Pane();
+  EXPECT_TRUE(Eventually([&] { return ShowsSetupScreen(); })) << Pane();
 }
 
 // A signal ends the program as it would without us, with the terminal's
