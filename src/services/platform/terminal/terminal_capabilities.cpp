@@ -107,8 +107,12 @@ bool TakeAnswer(TerminalCapabilities& capabilities, const TerminalEvent& event) 
     return false;
   }
   if (reply->command != (kPrivate | 'c')) return false;
-  const bool sixel = std::find(arguments.begin() + (arguments.empty() ? 0 : 1), arguments.end(),
-                               kSixelAttribute) != arguments.end();
+  // Terminals of the VT220 class and later (62 and up) list their attributes
+  // after the class; older ones list options, where 4 means something else.
+  constexpr long kFirstClassWithAttributes = 62;
+  const bool sixel =
+      !arguments.empty() && arguments[0] >= kFirstClassWithAttributes &&
+      std::find(arguments.begin() + 1, arguments.end(), kSixelAttribute) != arguments.end();
   if (sixel && capabilities.protocol == PixelProtocol::kNone) {
     capabilities.protocol = PixelProtocol::kSixel;
   }

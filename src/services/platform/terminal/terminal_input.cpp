@@ -45,6 +45,14 @@ std::optional<TerminalEvent> MouseEventOf(TermKey* termkey, const TermKeyKey& ke
   return report;
 }
 
+// libtermkey 0.22 keeps a mode report's number in two bytes of the key and
+// joins them as signed characters, which spoils modes such as 1016 whose low
+// byte is above 127; the bytes are joined here as what they are.
+ModeReport ModeReportOf(const TermKeyKey& key) {
+  const auto byte = [&](int k) { return static_cast<unsigned char>(key.code.mouse[k]); };
+  return ModeReport{byte(1) << 8 | byte(2), byte(3)};
+}
+
 std::optional<TerminalEvent> CsiReplyOf(TermKey* termkey, const TermKeyKey& key) {
   long arguments[16];
   std::size_t count = 16;
@@ -138,12 +146,8 @@ std::optional<TerminalEvent> TerminalInput::Next(bool force) {
       case TERMKEY_TYPE_MOUSE:
         if (auto event = MouseEventOf(termkey_, key)) return event;
         break;
-      case TERMKEY_TYPE_MODEREPORT: {
-        int initial = 0;
-        ModeReport report;
-        termkey_interpret_modereport(termkey_, &key, &initial, &report.mode, &report.value);
-        return report;
-      }
+      case TERMKEY_TYPE_MODEREPORT:
+        return ModeReportOf(key);
       case TERMKEY_TYPE_UNKNOWN_CSI:
         if (auto event = CsiReplyOf(termkey_, key)) return event;
         break;
