@@ -58,11 +58,19 @@ TEST(TerminalPixels, XtermShowsTheHeadlessScreen) {
 
   ScratchDirectory headless;
   CopyHome(headless);
-  const auto run =
-      RunBuiltProgram(headless.File("tivroset-run"),
-                      {"--home", headless.Path().string(), "-e",
-                       "shot " + headless.File("start.png"), "-e", "key F5", "-e", "type X1", "-e",
-                       "key Enter", "-e", "wait 500", "--shot", headless.File("edited.png")});
+  const auto run = RunBuiltProgram(headless.File("tivroset-run"),
+                                   {"--home", headless.Path().string(),
+                                    "-e",     "shot " + headless.File("start.png"),
+                                    "-e",     "key F5",
+                                    "-e",     "type X1",
+                                    "-e",     "key Enter",
+                                    "-e",     "wait 500",
+                                    "-e",     "shot " + headless.File("edited.png"),
+                                    "-e",     "click left 300 230",
+                                    "-e",     "type Q",
+                                    "-e",     "key Enter",
+                                    "-e",     "wait 500",
+                                    "--shot", headless.File("clicked.png")});
   ASSERT_EQ(run.status, 0) << run.err;
 
   XServer x;
@@ -107,6 +115,12 @@ TEST(TerminalPixels, XtermShowsTheHeadlessScreen) {
   x.Xdotool({"type", "X1"});
   x.Xdotool({"key", "Return"});
   EXPECT_TRUE(shows("edited"));
+  // A click on row F7, reported in pixels.
+  x.Xdotool({"mousemove", "--window", window, "--sync", std::to_string(kBorder + 300),
+             std::to_string(kBorder + 230), "click", "1"});
+  x.Xdotool({"type", "Q"});
+  x.Xdotool({"key", "Return"});
+  EXPECT_TRUE(shows("clicked"));
 
   x.Xdotool({"key", "Escape"});
   EXPECT_EQ(terminal->WaitForExit(10s), 0);
