@@ -89,7 +89,9 @@ bool WidthUncertain(char32_t symbol) {
 
 std::string CellPainter::Update(const CellGrid& grid) {
   const bool all = !shown_ || shown_->columns != grid.columns || shown_->rows != grid.rows;
-  std::string out;
+  // All cells go: what lies beyond them (the graphics screen's last rows
+  // under the text mode's 25) is cleared first.
+  std::string out = all ? "\x1b[0m\x1b[2J" : "";
   pen_.reset();
   for (int row = 0; row < grid.rows; ++row) {
     bool placed = false;  // whether the cursor stands at the cell

@@ -49,24 +49,21 @@ std::string TerminalScreen::Update(const Vga& video, const TerminalSize& size) {
   const int columns = Vga::kTextColumns;
   const int rows = graphics ? Vga::kGraphicsRows : Vga::kTextRows;
   if (!asImage && (size.columns < columns || size.rows < rows)) return Notice(size, columns, rows);
-  std::string out;
-  if (noticeShown_) {
-    out += kClear;
-    noticeShown_ = false;
-    painter_.Forget();
-  }
+  noticeShown_ = false;
+  // Each way clears the terminal when it draws anew, as after the other way.
   if (asImage) {
     painter_.Forget();
-    return out + pixels_->Update(video.Render(), size);
+    return pixels_->Update(video.Render(), size);
   }
   if (pixels_) pixels_->Forget();
   const CellGrid grid = graphics ? renderer_.Graphics(video.Render()) : CellRenderer::Text(video);
-  return out + painter_.Update(grid);
+  return painter_.Update(grid);
 }
 
 // The German message, centred, in as many lines as the width needs.
 std::string TerminalScreen::Notice(const TerminalSize& size, int columns, int rows) {
   painter_.Forget();
+  if (pixels_) pixels_->Forget();
   if (noticeShown_) return {};
   noticeShown_ = true;
   const std::array<std::string, 3> lines = {
