@@ -11,7 +11,6 @@
 namespace tivro::pc {
 namespace {
 
-constexpr int kQuietWaitMs = 250;  // an idle wait ends at the latest then
 constexpr int kQueryTimeoutMs = 300;
 
 // The terminal's line ends: the screen's CR LF (or a lone CR) becomes one LF.
@@ -173,7 +172,8 @@ void TerminalHost::KeyboardIdle(Machine& machine) {
     return;
   }
   if (!idleReads_.EmptyRead() || machine.LeaveRequested()) return;
-  Await(machine, input_->Incomplete() ? input_->WaitMilliseconds() : kQuietWaitMs);
+  // Nothing is due until input comes, but the rest of a key sequence.
+  Await(machine, input_->Incomplete() ? input_->WaitMilliseconds() : -1);
 }
 
 void TerminalHost::WaitTicks(Machine& machine, std::uint32_t ticks) {
@@ -183,7 +183,7 @@ void TerminalHost::WaitTicks(Machine& machine, std::uint32_t ticks) {
     Present(machine);
     const std::uint64_t now = Milliseconds();
     if (now >= targetMs) break;
-    Await(machine, static_cast<int>(std::min<std::uint64_t>(targetMs - now, kQuietWaitMs)));
+    Await(machine, static_cast<int>(std::min<std::uint64_t>(targetMs - now, INT32_MAX)));
   }
 }
 

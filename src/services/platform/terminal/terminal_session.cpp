@@ -112,6 +112,15 @@ void OnResize(int) {
   shared.redraw = 1;
 }
 
+// A resize is held back except while a read waits, so that one coming just
+// before the wait still ends it instead of waiting for the next input.
+void HoldResizes(bool hold) {
+  sigset_t resize;
+  sigemptyset(&resize);
+  sigaddset(&resize, SIGWINCH);
+  ::sigprocmask(hold ? SIG_BLOCK : SIG_UNBLOCK, &resize, nullptr);
+}
+
 void InstallHandlers() {
   struct sigaction action {};
   action.sa_handler = OnEndingSignal;
@@ -175,6 +184,7 @@ void TerminalSession::Enter() {
   std::memcpy(shared.enter.data(), enter.data(), shared.enterLength);
   shared.programRuns = 0;
   InstallHandlers();
+  HoldResizes(true);
   EnterNow();
   active_ = true;
 }
@@ -182,6 +192,7 @@ void TerminalSession::Enter() {
 void TerminalSession::Leave() {
   if (!active_) return;
   RestoreNow();
+  HoldResizes(false);
   RemoveHandlers();
   active_ = false;
 }
@@ -193,7 +204,11 @@ void TerminalSession::Write(std::string_view bytes) {
 bool TerminalSession::Read(std::string& into, int milliseconds) {
   if (inputEnded_) return false;
   pollfd in{STDIN_FILENO, POLLIN, 0};
-  const int ready = ::poll(&in, 1, milliseconds);
+  sigset_t waiting;
+  ::sigprocmask(SIG_BLOCK, nullptr, &waiting);
+  sigdelset(&waiting, SIGWINCH);
+  timespec timeout{milliseconds / 1000, (milliseconds % 1000) * 1'000'000L};
+  const int ready = ::ppoll(&in, 1, milliseconds < 0 ? nullptr : &timeout, &waiting);
   if (ready <= 0) return true;  // nothing yet, or a signal (a resize) woke the wait
   std::array<char, 4096> buffer;
   const ssize_t count = ::read(STDIN_FILENO, buffer.data(), buffer.size());
@@ -210,11 +225,13 @@ void TerminalSession::LendToProgram() {
   if (!active_) return;
   shared.programRuns = 1;
   RestoreNow();
+  HoldResizes(false);  // the program inherits the signal mask
 }
 
 void TerminalSession::TakeBack() {
   if (!active_) return;
   shared.programRuns = 0;
+  HoldResizes(true);
   EnterNow();
 }
 
