@@ -202,12 +202,16 @@ void TerminalSession::Write(std::string_view bytes) {
 }
 
 bool TerminalSession::Read(std::string& into, int milliseconds) {
-  if (inputEnded_) return false;
   pollfd in{STDIN_FILENO, POLLIN, 0};
   sigset_t waiting;
   ::sigprocmask(SIG_BLOCK, nullptr, &waiting);
   sigdelset(&waiting, SIGWINCH);
   timespec timeout{milliseconds / 1000, (milliseconds % 1000) * 1'000'000L};
+  if (inputEnded_) {
+    // A timed wait still lasts its time; there is nothing to wait for beyond it.
+    if (milliseconds > 0) ::ppoll(nullptr, 0, &timeout, &waiting);
+    return false;
+  }
   const int ready = ::ppoll(&in, 1, milliseconds < 0 ? nullptr : &timeout, &waiting);
   if (ready <= 0) return true;  // nothing yet, or a signal (a resize) woke the wait
   std::array<char, 4096> buffer;
