@@ -4,9 +4,9 @@
 # on the process's reads and writes), the bytes a keystroke in the field
 # editor and the first full drawing send, and the CPU the idle screen takes.
 #
-#   bench/terminal_use.sh [BUILD_DIR]     (default build/release)
+#   bench/terminal_use.sh [BUILD_DIR]     (default build/bench, the bench preset)
 set -euo pipefail
-build=${1:-build/release}
+build=${1:-build/bench}
 work=$(mktemp -d)
 trap 'tmux -S "$work/tmux" kill-server 2>/dev/null || true; rm -rf "$work"' EXIT
 cp "$build"/home/* "$work"/
