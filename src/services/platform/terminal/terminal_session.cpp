@@ -23,6 +23,9 @@ constexpr std::string_view kLeave =
     "\x1b[?1016l\x1b[?1006l\x1b[?1002l\x1b[?1000l\x1b[0m\x1b[?7h\x1b[?25h\x1b[?1049l";
 
 constexpr std::array kEndingSignals = {SIGHUP, SIGINT, SIGQUIT, SIGTERM, SIGABRT};
+// A fault ends the program too; whoever watched for it before (a sanitizer's
+// report) still gets it, after the terminal is back.
+constexpr std::array kFaultSignals = {SIGSEGV, SIGBUS, SIGFPE, SIGILL};
 
 // What the signal handlers need, kept where they can reach it without
 // allocating or locking.
@@ -81,6 +84,19 @@ void OnEndingSignal(int signal) {
   errno = savedErrno;
 }
 
+// A real fault happens again when the handler returns, now to the handler
+// that was there before; one sent by kill takes its default action.
+void OnFault(int signal, siginfo_t* info, void*) {
+  RestoreNow();
+  const bool sent = info == nullptr || info->si_code <= 0;
+  if (sent) {
+    std::signal(signal, SIG_DFL);
+    ::raise(signal);
+    return;
+  }
+  ::sigaction(signal, &previousActions[signal], nullptr);
+}
+
 void OnStop(int);
 
 void InstallStopHandler() {
@@ -126,6 +142,11 @@ void InstallHandlers() {
   action.sa_handler = OnEndingSignal;
   sigemptyset(&action.sa_mask);
   for (const int signal : kEndingSignals) ::sigaction(signal, &action, &previousActions[signal]);
+  struct sigaction fault {};
+  fault.sa_sigaction = OnFault;
+  fault.sa_flags = SA_SIGINFO;
+  sigemptyset(&fault.sa_mask);
+  for (const int signal : kFaultSignals) ::sigaction(signal, &fault, &previousActions[signal]);
   ::sigaction(SIGTSTP, nullptr, &previousActions[SIGTSTP]);
   InstallStopHandler();
   struct sigaction resize {};
@@ -136,6 +157,7 @@ void InstallHandlers() {
 
 void RemoveHandlers() {
   for (const int signal : kEndingSignals) ::sigaction(signal, &previousActions[signal], nullptr);
+  for (const int signal : kFaultSignals) ::sigaction(signal, &previousActions[signal], nullptr);
   ::sigaction(SIGTSTP, &previousActions[SIGTSTP], nullptr);
   ::sigaction(SIGWINCH, &previousActions[SIGWINCH], nullptr);
 }

@@ -186,7 +186,7 @@ TEST_P(TerminalSignals, GiveTheTerminalBack) {
 
 INSTANTIATE_TEST_SUITE_P(EndingSignals, TerminalSignals,
                          ::testing::Values(std::pair{"TERM", 143}, std::pair{"HUP", 129},
-                                           std::pair{"INT", 130}));
+                                           std::pair{"INT", 130}, std::pair{"SEGV", 139}));
 
 }  // namespace
 }  // namespace tivro::testing
