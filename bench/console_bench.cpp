@@ -10,7 +10,7 @@
 #include "quiet_host.h"
 #include "services/platform/command_processor.h"
 #include "services/platform/console/console.h"
-#include "services/platform/console/terminal_screen.h"
+#include "services/platform/console/console_screen.h"
 
 namespace {
 
@@ -30,7 +30,7 @@ void BM_MegabyteThroughTheEmulator(benchmark::State& state) {
   const std::string output = MegabyteOfLines();
   tivro::pc::Vga vga;
   for (auto _ : state) {
-    tivro::pc::TerminalScreen screen([](std::string_view) {});
+    tivro::pc::ConsoleScreen screen([](std::string_view) {});
     for (std::size_t at = 0; at < output.size(); at += kChunk) {
       screen.Write(std::string_view(output).substr(at, kChunk));
       screen.ShowOn(vga);

@@ -35,7 +35,7 @@ std::optional<Console> Console::Start(Machine& machine, const CommandLine& comma
   const auto path = FindCommand(machine, command);
   if (!path) return std::nullopt;
   if (machine.Video().Mode() != VideoMode::kText) machine.SetMode(VideoMode::kText);
-  auto session = PtySession::Start(*path, command, TerminalScreen::kRows, TerminalScreen::kColumns);
+  auto session = PtySession::Start(*path, command, ConsoleScreen::kRows, ConsoleScreen::kColumns);
   if (!session) {
     machine.Print(std::string(kProgramNotFound) + "\r\n");
     return std::nullopt;
@@ -45,7 +45,7 @@ std::optional<Console> Console::Start(Machine& machine, const CommandLine& comma
 
 Console::Console(Machine& machine, PtySession session)
     : machine_(&machine), session_(std::make_unique<PtySession>(std::move(session))) {
-  screen_ = std::make_unique<TerminalScreen>(
+  screen_ = std::make_unique<ConsoleScreen>(
       [program = session_.get()](std::string_view bytes) { program->Write(bytes); });
   screen_->StartFrom(machine.Video());
   Show();

@@ -9,9 +9,9 @@
 #include <string_view>
 
 #include "services/platform/command_processor.h"
+#include "services/platform/console/console_screen.h"
 #include "services/platform/console/pty_session.h"
 #include "services/platform/console/terminal_key.h"
-#include "services/platform/console/terminal_screen.h"
 
 namespace tivro::pc {
 
@@ -63,7 +63,7 @@ class Console {
   Machine* machine_;
   // Both on the heap: the emulator's callbacks hold them while the console moves.
   std::unique_ptr<PtySession> session_;
-  std::unique_ptr<TerminalScreen> screen_;
+  std::unique_ptr<ConsoleScreen> screen_;
   std::optional<int> exitCode_;
 };
 

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "services/platform/console/terminal_screen.h"
+#include "services/platform/console/console_screen.h"
 
 namespace tivro {
 namespace {
@@ -48,7 +48,7 @@ TEST(TerminalKeys, BiosKeysBecomeTheBytesOfATerminal) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     std::string sent;
-    pc::TerminalScreen screen([&](std::string_view bytes) { sent += bytes; });
+    pc::ConsoleScreen screen([&](std::string_view bytes) { sent += bytes; });
     const auto key = pc::TerminalKeyOf(c.key);
     ASSERT_TRUE(key.has_value());
     screen.Press(*key);
@@ -59,7 +59,7 @@ TEST(TerminalKeys, BiosKeysBecomeTheBytesOfATerminal) {
 
 TEST(TerminalKeys, CursorKeysAndTheWheelFollowTheModesTheProgramSet) {
   std::string sent;
-  pc::TerminalScreen screen([&](std::string_view bytes) { sent += bytes; });
+  pc::ConsoleScreen screen([&](std::string_view bytes) { sent += bytes; });
   screen.Wheel(false, 2, 3);
   EXPECT_EQ(sent, "");  // nobody asked for the mouse
   // Application cursor keys and the mouse in SGR form, as full-screen programs set them.

@@ -16,16 +16,16 @@ struct VTermScreen;
 
 namespace tivro::pc {
 
-class TerminalScreen {
+class ConsoleScreen {
  public:
   static constexpr int kRows = Vga::kTextRows;
   static constexpr int kColumns = Vga::kTextColumns;
 
   // `toProgram` receives what the terminal sends: encoded keys and answers.
-  explicit TerminalScreen(std::function<void(std::string_view)> toProgram);
-  TerminalScreen(const TerminalScreen&) = delete;
-  TerminalScreen& operator=(const TerminalScreen&) = delete;
-  ~TerminalScreen();
+  explicit ConsoleScreen(std::function<void(std::string_view)> toProgram);
+  ConsoleScreen(const ConsoleScreen&) = delete;
+  ConsoleScreen& operator=(const ConsoleScreen&) = delete;
+  ~ConsoleScreen();
 
   // The screen a program finds when it starts: the text screen's cells and
   // the cursor where it stands.

@@ -1,4 +1,4 @@
-#include "services/platform/console/terminal_screen.h"
+#include "services/platform/console/console_screen.h"
 
 #include <vterm.h>
 
@@ -13,8 +13,8 @@
 namespace tivro::pc {
 namespace {
 
-TerminalScreen& Of(void* user) {
-  return *static_cast<TerminalScreen*>(user);
+ConsoleScreen& Of(void* user) {
+  return *static_cast<ConsoleScreen*>(user);
 }
 
 int OnDamage(VTermRect rect, void* user) {
@@ -111,7 +111,7 @@ std::string PenFor(std::uint8_t attribute) {
 
 }  // namespace
 
-TerminalScreen::TerminalScreen(std::function<void(std::string_view)> toProgram)
+ConsoleScreen::ConsoleScreen(std::function<void(std::string_view)> toProgram)
     : terminal_(vterm_new(kRows, kColumns)), toProgram_(std::move(toProgram)) {
   vterm_set_utf8(terminal_, 1);
   vterm_output_set_callback(terminal_, OnOutput, this);
@@ -121,11 +121,11 @@ TerminalScreen::TerminalScreen(std::function<void(std::string_view)> toProgram)
   vterm_screen_reset(screen_, 1);
 }
 
-TerminalScreen::~TerminalScreen() {
+ConsoleScreen::~ConsoleScreen() {
   vterm_free(terminal_);
 }
 
-void TerminalScreen::StartFrom(const Vga& vga) {
+void ConsoleScreen::StartFrom(const Vga& vga) {
   std::string paint;
   int pen = -1;
   const auto& cells = vga.TextScreen();
@@ -143,24 +143,24 @@ void TerminalScreen::StartFrom(const Vga& vga) {
   Write(paint);
 }
 
-void TerminalScreen::Write(std::string_view bytes) {
+void ConsoleScreen::Write(std::string_view bytes) {
   vterm_input_write(terminal_, bytes.data(), bytes.size());
 }
 
-void TerminalScreen::Damaged(int startRow, int endRow, int startColumn, int endColumn) {
+void ConsoleScreen::Damaged(int startRow, int endRow, int startColumn, int endColumn) {
   firstRow_ = std::min(firstRow_, startRow);
   lastRow_ = std::max(lastRow_, endRow - 1);
   firstColumn_ = std::min(firstColumn_, startColumn);
   lastColumn_ = std::max(lastColumn_, endColumn - 1);
 }
 
-TextCell TerminalScreen::CellAt(int row, int column) const {
+TextCell ConsoleScreen::CellAt(int row, int column) const {
   VTermScreenCell cell{};
   vterm_screen_get_cell(screen_, VTermPos{row, column}, &cell);
   return TextCellOf(cell);
 }
 
-void TerminalScreen::ShowOn(Vga& vga) {
+void ConsoleScreen::ShowOn(Vga& vga) {
   vterm_screen_flush_damage(screen_);
   for (int row = firstRow_; row <= lastRow_; ++row) {
     for (int column = firstColumn_; column <= lastColumn_; ++column) {
@@ -175,11 +175,11 @@ void TerminalScreen::ShowOn(Vga& vga) {
   vga.ShowTextCursor(cursorVisible_);
 }
 
-int TerminalScreen::TakeBells() {
+int ConsoleScreen::TakeBells() {
   return std::exchange(bells_, 0);
 }
 
-void TerminalScreen::Press(const TerminalKey& key) {
+void ConsoleScreen::Press(const TerminalKey& key) {
   if (key.name == TerminalKey::Name::kCharacter) {
     vterm_keyboard_unichar(terminal_, key.character, ModifiersOf(key));
   } else {
@@ -187,12 +187,12 @@ void TerminalScreen::Press(const TerminalKey& key) {
   }
 }
 
-void TerminalScreen::Type(std::string_view utf8) {
+void ConsoleScreen::Type(std::string_view utf8) {
   Send(utf8);
 }
 
 // libvterm would report the mouse to a program that never asked for it.
-void TerminalScreen::Wheel(bool up, int row, int column) {
+void ConsoleScreen::Wheel(bool up, int row, int column) {
   if (!mouseWanted_) return;
   vterm_mouse_move(terminal_, row, column, VTERM_MOD_NONE);
   vterm_mouse_button(terminal_, up ? 4 : 5, true, VTERM_MOD_NONE);
