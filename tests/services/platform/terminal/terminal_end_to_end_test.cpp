@@ -85,7 +85,8 @@ class TerminalEndToEnd : public ::testing::Test {
     return PaneLine(5).find("F2   1. Pfadang. für das Kopieren") != std::string::npos &&
            PaneLine(28).find("ESC= Hauptmenü") != std::string::npos;
   }
-  bool Ended() const { return fs::exists(home_.File("status")) && !home_.Read("status").empty(); }
+  // The shell writes the status, then the settings after: both are there.
+  bool Ended() const { return !home_.Read("status").empty() && !home_.Read("stty.after").empty(); }
 
   ScratchDirectory home_;
   std::string socket_;
