@@ -14,15 +14,13 @@
 #include "frame/front_end.h"
 #include "services/platform/headless/runner.h"
 #include "services/platform/headless/script.h"
-#include "services/platform/png_image.h"
+#include "services/platform/screenshot.h"
 
 namespace {
 
 namespace headless = tivro::pc::headless;
 
 constexpr int kUsage = 2;
-constexpr int kTimedOut = 3;
-constexpr int kRunFailed = 4;
 
 constexpr const char* kFooter = R"(
 Steps, one per -e and one a line of the script file ('#' starts a comment);
@@ -147,30 +145,20 @@ headless::Options RunOptions(const Arguments& arguments) {
   return options;
 }
 
-void WriteShot(tivro::pc::Machine& machine, const std::string& path) {
-  const tivro::pc::ScreenImage image = machine.Video().Render();
-  const std::vector<tivro::pc::Rgb> palette(image.palette.begin(), image.palette.end());
-  try {
-    tivro::pc::WriteIndexedPng(path, image.width, image.height, image.indices, palette);
-  } catch (const std::exception& error) {
-    throw std::runtime_error("screenshot " + path + ": " + error.what());
-  }
-}
-
 int Run(const Arguments& arguments) {
   headless::Runner runner(Steps(arguments), RunOptions(arguments));
   const int status = runner.Run(tivro::FrontEndMain);
-  const std::string& reason = runner.EndReason();
-  if (reason == "error") {
+  const auto reason = runner.EndReason();
+  if (reason == headless::StopReason::kError) {
     fmt::print(stderr, "tivroset-run: the run was stopped by the error above\n");
-    return kRunFailed;
+    return status;
   }
   // The screen as the run left it, also when the front end ended by itself.
-  if (!arguments.shot.empty()) WriteShot(runner.Pc(), arguments.shot);
-  if (reason == "timeout") {
+  if (!arguments.shot.empty())
+    tivro::pc::WriteScreenshot(runner.Pc().Video().Render(), arguments.shot);
+  if (reason == headless::StopReason::kTimeout) {
     fmt::print(stderr, "tivroset-run: stopped after {} ms of virtual time (--max-ms)\n",
                arguments.maxMs);
-    return kTimedOut;
   }
   return status;
 }
@@ -194,6 +182,6 @@ int main(int argc, char** argv) {
     return kUsage;
   } catch (const std::exception& error) {
     fmt::print(stderr, "tivroset-run: {}\n", error.what());
-    return kRunFailed;
+    return headless::KindOf(headless::StopReason::kError).exitStatus;
   }
 }

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "services/platform/png_image.h"
+#include "services/platform/screenshot.h"
 
 namespace tivro::testing {
 namespace {
@@ -33,13 +34,12 @@ int CountDifferences(const pc::ScreenImage& actual, const pc::PngImage& expected
   return differing;
 }
 
-}  // namespace
-
 void WriteScreenPng(const pc::ScreenImage& image, const std::string& path) {
   std::filesystem::create_directories(std::filesystem::path(path).parent_path());
-  const std::vector<pc::Rgb> palette(image.palette.begin(), image.palette.end());
-  pc::WriteIndexedPng(path, image.width, image.height, image.indices, palette);
+  pc::WriteScreenshot(image, path);
 }
+
+}  // namespace
 
 ::testing::AssertionResult MatchesGoldenImage(const pc::ScreenImage& actual,
                                               const std::string& expectedPng) {

@@ -17,7 +17,4 @@ namespace tivro::testing {
                                               const std::string& expectedPng);
 ::testing::AssertionResult MatchesGoldenImage(const pc::Vga& vga, const std::string& expectedPng);
 
-// Writes a rendered screen as the indexed PNG the screenshots use.
-void WriteScreenPng(const pc::ScreenImage& image, const std::string& path);
-
 }  // namespace tivro::testing
