@@ -35,11 +35,11 @@ struct Case {
 // The handler there was before the window's is one that ends the program.
 [[noreturn]] void RequestToAVanishedWindow(const Case& item) {
   XSetErrorHandler(&EndTheProgram);
+  Display* display = XOpenDisplay(nullptr);
+  if (!display) std::_Exit(3);
   pc::SdlWindow window("x errors");
   if (!window.Open()) std::_Exit(2);
   window.Close();
-  Display* display = XOpenDisplay(nullptr);
-  if (!display) std::_Exit(3);
   const Window gone = XCreateSimpleWindow(display, DefaultRootWindow(display), 0, 0, 1, 1, 0, 0, 0);
   XDestroyWindow(display, gone);
   item.send(display, gone);
@@ -54,6 +54,10 @@ TEST(XErrors, OnlyEventsToVanishedWindowsArePassedOver) {
   ::setenv("DISPLAY", x.Display().c_str(), 1);
   ::unsetenv("SDL_VIDEODRIVER");
   GTEST_FLAG_SET(death_test_style, "fast");  // one X server: the child is forked, not re-run
+  // A client that stays: Xvfb starts afresh whenever its last client goes and
+  // refuses connections meanwhile.
+  Display* staying = XOpenDisplay(nullptr);
+  ASSERT_NE(staying, nullptr);
 
   const Case cases[] = {
       {"X_SendEvent",
@@ -72,6 +76,7 @@ TEST(XErrors, OnlyEventsToVanishedWindowsArePassedOver) {
     EXPECT_EXIT(RequestToAVanishedWindow(item), ::testing::ExitedWithCode(item.status),
                 item.status == 0 ? "" : "ended by an X error");
   }
+  XCloseDisplay(staying);
 }
 
 }  // namespace
