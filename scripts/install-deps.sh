@@ -7,6 +7,7 @@ packages=(
   libsdl2-dev libx11-dev libpng-dev nlohmann-json3-dev libcli11-dev libfmt-dev
   libgtest-dev libgmock-dev libbenchmark-dev unifont clang valgrind
   xvfb xdotool x11-apps
+  libchafa-dev libtermkey-dev tmux xterm
 )
 
 missing=()
