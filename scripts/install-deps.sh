@@ -4,7 +4,8 @@ set -euo pipefail
 
 packages=(
   build-essential cmake ninja-build pkg-config
-  libsdl2-dev libvterm-dev libncurses-dev libpng-dev nlohmann-json3-dev libcli11-dev libfmt-dev
+  libsdl2-dev libx11-dev libvterm-dev libncurses-dev libpng-dev nlohmann-json3-dev libcli11-dev
+  libfmt-dev
   libgtest-dev libgmock-dev libbenchmark-dev unifont clang valgrind
   xvfb xdotool x11-apps
   libchafa-dev libtermkey-dev tmux xterm

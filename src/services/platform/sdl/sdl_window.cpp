@@ -8,6 +8,7 @@
 #include "services/platform/arrow_pointer.h"
 #include "services/platform/console/cursor_blink.h"
 #include "services/platform/machine.h"
+#include "services/platform/sdl/x_errors.h"
 
 namespace tivro::pc {
 namespace {
@@ -53,6 +54,7 @@ bool SdlWindow::Open() {
   if (window_) return true;
   if (tried_) return false;
   tried_ = true;
+  LetPassEventsToVanishedWindows();
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
   if (ShowsNothing(SDL_GetCurrentVideoDriver())) {
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
