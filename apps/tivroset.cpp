@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "frame/front_end.h"
+#include "installed_home.h"
 #include "services/platform/current_machine.h"
 #include "services/platform/machine.h"
 #include "services/platform/sdl/sdl_host.h"
@@ -31,9 +32,15 @@ The arguments, joined by single blanks, are the command tail:
   none                  ESC returns to the terminal
 
 The data file tivro.dat, the pictures and the help text tivro.txt are read
-from the directory of this program. Programs it starts (tivro.exe, vurn.exe,
-kelvo.exe, the help viewer tl) are looked up in the current directory, then
-along PATH.
+from the home directory:
+  the directory of this program, when it holds tivro.dat (a portable copy);
+  else the directory TIVRO_HOME names;
+  else the per-user home ${XDG_DATA_HOME:-~/.local/share}/tivro/, which the
+  first start makes: a copy of the installed sample tivro.dat and links to
+  the installed pictures, help text, viewer and stand-ins.
+Programs it starts (tivro.exe, vurn.exe, kelvo.exe, the help viewer tl) are
+looked up in the current directory, then along PATH; a home other than the
+program's directory goes first on PATH.
 
 Alt+Enter switches between window and full screen.
 
@@ -59,6 +66,7 @@ std::string CommandTail(int argc, char** argv) {
 int RunInWindow(std::string tail) {
   tivro::pc::SdlHost host;
   tivro::pc::Machine machine(host);
+  machine.SetHomeDirectory(tivro::apps::InstalledHome("tivroset").directory);
   machine.SetCommandTail(std::move(tail));
   tivro::pc::AttachPc(&machine);
   const int status = tivro::FrontEndMain();

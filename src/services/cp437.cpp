@@ -131,3 +131,15 @@ std::optional<std::string> Utf8ToCp437(std::string_view utf8) {
 }
 
 }  // namespace tivro
+
+namespace tivro {
+
+bool IsValidUtf8(std::string_view text) {
+  std::size_t pos = 0;
+  while (pos < text.size()) {
+    if (!DecodeUtf8(text, pos)) return false;
+  }
+  return true;
+}
+
+}  // namespace tivro

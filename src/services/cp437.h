@@ -24,3 +24,8 @@ std::optional<std::string> Utf8ToCp437(std::string_view utf8);
 void AppendUtf8(std::string& out, char32_t codepoint);
 
 }  // namespace tivro
+
+namespace tivro {
+// Whether the text is well-formed UTF-8.
+bool IsValidUtf8(std::string_view text);
+}  // namespace tivro

@@ -51,7 +51,7 @@ TEST(DataFileCheck, ReportsWhatTheFrontEndWouldDoSilently) {
       {SampleBytes() + "mehr\r\nnoch mehr", {"2 line(s) after line 78 are never read"}},
       {SampleBytes() + "\x1a", {"the end-of-file mark after the last field"}},
       {SampleBytes().substr(0, SampleBytes().size() - 2), {"the last line has no line end"}},
-      {WithoutLastLine(), {"field 78 (keptNumber9) fails: error 62: input past end of file"}},
+      {WithoutLastLine(), {"field 78 (keptNumber9) fails: error 62: input past the end of the file (line 78)"}},
       {WithLineFeedsOnly(SampleBytes()),
        {"78 line end(s) are a line feed alone",
         "field 1 (keptNumber1) ends inside the line; \"0 "}},
