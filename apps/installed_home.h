@@ -6,6 +6,7 @@
 #include <fmt/format.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <string>
 #include <string_view>
 
@@ -16,8 +17,11 @@ namespace tivro::apps {
 
 inline pc::HomeChoice InstalledHome(std::string_view program) {
   const std::string own = pc::ExecutableDirectory();
-  const pc::InstalledSuite suite{own + TIVRO_SUITE_DATA_FROM_PROGRAM,
-                                 own + TIVRO_SUITE_PROGRAMS_FROM_PROGRAM};
+  const auto beside = [&](const char* relative) {
+    return std::filesystem::path(own + relative).lexically_normal().string();
+  };
+  const pc::InstalledSuite suite{beside(TIVRO_SUITE_DATA_FROM_PROGRAM),
+                                 beside(TIVRO_SUITE_PROGRAMS_FROM_PROGRAM)};
   pc::HomeChoice home = pc::ChooseHome(own, suite, pc::ProcessHomeEnvironment());
   pc::PutHomeOnSearchPath(home);
   // The front end says only "Datendatei fehlt !"; this says where it looked.

@@ -175,6 +175,7 @@ int main(int argc, char** argv) {
       "tivro-dat"};
   app.set_version_flag("--version", TIVROSET_VERSION);
   app.failure_message(tivro::apps::NamedFailure);
+  app.set_help_all_flag("--help-all", "Every subcommand's help in one.");
   app.require_subcommand(1);
   std::string file;
   std::string other;
@@ -194,6 +195,7 @@ int main(int argc, char** argv) {
   CLI::App* set = app.add_subcommand(
       "set", "Change fields and write the file safely; see set --help for what is refused.");
   set->footer(kSetRules);
+  app.footer(std::string("Values given to set:\n") + kSetRules);
   set->add_flag("--raw", raw, "Also store what the setup screen cannot show.");
   set->add_option("FILE", file, "The data file.")->required();
   set->add_option("NAME=VALUE", assignments, "The fields to change.")->required();

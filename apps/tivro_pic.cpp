@@ -147,6 +147,7 @@ int main(int argc, char** argv) {
       "tivro-pic"};
   app.set_version_flag("--version", TIVROSET_VERSION);
   app.failure_message(tivro::apps::NamedFailure);
+  app.set_help_all_flag("--help-all", "Every subcommand's help in one.");
   app.require_subcommand(1);
 
   std::string picturePath;

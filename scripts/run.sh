@@ -4,7 +4,7 @@
 # the setup screen instead.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-scripts/install-deps.sh
+scripts/install-deps.sh build
 build=$(pwd)/build/release
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DTIVRO_BUILD_TESTS=OFF -DTIVRO_BUILD_BENCH=OFF
 cmake --build "$build"

@@ -3,7 +3,7 @@
 # and runs the whole test suite.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-scripts/install-deps.sh
+scripts/install-deps.sh build test
 build=build/sanitize
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DTIVRO_WERROR=ON -DTIVRO_SANITIZE=ON
 cmake --build "$build"

@@ -35,6 +35,15 @@ int CountDifferences(const pc::ScreenImage& actual, const pc::PngImage& expected
 
 }  // namespace
 
+pc::ScreenImage ScreenOfShot(const std::string& png) {
+  const pc::PngImage shot = pc::ReadPng(png);
+  pc::ScreenImage screen{shot.width, shot.height, shot.indices, {}};
+  for (std::size_t i = 0; i < shot.palette.size() && i < screen.palette.size(); ++i) {
+    screen.palette[i] = shot.palette[i];
+  }
+  return screen;
+}
+
 void WriteScreenPng(const pc::ScreenImage& image, const std::string& path) {
   std::filesystem::create_directories(std::filesystem::path(path).parent_path());
   const std::vector<pc::Rgb> palette(image.palette.begin(), image.palette.end());

@@ -17,6 +17,9 @@ namespace tivro::testing {
                                               const std::string& expectedPng);
 ::testing::AssertionResult MatchesGoldenImage(const pc::Vga& vga, const std::string& expectedPng);
 
+// A screenshot file as the screen it shows, to compare like a rendered one.
+pc::ScreenImage ScreenOfShot(const std::string& png);
+
 // Writes a rendered screen as the indexed PNG the screenshots use.
 void WriteScreenPng(const pc::ScreenImage& image, const std::string& path);
 
