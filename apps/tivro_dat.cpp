@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "services/cp437.h"
 #include "services/platform/stream_files.h"
 #include "services/runtime_error.h"
 #include "settings/data_file_check.h"
@@ -45,6 +46,24 @@ struct FileFailure {
 
 std::string Named(const std::string& file) {
   return file == pc::kStandardStream ? "standard input" : file;
+}
+
+// A value as given on the command line, safe to print: control bytes as their
+// glyphs, and bytes of malformed UTF-8 as \xNN.
+std::string Printable(std::string_view utf8) {
+  const bool valid = IsValidUtf8(utf8);
+  std::string shown;
+  for (const char c : utf8) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (!valid && byte >= 0x80) {
+      shown += fmt::format("\\x{:02X}", byte);
+    } else if (byte < 0x20 || byte == 0x7F) {
+      AppendUtf8(shown, Cp437GlyphCodepoint(byte));
+    } else {
+      shown += c;
+    }
+  }
+  return shown;
 }
 
 const FieldInfo& FieldNamed(const std::string& name) {
@@ -132,7 +151,7 @@ int Set(const std::string& file, const std::vector<std::string>& assignments, bo
     const std::string value = assignment.substr(equals + 1);
     if (const auto refusal = AssignValue(field, value, record, raw)) {
       throw UsageError{fmt::format("{}: \"{}\" refused: {}; the file is left as it was",
-                                   field.Name(), ShownText(value), *refusal)};
+                                   field.Name(), Printable(value), *refusal)};
     }
   }
   Written(target, record);
