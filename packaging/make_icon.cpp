@@ -1,38 +1,15 @@
-// make_icon PICTURE.png SIZE OUT.png: the picture (an indexed PNG of screen
-// colours) enlarged by the largest whole factor that fits SIZE x SIZE, centred
-// on a transparent square, in the colours of the standard palette.
+// make_icon PICTURE.png SIZE OUT.png: the program's icon at one size, from the
+// PNG source of a picture (its indices are the screen's colours).
 #include <fmt/format.h>
 
-#include <algorithm>
 #include <cstdio>
 #include <exception>
 #include <fstream>
+#include <stdexcept>
 #include <string>
-#include <vector>
 
+#include "screen/icon_image.h"
 #include "services/platform/png_image.h"
-#include "services/platform/vga.h"
-
-namespace {
-
-using tivro::pc::Rgba;
-
-std::vector<Rgba> Icon(const tivro::pc::PngImage& picture, int size) {
-  const int factor = std::max(1, std::min(size / picture.width, size / picture.height));
-  const int left = (size - picture.width * factor) / 2;
-  const int top = (size - picture.height * factor) / 2;
-  std::vector<Rgba> pixels(static_cast<std::size_t>(size) * size, Rgba{0, 0, 0, 0});
-  for (int y = 0; y < picture.height * factor && top + y < size; ++y) {
-    for (int x = 0; x < picture.width * factor && left + x < size; ++x) {
-      const int colour = picture.indices[(y / factor) * picture.width + x / factor] & 15;
-      const auto rgb = tivro::pc::Vga::ColourToRgb(tivro::pc::Vga::kDefaultPalette[colour]);
-      pixels[(top + y) * size + left + x] = {rgb[0], rgb[1], rgb[2], 255};
-    }
-  }
-  return pixels;
-}
-
-}  // namespace
 
 int main(int argc, char** argv) {
   if (argc != 4) {
@@ -40,12 +17,14 @@ int main(int argc, char** argv) {
     return 2;
   }
   try {
-    const tivro::pc::PngImage picture = tivro::pc::ReadPng(argv[1]);
-    if (!picture.indexed) throw std::runtime_error("not an indexed PNG");
+    const tivro::pc::PngImage png = tivro::pc::ReadPng(argv[1]);
+    if (!png.indexed) throw std::runtime_error("not an indexed PNG");
+    const tivro::Picture picture{png.width, png.height, png.indices};
     const int size = std::stoi(argv[2]);
-    const std::string png = tivro::pc::EncodeRgbaPng(size, size, Icon(picture, size));
+    const std::string bytes =
+        tivro::pc::EncodeRgbaPng(size, size, tivro::IconPixels(picture, size));
     std::ofstream out(argv[3], std::ios::binary);
-    out.write(png.data(), static_cast<std::streamsize>(png.size()));
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
     out.close();
     if (!out) throw std::runtime_error(fmt::format("cannot write {}", argv[3]));
   } catch (const std::exception& error) {
