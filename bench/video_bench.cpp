@@ -68,8 +68,7 @@ void BM_PutBannerPicture(benchmark::State& state) {
 }
 BENCHMARK(BM_PutBannerPicture);
 
-// The whole way of a picture whose file changed moments ago (so nothing is
-// kept of it): search, read, decode, put.
+// The whole way of a picture: search, read, decode, put.
 void BM_DrawPictureFromFile(benchmark::State& state) {
   GraphicsPc pc;
   for (auto _ : state) tivro::DrawPicture("tivro.2", 54, 8);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <string>
 
 #include "services/runtime_error.h"
@@ -137,6 +138,45 @@ TEST_F(DrawPictureTest, WrongKindOfFileRaisesItsError) {
   std::filesystem::create_directory(home.Path() / "tivro.1");
   EXPECT_EQ(ErrorOf([] { DrawPicture("datstop", 0, 0); }), kBadFileMode);
   EXPECT_EQ(ErrorOf([] { DrawPicture("tivro.1", 0, 0); }), kPathFileAccessError);
+}
+
+// A picture replaced, damaged or deleted between two drawings shows or fails
+// as it is at the second one.
+TEST_F(DrawPictureTest, EveryDrawingTakesTheFileAsItIsNow) {
+  std::string damaged = EncodePicture(Picture{1, 1, {4}});
+  damaged[0] = '\xFC';
+  const struct {
+    const char* change;
+    std::function<void()> apply;
+    int error;
+    int origin;
+  } steps[] = {
+      {"written",
+       [&] {
+         home.Write("datok", EncodePicture(Picture{1, 1, {9}}));
+       },
+       0, 9},
+      {"rewritten in place",
+       [&] {
+         home.Write("datok", EncodePicture(Picture{1, 1, {4}}));
+       },
+       0, 4},
+      {"damaged", [&] { home.Write("datok", damaged); }, kBadFileMode, 2},
+      {"back under another case",
+       [&] {
+         std::filesystem::remove(home.Path() / "datok");
+         home.Write("DATOK", EncodePicture(Picture{1, 1, {12}}));
+       },
+       0, 12},
+      {"deleted", [&] { std::filesystem::remove(home.Path() / "DATOK"); }, 0, 2},
+  };
+  for (const auto& step : steps) {
+    SCOPED_TRACE(step.change);
+    step.apply();
+    Video().SetPixel(0, 0, 2);
+    EXPECT_EQ(ErrorOf([] { DrawPicture("datok", 0, 0); }), step.error);
+    EXPECT_EQ(Video().Pixel(0, 0), step.origin);
+  }
 }
 
 }  // namespace

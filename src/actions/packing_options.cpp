@@ -65,8 +65,7 @@ Next TogglePassword() {
       OtherOf(settings.passwordModeText, kArchiveWithPassword, kPackWithoutPassword);
   ClickFeedback();
   DrawText(kValueColumn, 25, 7, "C    " + settings.passwordModeText + "  ");
-  panel.panelRight = kLabelRight;
-  panel.panelLeft = kLabelLeft;
+  RestoreLabelColumn();
   return Next::kReenterEventLoop;
 }
 

@@ -21,11 +21,6 @@ void SetButtonPressLook(PanelState& panel) {
   SetInnerColours(panel, 2);
 }
 
-void RestoreLabelColumn() {
-  program.currentPanel.panelRight = kLabelRight;
-  program.currentPanel.panelLeft = kLabelLeft;
-}
-
 void ClearValueFields() {
   const std::string blanks(34, ' ');
   for (int formRow = 1; formRow <= 10; ++formRow) {

@@ -3,13 +3,10 @@
 #include <fmt/format.h>
 
 #include <algorithm>
-#include <array>
-#include <cstring>
 
 #include "services/kit_services.h"
 #include "services/platform/current_machine.h"
 #include "services/platform/dos_file_io.h"
-#include "services/platform/dos_files.h"
 #include "services/runtime_error.h"
 
 namespace tivro {
@@ -30,26 +27,6 @@ unsigned Word(std::string_view bytes, std::size_t at) {
 void AppendWord(std::string& out, unsigned value) {
   out += static_cast<char>(value & 0xFF);
   out += static_cast<char>((value >> 8) & 0xFF);
-}
-
-// Each byte of a plane slice holds 8 pixels, the leftmost in bit 7; the table
-// spreads a byte into 8 bytes of 0 or 1, so that a plane is OR-ed in 8 pixels
-// at a time.
-const std::array<std::array<std::uint8_t, 8>, 256> kSpread = [] {
-  std::array<std::array<std::uint8_t, 8>, 256> table{};
-  for (int value = 0; value < 256; ++value) {
-    for (int bit = 0; bit < 8; ++bit) table[value][bit] = (value >> (7 - bit)) & 1;
-  }
-  return table;
-}();
-
-void SpreadBits(std::uint8_t bits, int plane, std::uint8_t* pixels) {
-  std::uint64_t spread = 0;
-  std::uint64_t target = 0;
-  std::memcpy(&spread, kSpread[bits].data(), 8);
-  std::memcpy(&target, pixels, 8);
-  target |= spread << plane;
-  std::memcpy(pixels, &target, 8);
 }
 
 }  // namespace
@@ -104,18 +81,22 @@ Picture DecodePicture(std::string_view fileBytes) {
   if (kDimensionSize + std::size_t{4} * slice * picture.height > buffer.size()) {
     RaiseError(kIllegalFunctionCall, "picture data too short for its size");
   }
-  picture.colours.resize(static_cast<std::size_t>(picture.width) * picture.height);
+  // A pixel's colour is the sum of 2^p over the planes p whose bit is set.
+  picture.colours.assign(static_cast<std::size_t>(picture.width) * picture.height, 0);
   const auto* data = reinterpret_cast<const std::uint8_t*>(buffer.data()) + kDimensionSize;
-  std::vector<std::uint8_t> row(static_cast<std::size_t>(slice) * 8);
   for (int y = 0; y < picture.height; ++y) {
-    std::fill(row.begin(), row.end(), 0);
+    std::uint8_t* row = &picture.colours[static_cast<std::size_t>(y) * picture.width];
     for (int plane = 3; plane >= 0; --plane, data += slice) {
+      // The most significant bit of each byte is its leftmost pixel; bits
+      // beyond the width are ignored.
       for (int byte = 0; byte < slice; ++byte) {
-        SpreadBits(data[byte], plane, &row[static_cast<std::size_t>(byte) * 8]);
+        const int pixels = std::min(8, picture.width - 8 * byte);
+        for (int bit = 0; bit < pixels; ++bit) {
+          const int set = (data[byte] >> (7 - bit)) & 1;
+          row[8 * byte + bit] = static_cast<std::uint8_t>(row[8 * byte + bit] | set << plane);
+        }
       }
     }
-    std::copy_n(row.begin(), picture.width,
-                picture.colours.begin() + static_cast<std::ptrdiff_t>(y) * picture.width);
   }
   return picture;
 }
@@ -124,33 +105,10 @@ Picture LoadPicture(const std::string& path) {
   return DecodePicture(pc::ReadWholeFile(path));
 }
 
-namespace {
-
-// Every drawing of the screen puts the same few pictures; they are searched,
-// read and decoded again only when the file has changed, so that a replaced,
-// damaged or deleted one still shows or fails as if read anew. They are kept
-// under the name asked for: while an entry of exactly that name exists the
-// search finds it, whatever else the directory holds. A search that found
-// nothing is not kept: the directory may only have been unreadable.
-const std::optional<Picture>& FoundPicture(const std::string& path) {
-  static pc::StampedCache<std::optional<Picture>> pictures;
-  const std::optional<Picture>& picture = pictures.Get(path, [&]() -> std::optional<Picture> {
-    const auto found = FoundFile(path);
-    if (!found) return std::nullopt;
-    return LoadPicture(*found);
-  });
-  if (picture) return picture;
-  pictures.Forget(path);
-  static const std::optional<Picture> kNone;
-  return kNone;
-}
-
-}  // namespace
-
 void DrawPicture(std::string_view name, int x, int y) {
-  const std::optional<Picture>& found = FoundPicture(HomeDirectory() + std::string(name));
-  if (!found) return;
-  const Picture& picture = *found;
+  const std::optional<std::string> path = FoundFile(HomeDirectory() + std::string(name));
+  if (!path) return;
+  const Picture picture = LoadPicture(*path);
   const int right = x + picture.width - 1;
   const int bottom = y + picture.height - 1;
   if (x < 0 || y < 0 || right >= pc::Vga::kWidth || bottom >= pc::Vga::kHeight) {

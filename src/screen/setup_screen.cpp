@@ -14,37 +14,15 @@
 namespace tivro {
 namespace {
 
-struct PanelStyle {
-  std::int16_t bodyColour;
-  std::int16_t outerDepth;
-  std::int16_t outerLeft, outerTop, outerRight, outerBottom;
-  std::int16_t inset;
-  std::int16_t innerDepth;
-  std::int16_t innerLeft, innerTop, innerRight, innerBottom;
-  std::int16_t faceColour;
-};
-
-constexpr PanelStyle kScreenStyle{4, 4, 7, 15, 7, 8, 3, 3, 8, 8, 15, 15, 3};
-constexpr PanelStyle kValueStyle{12, 2, 15, 15, 8, 8, 1, 2, 1, 1, 1, 1, 1};
-constexpr PanelStyle kButtonStyle{7, 1, 15, 15, 8, 8, 6, 2, 2, 2, 2, 2, 7};
-constexpr PanelStyle kLabelStyle{7, 1, 15, 15, 8, 8, 6, 2, 7, 7, 7, 7, 7};
-
-void SetStyle(const PanelStyle& style) {
-  PanelState& p = program.currentPanel;
-  p.bodyColour = style.bodyColour;
-  p.outerDepth = style.outerDepth;
-  p.outerLeftColour = style.outerLeft;
-  p.outerTopColour = style.outerTop;
-  p.outerRightColour = style.outerRight;
-  p.outerBottomColour = style.outerBottom;
-  p.inset = style.inset;
-  p.innerDepth = style.innerDepth;
-  p.innerLeftColour = style.innerLeft;
-  p.innerTopColour = style.innerTop;
-  p.innerRightColour = style.innerRight;
-  p.innerBottomColour = style.innerBottom;
-  p.faceColour = style.faceColour;
-}
+// The four looks of the setup screen's panels, each drawing setting its own
+// rectangle. Columns: rectangle; body; outer depth, its left, top, right and
+// bottom colours; inset; inner depth and its four colours; face.
+// clang-format off
+constexpr PanelState kScreenStyle{0, 0, 0, 0,  4, 4, 7, 15, 7, 8, 3, 3, 8, 8, 15, 15, 3};
+constexpr PanelState kValueStyle{ 0, 0, 0, 0, 12, 2, 15, 15, 8, 8, 1, 2, 1, 1, 1, 1, 1};
+constexpr PanelState kButtonStyle{0, 0, 0, 0,  7, 1, 15, 15, 8, 8, 6, 2, 2, 2, 2, 2, 7};
+constexpr PanelState kLabelStyle{ 0, 0, 0, 0,  7, 1, 15, 15, 8, 8, 6, 2, 7, 7, 7, 7, 7};
+// clang-format on
 
 void DrawPanelAt(float left, float top, float right, float bottom) {
   SetPanelRectangle(program.currentPanel, left, top, right, bottom);
@@ -118,19 +96,18 @@ Next DrawSetupScreen() {
   pc::Vga& video = pc::ThePc().Video();
   for (int attribute = 1; attribute <= 15; ++attribute) video.SetPaletteEntry(attribute, 0);
 
-  SetStyle(kScreenStyle);
+  program.currentPanel = kScreenStyle;
   DrawPanelAt(0, 0, 640, 480);
-  SetStyle(kValueStyle);
+  program.currentPanel = kValueStyle;
   DrawPanelColumn(325, 616, 10);
-  SetStyle(kButtonStyle);
+  program.currentPanel = kButtonStyle;
   DrawPanelAt(25, 417, 190, 462);
   DrawPanelAt(200, 417, 365, 462);
   DrawPanelAt(375, 417, 540, 462);
-  SetStyle(kLabelStyle);
+  program.currentPanel = kLabelStyle;
   DrawPanelColumn(kLabelLeft, kLabelRight, 11);
   DrawPanelAt(325, 380, 616, 401);
-  program.currentPanel.panelRight = kLabelRight;
-  program.currentPanel.panelLeft = kLabelLeft;
+  RestoreLabelColumn();
   return RedrawValues();
 }
 
@@ -154,6 +131,11 @@ Next RedrawValues() {
   pc.Video().RestoreDefaultPalette();
   FlushKeyboard();
   return Next::kReenterEventLoop;
+}
+
+void RestoreLabelColumn() {
+  program.currentPanel.panelLeft = kLabelLeft;
+  program.currentPanel.panelRight = kLabelRight;
 }
 
 Next ReenterEventLoop() {

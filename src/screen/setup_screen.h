@@ -12,6 +12,8 @@ Next DrawSetupScreen();
 // The texts of the form (all of them unless valuesOnly), then the tail that
 // redrawMode picks.
 Next RedrawValues();
+// The panel rectangle back on the label column, where it lies between actions.
+void RestoreLabelColumn();
 // Puts the pointer back, shows it and confines it; then the event loop.
 Next ReenterEventLoop();
 

@@ -33,13 +33,10 @@ void DrawText(float column, float row, float colour, std::string_view cp437) {
   call.dh = static_cast<std::uint8_t>(Whole(row - 1.0f));
   call.dl = static_cast<std::uint8_t>(Whole(column - 1.0f));
   call.text = cp437;
-  // Off the screen there is no colour to take; the BIOS call still runs and
-  // clips its glyphs.
-  if (background >= 0) {
-    video.FillBoxThenWriteString(x1, y1, x2, y2, background, call);
-  } else {
-    video.WriteString(call);
-  }
+  // Off the screen there is no colour to take and no box is drawn; the BIOS
+  // call still runs and clips its glyphs.
+  if (background >= 0) video.FillBox(x1, y1, x2, y2, background);
+  video.WriteString(call);
 }
 
 }  // namespace tivro

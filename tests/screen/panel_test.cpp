@@ -4,9 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include <utility>
-#include <vector>
-
 #include "frame/program_state.h"
 #include "support/null_host.h"
 
@@ -151,87 +148,6 @@ TEST_F(Panel, SwappingTheOuterColoursPressesAndRaisesExactly) {
   DrawPanel();
   EXPECT_EQ(pc.machine.Video().Framebuffer(), raised);
   ExpectPixels({{25, 70, 15}, {100, 58, 15}, {311, 70, 8}, {100, 81, 8}});
-}
-
-}  // namespace
-}  // namespace tivro
-
-namespace tivro {
-namespace {
-
-// The drawing exactly as written down: body first, whatever covers it later.
-void DrawPanelAsWritten(pc::Vga& video, const PanelState& p) {
-  const float l = p.panelLeft, t = p.panelTop, r = p.panelRight, b = p.panelBottom;
-  const float c = p.inset, d = p.innerDepth;
-  video.FillBox(r, b, l, t, p.bodyColour);
-  for (int i = 0; i <= p.outerDepth; ++i) {
-    video.Line(l + i, t + i, l + i, b - i, p.outerLeftColour);
-    video.Line(r - i, t + i, l + i, t + i, p.outerTopColour);
-    video.Line(r - i, b - i, r - i, t + i, p.outerRightColour);
-    video.Line(r - i, b - i, l + i, b - i, p.outerBottomColour);
-  }
-  for (int i = 0; i <= p.innerDepth; ++i) {
-    video.Line(r - c - i, b - c - i, l + c + i, b - c - i, p.innerBottomColour);
-    video.Line(l + c + i, t + c + i, l + c + i, b - c - i, p.innerLeftColour);
-    video.Line(l + c + i, t + c + i, r - c - i, t + c + i, p.innerTopColour);
-    video.Line(r - c - i, b - c - i, r - c - i, t + c + i, p.innerRightColour);
-  }
-  video.FillBox(r - c - d, b - c - d, l + c + d, t + c + d, p.faceColour);
-}
-
-// Whatever shortcuts the drawing takes, every depth, inset and rectangle gives
-// the picture of the plain order, also where rings overlap or leave gaps.
-TEST(PanelShortcuts, GiveThePictureOfThePlainOrder) {
-  const PanelState shapes[] = {
-      {0, 0, 640, 480, 4, 4, 7, 15, 7, 8, 3, 3, 8, 8, 15, 15, 3},       // screen
-      {325, 60, 616, 81, 12, 2, 15, 15, 8, 8, 1, 2, 1, 1, 1, 1, 1},     // value
-      {25, 417, 190, 462, 7, 1, 15, 15, 8, 8, 6, 2, 2, 2, 2, 2, 7},     // button
-      {10, 10, 30, 20, 5, 6, 1, 2, 3, 4, 2, 4, 6, 8, 9, 10, 11},        // rings past the middle
-      {10, 10, 40, 40, 5, 1, 1, 2, 3, 4, 3, 2, 6, 8, 9, 10, 11},        // a one-pixel gap of body
-      {10, 10, 40, 40, 5, -1, 1, 2, 3, 4, 0, 3, 6, 8, 9, 10, 11},       // no outer bevel
-      {10, 10, 40, 40, 5, 2, 1, 2, 3, 4, 3, -1, 6, 8, 9, 10, 11},       // no inner bevel
-      {10, 10, 40, 40, 5, 2, 1, 2, 3, 4, -2, 1, 6, 8, 9, 10, 11},       // negative inset
-      {10.5f, 10, 40, 40.5f, 5, 3, 1, 2, 3, 4, 2, 1, 6, 8, 9, 10, 11},  // half pixels
-      {620, 470, 660, 500, 5, 3, 1, 2, 3, 4, 2, 1, 6, 8, 9, 10, 11},    // past the screen
-      {40, 40, 10, 10, 5, 3, 1, 2, 3, 4, 2, 1, 6, 8, 9, 10, 11},        // corners swapped
-  };
-  // Each shape drawn where it is, then elsewhere, partly off the screen,
-  // pressed and with another face: panels alike may share what was gathered
-  // once, never wrongly.
-  const auto variants = [](PanelState shape) {
-    std::vector<PanelState> drawn = {shape};
-    for (const auto& [dx, dy] : {std::pair{37, 64}, {-300, 200}, {0, -32}}) {
-      PanelState moved = shape;
-      SetPanelRectangle(moved, shape.panelLeft + dx, shape.panelTop + dy, shape.panelRight + dx,
-                        shape.panelBottom + dy);
-      drawn.push_back(moved);
-    }
-    PanelState pressed = drawn.back();
-    SetPressedLook(pressed);
-    drawn.push_back(pressed);
-    PanelState otherFace = pressed;
-    otherFace.faceColour ^= 4;
-    drawn.push_back(otherFace);
-    return drawn;
-  };
-  testing::NullMachine machine;
-  pc::Vga& video = machine.machine.Video();
-  video.SetMode(pc::VideoMode::kGraphics);
-  video.FillBox(0, 0, 639, 479, 13);
-  program = ProgramState{};
-  for (const PanelState& shape : shapes) {
-    for (const PanelState& panel : variants(shape)) {
-      const std::vector<std::uint8_t> before = video.Framebuffer();
-      DrawPanelAsWritten(video, panel);
-      const std::vector<std::uint8_t> written = video.Framebuffer();
-      // From the same start, through DrawPanel.
-      video.PutImage(0, 0, pc::Vga::kWidth, pc::Vga::kHeight, before.data());
-      program.currentPanel = panel;
-      DrawPanel();
-      EXPECT_TRUE(video.Framebuffer() == written)
-          << "panel at " << panel.panelLeft << "," << panel.panelTop;
-    }
-  }
 }
 
 }  // namespace

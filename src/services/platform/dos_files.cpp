@@ -1,11 +1,9 @@
 #include "services/platform/dos_files.h"
 
 #include <dirent.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <climits>
-#include <ctime>
 #include <vector>
 
 namespace tivro::pc {
@@ -44,22 +42,6 @@ bool PartMatches(std::string_view pattern, std::string_view part) {
   return at == part.size();
 }
 
-// Longer than the coarsest file times in use (2 s on FAT) plus the lag of the
-// kernel's coarse clock behind the real one.
-constexpr std::chrono::nanoseconds kSettleTime = std::chrono::seconds(3);
-std::chrono::nanoseconds settleTime = kSettleTime;
-std::uint64_t stampedCacheFills = 0;
-
-std::int64_t Nanoseconds(const timespec& time) {
-  return static_cast<std::int64_t>(time.tv_sec) * 1'000'000'000 + time.tv_nsec;
-}
-
-std::int64_t NowNs() {
-  timespec now{};
-  ::clock_gettime(CLOCK_REALTIME, &now);
-  return Nanoseconds(now);
-}
-
 // The names in a directory without "." and "..", in the order it gives them.
 std::vector<std::string> ReadEntries(const std::string& directory) {
   std::vector<std::string> names;
@@ -71,13 +53,6 @@ std::vector<std::string> ReadEntries(const std::string& directory) {
   }
   ::closedir(dir);
   return names;
-}
-
-// The listing is read again only when the directory has changed: adding,
-// removing or renaming an entry gives it new times.
-const std::vector<std::string>& EntriesOf(const std::string& directory) {
-  static StampedCache<std::vector<std::string>> listings;
-  return listings.Get(directory, [&] { return ReadEntries(directory); });
 }
 
 }  // namespace
@@ -110,37 +85,12 @@ std::optional<std::string> FindFirst(std::string_view pattern) {
   // The exact spelling wins; among other matches the smallest name, so the
   // choice does not depend on the order of the directory.
   std::optional<std::string> best;
-  for (const std::string& name : EntriesOf(directory.empty() ? "." : directory)) {
+  for (const std::string& name : ReadEntries(directory.empty() ? "." : directory)) {
     if (name == wanted) return directory + name;
     if (DosNameMatches(wanted, name) && (!best || name < *best)) best = name;
   }
   if (!best) return std::nullopt;
   return directory + *best;
-}
-
-std::optional<FileStamp> SettledStamp(const std::string& path) {
-  // The clock is read first: a change after this moment gets a change time
-  // no earlier than it, minus the coarse clock's lag.
-  const std::int64_t now = NowNs();
-  struct stat status {};
-  if (::stat(path.c_str(), &status) != 0) return std::nullopt;
-  const std::int64_t changed = Nanoseconds(status.st_ctim);
-  if (changed > now - settleTime.count()) return std::nullopt;
-  return FileStamp{static_cast<std::uint64_t>(status.st_dev),
-                   static_cast<std::uint64_t>(status.st_ino),
-                   static_cast<std::int64_t>(status.st_size), Nanoseconds(status.st_mtim), changed};
-}
-
-void SetSettleTime(std::optional<std::chrono::nanoseconds> time) {
-  settleTime = time.value_or(kSettleTime);
-}
-
-std::uint64_t StampedCacheFills() {
-  return stampedCacheFills;
-}
-
-void CountStampedCacheFill() {
-  ++stampedCacheFills;
 }
 
 }  // namespace tivro::pc
