@@ -42,11 +42,23 @@ Programs it starts (tivro.exe, vurn.exe, kelvo.exe, the help viewer tl) are
 looked up in the current directory, then along PATH; a home other than the
 program's directory goes first on PATH.
 
-Alt+Enter switches between window and full screen.
+Alt+Enter switches between window and full screen, with or without a window
+manager.
+
+The window, like SDL's own variables, from the environment:
+  TIVRO_FULLSCREEN=1            start in the full screen
+  TIVRO_SCALE=N                 open the window N times 640x480 (1 to 16);
+                                otherwise the largest that fits the display
+  TIVRO_DEBUG=1                 let the messages of SDL and of the libraries
+                                beneath it (Wayland, ALSA) reach the terminal
+Without a display standard error says why: DISPLAY and WAYLAND_DISPLAY are
+unset, or the window could not be opened and the library's reason.
 
 The exit status is 0 after leaving to the terminal, 1 when the front end
 cannot start (no display, no data file), or the status of the program that
 took over.
+
+The home, the keys and the environment: man 7 tivro.
 
 For measuring the window only, off unless set to 1 in the environment:
   TIVRO_LOG_PRESENTS            each key, text and button event and each
