@@ -80,17 +80,6 @@ int ShowTopic(const std::string& path, const std::string& topic) {
   return 0;
 }
 
-// The command line is split at every blank, so a home whose path holds blanks
-// arrives in pieces: the file is the shortest run of leading words that names one.
-std::string HelpFilePath(const std::string& first, const std::vector<std::string>& rest) {
-  std::string candidate = first;
-  for (std::size_t word = 0; word + 1 < rest.size(); ++word) {
-    if (std::filesystem::is_regular_file(candidate)) return candidate;
-    candidate += " " + rest[word];
-  }
-  return std::filesystem::is_regular_file(candidate) ? candidate : first;
-}
-
 void WaitForEnter() {
   std::cout << "\nWeiter mit der Eingabetaste ..." << std::flush;
   std::string ignored;
@@ -136,7 +125,7 @@ int main(int argc, char** argv) {
   const std::vector<std::string> rest = app.remaining();
   if (file.empty()) return UsageError("Die Hilfedatei");
   if (rest.empty()) return UsageError("Die Themennummer");
-  const int status = ShowTopic(HelpFilePath(file, rest), rest.back());
+  const int status = ShowTopic(file, rest.back());
   if (tivro::pc::InteractiveTerminal()) WaitForEnter();
   return status;
 }

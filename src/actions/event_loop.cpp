@@ -148,7 +148,9 @@ void ReadInput() {
   program.keyText.clear();
   program.extKeyCode = 0;
   program.keyCode = 0;
-  MouseStatus(leftButton, middleButton, rightButton, mouseX, mouseY);
+  MouseStatus(leftButton, middleButton, rightButton, program.pointerX, program.pointerY);
+  mouseX = program.pointerX;
+  mouseY = program.pointerY;
   program.keyText = pc::ThePc().ReadKey();
   if (!program.keyText.empty()) {
     program.keyCode = static_cast<std::uint8_t>(program.keyText.front());

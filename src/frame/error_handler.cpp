@@ -2,7 +2,6 @@
 
 #include <fmt/format.h>
 
-#include "frame/leave.h"
 #include "services/platform/current_machine.h"
 #include "services/runtime_error.h"
 
@@ -18,6 +17,21 @@ bool WaitForAnyKey() {
   return true;
 }
 
+void ShowMessage(int number) {
+  pc::Machine& pc = pc::ThePc();
+  // A full drawing blanks the palette; the message must be readable all the same.
+  if (pc.Video().Mode() == pc::VideoMode::kGraphics) pc.Video().RestoreDefaultPalette();
+  pc.ClearScreen();
+  pc.Locate(1, 1);
+  pc.Print(fmt::format("{}\r\n", ErrorMessage(number)));
+}
+
+// Leaving failed and nobody is there to choose again: a recurring error sent
+// the front end out, or the window is closed. A restart would only come back.
+bool NoWayOut() {
+  return program.leaving && (program.leaveAfterErrors || pc::ThePc().LeaveRequested());
+}
+
 }  // namespace
 
 std::string ErrorMessage(int number) {
@@ -27,26 +41,30 @@ std::string ErrorMessage(int number) {
 Next ErrorHandler(int number) {
   pc::Machine& pc = pc::ThePc();
   pc.NoteError(number);
+  if (NoWayOut()) return Next::kGiveUp;
+  program.leaving = false;
   // The same error again before the event loop was reached: restarting would
   // only fail the same way for ever.
   const bool recurring = !program.errorsSinceEventLoop.insert(number).second;
 
-  // A full drawing blanks the palette; the message must be readable all the same.
-  if (pc.Video().Mode() == pc::VideoMode::kGraphics) pc.Video().RestoreDefaultPalette();
-  pc.ClearScreen();
-  pc.Locate(1, 1);
-  pc.Print(fmt::format("{}\r\n", ErrorMessage(number)));
+  ShowMessage(number);
   if (number == kOutOfMemory) {
     pc.Locate(1, 25);
     pc.Print("Der Speicher reicht nicht aus\r\n");
-    if (!WaitForAnyKey()) return LeaveProgram();
+    if (!WaitForAnyKey()) return Next::kLeaveProgram;
   }
   if (recurring) {
     program.leaveAfterErrors = true;
-    return LeaveProgram();
+    return Next::kLeaveProgram;
   }
   program.valuesOnly = 0;
   return Next::kLoadSettings;
+}
+
+Next GiveUp(int number) {
+  program.exitStatus = 1;
+  ShowMessage(number);
+  return Next::kEnd;
 }
 
 }  // namespace tivro

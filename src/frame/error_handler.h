@@ -10,6 +10,10 @@ namespace tivro {
 
 Next ErrorHandler(int number);
 
+// The end when leaving itself failed where no one can try again: the
+// message of the error, then a failure status.
+Next GiveUp(int number);
+
 // " Fehlernummer: " and the number as PRINT shows it (blank, digits, blank).
 std::string ErrorMessage(int number);
 

@@ -27,13 +27,20 @@ Next RunStep(Next step) {
       return EventLoop();
     case Next::kHandleError:
       return ErrorHandler(program.pendingError);
+    case Next::kLeaveProgram:
+      return LeaveProgram();
+    case Next::kGiveUp:
+      return GiveUp(program.pendingError);
     case Next::kEnd:
       break;
   }
   return Next::kEnd;
 }
 
-Next Failed(int number) {
+Next Failed(Next step, int number) {
+  // Not even the message of a failed way out could be shown: the front end
+  // ends all the same, with the failure GiveUp has set first.
+  if (step == Next::kGiveUp) return Next::kEnd;
   program.pendingError = number;
   return Next::kHandleError;
 }
@@ -43,14 +50,15 @@ Next Failed(int number) {
 int FrontEndMain() {
   Next next = StartFrontEnd();
   while (next != Next::kEnd) {
+    const Next step = next;
     try {
-      next = RunStep(next);
+      next = RunStep(step);
     } catch (const RunTimeError& error) {
-      next = Failed(error.number());
+      next = Failed(step, error.number());
     } catch (const std::bad_alloc&) {
-      next = Failed(kOutOfMemory);
+      next = Failed(step, kOutOfMemory);
     } catch (const LeaveRequest&) {
-      next = LeaveProgram();
+      next = Next::kLeaveProgram;
     }
   }
   pc::ThePc().NoteExit(program.exitStatus);

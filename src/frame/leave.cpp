@@ -6,7 +6,8 @@ namespace tivro {
 
 Next LeaveProgram() {
   pc::Machine& pc = pc::ThePc();
-  if (program.commandLine == "\xFF") {
+  program.leaving = true;
+  if (program.commandLine == kStartedByMainProgram) {
     program.exitStatus = pc.RunProgramInPlace("tivro.exe");
   } else if (!program.commandLine.empty()) {
     program.exitStatus = pc.RunProgramInPlace("tivro.exe " + program.commandLine);

@@ -3,8 +3,10 @@
 // beside it in their own subsystems.
 #pragma once
 
+#include <cstdint>
 #include <set>
 #include <string>
+#include <string_view>
 
 #include "screen/panel.h"
 #include "settings/settings.h"
@@ -20,8 +22,13 @@ enum class Next {
   kReenterEventLoop,  // re-arm the mouse, then the event loop
   kEventLoop,         // straight into the event loop
   kHandleError,       // the error in pendingError
+  kLeaveProgram,      // the way out, as ESC takes it
+  kGiveUp,            // leaving failed with no one left to try again
   kEnd,               // the front end ends with exitStatus
 };
+
+// The command tail with which the main program starts the front end.
+inline constexpr std::string_view kStartedByMainProgram = "\xFF";
 
 struct ProgramState {
   NumberedList<std::string, 14> helpTopics;
@@ -38,6 +45,11 @@ struct ProgramState {
   float keyCode = 0;
   float extKeyCode = 0;
   float editRow = 0;  // the field the click feedback hands to the editor
+  // Where the event loop's and the field editor's polls put the pointer; only
+  // the event loop copies it into mouseX and mouseY, the place the re-entry
+  // puts the pointer back.
+  std::int16_t pointerX = 0;
+  std::int16_t pointerY = 0;
 
   // The field editor's leftovers.
   std::string oldText;
@@ -51,6 +63,7 @@ struct ProgramState {
   int pendingError = 0;
   std::set<int> errorsSinceEventLoop;  // a recurring one ends the restarts
   bool leaveAfterErrors = false;
+  bool leaving = false;  // LeaveProgram has begun: an error now is one of leaving
   int exitStatus = 0;
 };
 

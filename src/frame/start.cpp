@@ -3,6 +3,7 @@
 #include <array>
 #include <string>
 
+#include "services/cp437.h"
 #include "services/kit_services.h"
 #include "services/mouse.h"
 #include "services/platform/current_machine.h"
@@ -21,6 +22,13 @@ std::string WithoutLeadingBlanks(const std::string& text) {
   return first == std::string::npos ? std::string() : text.substr(first);
 }
 
+// The tail as the system passed it, in code page 437. The main program marks
+// its start with the single byte 255, no UTF-8 at all; it stays that byte.
+std::string CommandLineOf(const std::string& tail) {
+  const std::string line = WithoutLeadingBlanks(tail);
+  return line == kStartedByMainProgram ? line : SystemTextToCp437(line);
+}
+
 }  // namespace
 
 Next StartFrontEnd() {
@@ -32,7 +40,7 @@ Next StartFrontEnd() {
   // The machine starts in the 80-column text mode.
   mouseX = 320;
   mouseY = 360;
-  program.commandLine = WithoutLeadingBlanks(pc.CommandTail());
+  program.commandLine = CommandLineOf(pc.CommandTail());
   mousePresent = 0;
   mouseButtons = 0;
   cursorShown = 0;

@@ -44,7 +44,7 @@ std::string WaitForKey() {
   while (key.empty()) {
     ThrowIfLeaveRequested();
     key = pc::ThePc().ReadKey();
-    MouseStatus(leftButton, middleButton, rightButton, mouseX, mouseY);
+    MouseStatus(leftButton, middleButton, rightButton, program.pointerX, program.pointerY);
     if (rightButton == -1) key = kEscape;
   }
   return key;

@@ -106,7 +106,8 @@ Picture LoadPicture(const std::string& path) {
 }
 
 void DrawPicture(std::string_view name, int x, int y) {
-  const std::optional<std::string> path = FoundFile(HomeDirectory() + std::string(name));
+  const std::optional<std::string> path =
+      FoundFile(SystemPath(HomeDirectory() + std::string(name)));
   if (!path) return;
   const Picture picture = LoadPicture(*path);
   const int right = x + picture.width - 1;

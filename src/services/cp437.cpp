@@ -30,6 +30,8 @@ constexpr std::array<char16_t, 128> kUpperHalf = {
     0x00B0, 0x2219, 0x00B7, 0x221A, 0x207F, 0x00B2, 0x25A0, 0x00A0};
 
 constexpr char32_t kHouse = 0x2302;  // the glyph of byte 0x7F
+constexpr char kKeptByte = '\0';     // the next byte is the system's own
+constexpr char32_t kReplacement = 0xFFFD;
 
 // Decodes one UTF-8 sequence at text[pos]; nullopt when it is malformed.
 std::optional<char32_t> DecodeUtf8(std::string_view text, std::size_t& pos) {
@@ -64,6 +66,38 @@ std::optional<char32_t> DecodeUtf8(std::string_view text, std::size_t& pos) {
   }
   pos += length;
   return codepoint;
+}
+
+// The byte that stands for the character as text; the glyph forms of the
+// control bytes do not count, as they would not come back as themselves.
+std::optional<std::uint8_t> TextByte(char32_t codepoint) {
+  if (codepoint < 0x80) return static_cast<std::uint8_t>(codepoint);
+  for (std::size_t i = 0; i < kUpperHalf.size(); ++i) {
+    if (kUpperHalf[i] == codepoint) return static_cast<std::uint8_t>(0x80 + i);
+  }
+  return std::nullopt;
+}
+
+std::string SystemToCp437(std::string_view system, bool keepBlanks) {
+  std::string out;
+  out.reserve(system.size());
+  std::size_t pos = 0;
+  while (pos < system.size()) {
+    std::size_t next = pos;
+    const std::optional<char32_t> codepoint = DecodeUtf8(system, next);
+    const std::optional<std::uint8_t> byte = codepoint ? TextByte(*codepoint) : std::nullopt;
+    if (byte && *byte != kKeptByte && !(keepBlanks && *byte == ' ')) {
+      out += static_cast<char>(*byte);
+      pos = next;
+      continue;
+    }
+    const std::size_t end = codepoint ? next : pos + 1;
+    for (; pos < end; ++pos) {
+      out += kKeptByte;
+      out += system[pos];
+    }
+  }
+  return out;
 }
 
 }  // namespace
@@ -128,6 +162,59 @@ std::optional<std::string> Utf8ToCp437(std::string_view utf8) {
     out += static_cast<char>(*byte);
   }
   return out;
+}
+
+std::string ReadableUtf8(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  std::size_t pos = 0;
+  while (pos < text.size()) {
+    const std::size_t start = pos;
+    if (DecodeUtf8(text, pos)) {
+      out.append(text.substr(start, pos - start));
+    } else {
+      AppendUtf8(out, kReplacement);
+      ++pos;
+    }
+  }
+  return out;
+}
+
+std::string SystemTextToCp437(std::string_view system) {
+  return SystemToCp437(system, false);
+}
+
+std::string SystemPathToCp437(std::string_view system) {
+  return SystemToCp437(system, true);
+}
+
+std::string Cp437ToSystemText(std::string_view cp437) {
+  std::string out;
+  out.reserve(cp437.size());
+  for (std::size_t i = 0; i < cp437.size(); ++i) {
+    if (cp437[i] == kKeptByte) {
+      if (++i < cp437.size()) out += cp437[i];
+      continue;
+    }
+    AppendUtf8(out, Cp437ToUnicode(static_cast<std::uint8_t>(cp437[i])));
+  }
+  return out;
+}
+
+std::vector<std::string> Cp437Words(std::string_view cp437Line) {
+  std::vector<std::string> words;
+  std::string word;
+  for (std::size_t i = 0; i < cp437Line.size(); ++i) {
+    if (cp437Line[i] == ' ') {
+      if (!word.empty()) words.push_back(std::move(word));
+      word.clear();
+      continue;
+    }
+    word += cp437Line[i];
+    if (cp437Line[i] == kKeptByte && i + 1 < cp437Line.size()) word += cp437Line[++i];
+  }
+  if (!word.empty()) words.push_back(std::move(word));
+  return words;
 }
 
 }  // namespace tivro

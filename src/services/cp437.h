@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace tivro {
 
@@ -22,6 +23,24 @@ std::optional<std::string> Utf8ToCp437(std::string_view utf8);
 
 // Appends the UTF-8 form of one code point.
 void AppendUtf8(std::string& out, char32_t codepoint);
+
+// The text with every byte that is no part of a UTF-8 character replaced by
+// U+FFFD, for logs and messages.
+std::string ReadableUtf8(std::string_view text);
+
+// Text of the operating system (UTF-8 as a rule, but any bytes but NUL) in the
+// front end's code page and back again, without loss. A character with a code
+// page 437 form takes that byte; each other byte (of a character the code page
+// lacks, or one that is no UTF-8 at all) is kept as it is, behind a NUL, the
+// one byte no name, argument or environment string of the system holds.
+std::string SystemTextToCp437(std::string_view system);
+// A path is one word of a command line: its blanks are kept behind a NUL too,
+// so that the command processor does not take it apart.
+std::string SystemPathToCp437(std::string_view system);
+std::string Cp437ToSystemText(std::string_view cp437);
+// The words of a command line, split at its blanks; a blank kept behind a
+// NUL belongs to its word.
+std::vector<std::string> Cp437Words(std::string_view cp437Line);
 
 }  // namespace tivro
 

@@ -1,5 +1,6 @@
 #include "services/kit_services.h"
 
+#include "services/cp437.h"
 #include "services/platform/current_machine.h"
 #include "services/platform/dos_files.h"
 
@@ -10,7 +11,11 @@ std::int16_t VgaPresent() {
 }
 
 std::string HomeDirectory() {
-  return pc::ThePc().HomeDirectory();
+  return SystemPathToCp437(pc::ThePc().HomeDirectory());
+}
+
+std::string SystemPath(std::string_view cp437) {
+  return Cp437ToSystemText(cp437);
 }
 
 std::int16_t FileExists(std::string_view name) {

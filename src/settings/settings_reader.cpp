@@ -216,7 +216,7 @@ void ReadSettingsFile(const std::string& path, Settings& record, LoadTrace* trac
 }
 
 std::string DataFilePath() {
-  return HomeDirectory() + std::string(kDataFileName);
+  return SystemPath(HomeDirectory() + std::string(kDataFileName));
 }
 
 std::string LowerCased(std::string_view cp437) {

@@ -46,7 +46,7 @@ std::string ResolveDataFile(const std::string& path);
 // errors: File not found (53) when it is missing, 75 for a directory.
 void ReadSettingsFile(const std::string& path, Settings& record, LoadTrace* trace = nullptr);
 
-// HomeDirectory followed by "tivro.dat".
+// HomeDirectory followed by "tivro.dat", as the system names the file.
 std::string DataFilePath();
 
 // The lower-casing of the switches: A-Z and the code page 437 capitals.

@@ -120,5 +120,45 @@ INSTANTIATE_TEST_SUITE_P(Texts, ShellSyntax,
                                            "| tee pwned", "> out", "&& echo pwned >pwned",
                                            "$HOME/* 'x' \"x\" \\x", "x;touch${IFS}pwned"));
 
+// Whatever the home's name and the tail hold, they arrive as they were: the
+// viewer gets the help file's real path as one argument, the main program
+// the tail's bytes, split at its blanks.
+TEST(SystemTexts, HomeAndTailArriveByteForByte) {
+  const struct {
+    const char* what;
+    std::string name;  // of the home, and the tail
+  } cases[] = {
+      {"plain", "tivro"},
+      {"a blank", "mit Blank"},
+      {"umlauts", "Übung Grüße"},
+      {"a script without code page 437 forms", "日本"},
+      {"bytes that are no UTF-8", "\xFE\xFF"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    ScratchDirectory programs;
+    ScratchDirectory current;
+    WriteRecordingProgram(programs, "tl");
+    WriteRecordingProgram(programs, "tivro.exe");
+    FrontEndRun run;
+    const fs::path home = run.Home().Path() / c.name;
+    fs::create_directory(home);
+    for (const auto& entry : fs::directory_iterator(run.Home().Path())) {
+      if (entry.is_regular_file()) fs::copy_file(entry.path(), home / entry.path().filename());
+    }
+    run.Home().Write(c.name + "/tivro.txt", "@382 Hilfe\r\n");
+    run.Options().homeDirectory = home.string() + "/";
+    run.Options().executeCommands = true;
+    run.Options().commandTail = c.name;
+    {
+      CommandSurroundings surroundings(programs.Path(), current.Path());
+      run.Run("key F1\nkey Esc");
+    }
+    EXPECT_EQ(RecordedArguments(programs, "tl"),
+              (Texts{(home / "tivro.txt").string(), "/T", "382"}));
+    EXPECT_EQ(RecordedArguments(programs, "tivro.exe"), Words(c.name));
+  }
+}
+
 }  // namespace
 }  // namespace tivro

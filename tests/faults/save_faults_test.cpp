@@ -2,10 +2,12 @@
 // data file stays as it was, nothing is left beside it, the error number is
 // shown and the screen comes back ready for the next key.
 #include <gtest/gtest.h>
+#include <pwd.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <filesystem>
-#include <fstream>
 #include <optional>
 #include <string>
 #include <vector>
@@ -16,6 +18,7 @@
 #include "services/runtime_error.h"
 #include "support/front_end_run.h"
 #include "support/golden_image.h"
+#include "support/run_program.h"
 
 namespace tivro {
 namespace {
@@ -110,17 +113,63 @@ TEST_F(FailedSave, AReadOnlyDataFileIsRefusedWithErrorSeventy) {
   ExpectKeptAndRestarted(run, kPermissionDenied);
 }
 
-// Without write access to the home no temporary file can be made. Root may
-// write anyway, and then there is nothing to test.
-TEST_F(FailedSave, AHomeWithoutWriteAccessKeepsTheOldFile) {
-  FrontEndRun run;
-  const fs::path home = run.Home().Path();
-  fs::permissions(home, fs::perms(0555));
-  const bool privileged = static_cast<bool>(std::ofstream(home / "probe"));
-  fs::remove(home / "probe");
-  if (!privileged) ExpectKeptAndRestarted(run, kPermissionDenied);
-  fs::permissions(home, fs::perms(0755));
-  if (privileged) GTEST_SKIP() << "this user may write into a read-only directory";
+// A user who may write the data file but not create files beside it, or
+// whose new file would not keep the data file's owner, still saves: the file
+// is rewritten in place. The runner does the save as that user, through
+// setpriv when the tests run as root, who may write anywhere.
+TEST(SaveInPlace, AHomeWithoutWriteAccessOrAnotherOwnersFileIsSavedInPlace) {
+  const bool root = ::geteuid() == 0;
+  const struct passwd* nobody = ::getpwnam("nobody");
+  ASSERT_NE(nobody, nullptr);
+  const struct {
+    const char* what;
+    bool homeWritable;
+    bool fileOfAnother;  // needs root to set up
+  } cases[] = {
+      {"a home without write access", false, false},
+      {"another owner's file", true, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    if (c.fileOfAnother && !root) continue;  // only root can give a file away
+    FrontEndRun run;
+    const fs::path home = run.Home().Path();
+    const fs::path data = home / "tivro.dat";
+    const uid_t user = root ? nobody->pw_uid : ::geteuid();
+    if (c.fileOfAnother) {
+      fs::permissions(data, fs::perms(0666));
+    } else if (root) {
+      ASSERT_EQ(::chown(data.c_str(), user, static_cast<gid_t>(-1)), 0);
+    }
+    if (c.homeWritable) {
+      ASSERT_EQ(::chown(home.c_str(), user, static_cast<gid_t>(-1)), 0);
+    } else if (!root) {
+      fs::permissions(home, fs::perms(0555));
+    }
+    struct stat before {};
+    ASSERT_EQ(::stat(data.c_str(), &before), 0);
+    const Texts entries = Entries(home);
+
+    std::vector<std::string> command{"--home", home.string()};
+    for (const char* step : {"key F2", "type X", "key Enter", "key s"})
+      command.insert(command.end(), {"-e", step});
+    std::string program = (fs::path(TIVRO_HOME_DIR) / "tivroset-run").string();
+    if (root) {
+      command.insert(command.begin(),
+                     {"--reuid=nobody", "--regid=nogroup", "--clear-groups", "--", program});
+      program = "/usr/bin/setpriv";
+    }
+    const auto result = testing::RunBuiltProgram(program, command);
+    fs::permissions(home, fs::perms(0755));
+
+    EXPECT_EQ(result.status, 0) << result.err;
+    EXPECT_EQ(run.DataFile(), SavedBytes());
+    struct stat after {};
+    ASSERT_EQ(::stat(data.c_str(), &after), 0);
+    EXPECT_EQ(after.st_ino, before.st_ino);
+    EXPECT_EQ(after.st_uid, before.st_uid);
+    EXPECT_EQ(Entries(home), entries);
+  }
 }
 
 }  // namespace

@@ -67,6 +67,38 @@ TEST(ErrorHandler, ADamagedPictureFailsEveryDrawingAndEndsTheRestarts) {
   }
 }
 
+// Where no one can choose again, a way out that fails itself ends the front
+// end with a failure and that error's message instead of restarting: after a
+// recurring error, and once the window is closed.
+TEST(ErrorHandler, LeavingThatFailsWhereNoOneCanTryAgainEndsWithItsMessage) {
+  const struct {
+    const char* what;
+    bool damagedPicture;
+    bool closeWindow;
+    Numbers errors;
+  } cases[] = {
+      {"after a recurring error", true, false, {54, 54, kTooManyFiles}},
+      {"with the window closed", false, true, {kTooManyFiles}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    FrontEndRun run;
+    if (c.damagedPicture) {
+      std::string picture = run.Home().Read("tivro.1");
+      picture[0] = '\xFC';
+      run.Home().Write("tivro.1", picture);
+    }
+    run.Options().commandTail = "abc";
+    HookedRun hooked(run, "");
+    hooked.host.closeAtScriptEnd = c.closeWindow;
+    hooked.host.commandsFailWith = kTooManyFiles;
+    EXPECT_EQ(hooked.Run(), 1);
+    EXPECT_EQ(testing::Errors(run), c.errors);
+    EXPECT_EQ(testing::HandOvers(run), Texts{"tivro.exe abc"});
+    EXPECT_EQ(testing::Printed(run).back(), " Fehlernummer:  67 \r\n");
+  }
+}
+
 // The first timed wait is the one after the click on F10: the pressed panel
 // is on the graphics screen when memory runs out.
 TEST(ErrorHandler, OutOfMemoryIsExplainedAndWaitsForAKey) {

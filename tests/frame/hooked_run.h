@@ -1,10 +1,12 @@
 // A headless run of the front end on a host that can do what no script step
-// can: close the window once the script is used up, and step in at the first
-// timed wait (to fail it, for instance, as an exhausted memory would).
+// can: close the window once the script is used up, step in at the first
+// timed wait (to fail it, for instance, as an exhausted memory would), and
+// fail every command as one that cannot be started.
 #pragma once
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string_view>
 #include <utility>
 
@@ -12,6 +14,7 @@
 #include "services/platform/current_machine.h"
 #include "services/platform/headless/headless_host.h"
 #include "services/platform/headless/script.h"
+#include "services/runtime_error.h"
 #include "support/front_end_run.h"
 
 namespace tivro::testing {
@@ -35,11 +38,21 @@ class HookedHost : public pc::headless::HeadlessHost {
     HeadlessHost::WaitTicks(machine, ticks);
   }
 
+  int Run(pc::Machine& machine, const pc::CommandLine& command, pc::RunMode mode) override {
+    if (!commandsFailWith) return HeadlessHost::Run(machine, command, mode);
+    // A front end that keeps trying would do so for ever, without virtual time passing.
+    if (++failedCommands_ > 100)
+      throw pc::headless::Stop{"error", "commands tried again and again"};
+    RaiseError(*commandsFailWith, "cannot start " + command.text);
+  }
+
   bool closeAtScriptEnd = false;
   std::function<void()> atFirstWait;
+  std::optional<int> commandsFailWith;  // the error number of every command
 
  private:
   int readsAfterClose_ = 0;
+  int failedCommands_ = 0;
 };
 
 // The home, options and event log of `run`, on a HookedHost.

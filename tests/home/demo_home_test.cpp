@@ -81,11 +81,11 @@ TEST(Tl, PrintsTheTopicsEntryWithOrWithoutAnOption) {
   ScratchDirectory blanks;
   std::filesystem::create_directory(blanks.Path() / "mit Blank");
   std::filesystem::copy_file(kHelpFile, blanks.Path() / "mit Blank" / "tivro.txt");
-  // The command processor splits at blanks: a home with one arrives in pieces.
+  // A home with a blank arrives as one word.
   const std::vector<std::vector<std::string>> commandTails = {
       {kHelpFile, "403"},
       {kHelpFile, "/X", "403"},
-      {blanks.File("mit"), "Blank/tivro.txt", "403"},
+      {blanks.File("mit Blank/tivro.txt"), "403"},
   };
   for (const auto& tail : commandTails) {
     SCOPED_TRACE(tail.size());

@@ -163,6 +163,18 @@ TEST(FieldEditor, ALongerValueMustShrinkBeforeEnterTakesIt) {
   for (const Case& c : cases) Check(c);
 }
 
+// The editor's polls do not move the place the re-entry puts the pointer
+// back to: after a right-button cancel the pointer returns to (320, 360),
+// row T, where the button still held asks for that row's help.
+TEST(FieldEditor, ThePointerMovedDuringTheEditGoesBackAfterIt) {
+  FrontEndRun run;
+  ASSERT_EQ(run.Run("key F2\nmove 100 200\ndown right\nup right"), 0);
+  const auto viewers = run.Events("run");
+  ASSERT_FALSE(viewers.empty());
+  EXPECT_TRUE(viewers.front()["cmd"].get<std::string>().ends_with(" 437"))
+      << viewers.front()["cmd"];
+}
+
 // The screen a script leaves, as colour indices.
 std::vector<std::uint8_t> ScreenAfter(const std::string& script) {
   FrontEndRun run;

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <limits>
+#include <optional>
 #include <random>
 #include <string>
 
@@ -212,6 +213,50 @@ TEST(SettingsFileSave, AFailedSaveLeavesTheOldFileAndNoTemporaryFile) {
     EXPECT_EQ(dir.Read("tivro.dat"), old);
     EXPECT_EQ(Entries(dir), std::vector<std::string>{"tivro.dat"});
   }
+}
+
+// A file with a second name is rewritten in place, so that both names see
+// the save; a failure on the way writes the old bytes back.
+TEST(SettingsFileSave, AHardLinkedFileIsRewrittenInPlaceAndRestoredOnFailure) {
+  const std::string old = SampleWith({{22, "ALT"}}) + "Zeile 79\r\n";
+  Settings record = Read(old);
+  record.scannerName = "NEU";
+  const struct {
+    std::optional<pc::ReplaceFault> fault;
+    int error;
+  } cases[] = {
+      {std::nullopt, 0},
+      {pc::ReplaceFault{pc::ReplaceStep::kWrite, 0, ENOSPC}, kDiskFull},
+      {pc::ReplaceFault{pc::ReplaceStep::kWrite, 100, ENOSPC}, kDiskFull},
+      {pc::ReplaceFault{pc::ReplaceStep::kWrite, 1000, EIO}, kDeviceIoError},
+      {pc::ReplaceFault{pc::ReplaceStep::kSync, 0, EIO}, kDeviceIoError},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.error);
+    ScratchDirectory dir;
+    dir.Write("tivro.dat", old);
+    fs::create_hard_link(dir.Path() / "tivro.dat", dir.Path() / "andere.dat");
+    pc::InjectReplaceFault(c.fault);
+    const int error = ErrorOf([&] { WriteSettingsFile(dir.File("tivro.dat"), record); });
+    pc::InjectReplaceFault(std::nullopt);
+    EXPECT_EQ(error, c.error);
+    EXPECT_EQ(dir.Read("andere.dat"), c.error == 0 ? SettingsBytes(record) : old);
+    EXPECT_EQ(fs::hard_link_count(dir.Path() / "tivro.dat"), 2u);
+    EXPECT_EQ(Entries(dir), (std::vector<std::string>{"andere.dat", "tivro.dat"}));
+  }
+}
+
+// What a killed save left of its own is cleared away; what only looks alike stays.
+TEST(SettingsFileSave, RemovesATemporaryFileAKilledSaveLeftBehind) {
+  ScratchDirectory dir;
+  dir.Write("tivro.dat", "alt");
+  for (const char* name : {".tivro.dat.a1B2c3", ".tivro.dat.a1B2c", ".andere.dat.a1B2c3"})
+    dir.Write(name, "rest");
+  fs::create_directory(dir.Path() / ".tivro.dat.Ordner");
+  WriteSettingsFile(dir.File("tivro.dat"), Read(SampleBytes()));
+  EXPECT_EQ(dir.Read("tivro.dat"), SampleBytes());
+  EXPECT_EQ(Entries(dir), (std::vector<std::string>{".andere.dat.a1B2c3", ".tivro.dat.Ordner",
+                                                    ".tivro.dat.a1B2c", "tivro.dat"}));
 }
 
 TEST(SettingsFileSave, NeverReplacesAReadOnlyFileOrWhatIsNoFile) {

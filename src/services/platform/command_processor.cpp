@@ -18,13 +18,13 @@
 namespace tivro::pc {
 namespace {
 
-std::vector<std::string> SplitAt(std::string_view text, char separator, bool keepEmpty) {
+std::vector<std::string> SplitAt(std::string_view text, char separator) {
   std::vector<std::string> parts;
   std::size_t start = 0;
   while (start <= text.size()) {
     std::size_t end = text.find(separator, start);
     if (end == std::string_view::npos) end = text.size();
-    if (keepEmpty || end > start) parts.emplace_back(text.substr(start, end - start));
+    parts.emplace_back(text.substr(start, end - start));
     start = end + 1;
   }
   return parts;
@@ -67,12 +67,13 @@ static_assert(std::is_same_v<pid_t, int>, "ChildProcess keeps the process id as 
 
 CommandLine ParseCommandLine(std::string_view cp437Line) {
   CommandLine command;
-  command.text = Cp437ToUtf8(cp437Line);
-  auto words = SplitAt(command.text, ' ', false);
+  command.text = ReadableUtf8(Cp437ToSystemText(cp437Line));
+  const std::vector<std::string> words = Cp437Words(cp437Line);
   if (words.empty()) return command;
-  command.program = std::move(words.front());
-  command.arguments.assign(std::make_move_iterator(words.begin() + 1),
-                           std::make_move_iterator(words.end()));
+  command.program = Cp437ToSystemText(words.front());
+  for (auto word = words.begin() + 1; word != words.end(); ++word) {
+    command.arguments.push_back(Cp437ToSystemText(*word));
+  }
   return command;
 }
 
@@ -85,7 +86,7 @@ std::optional<std::string> FindProgram(const std::string& name, const std::strin
   // The current directory comes first, as on DOS; an empty PATH entry also
   // means the current directory.
   std::vector<std::string> directories{"."};
-  for (auto& directory : SplitAt(pathVariable, ':', true)) {
+  for (auto& directory : SplitAt(pathVariable, ':')) {
     directories.push_back(directory.empty() ? "." : std::move(directory));
   }
   for (const auto& directory : directories) {

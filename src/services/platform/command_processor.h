@@ -11,11 +11,13 @@
 namespace tivro::pc {
 
 // A command line taken apart: the first word names the program, the rest is
-// split at blanks. Words are UTF-8, converted from code page 437.
+// split at blanks (Cp437Words). Words are in the system's form, converted
+// from code page 437 (Cp437ToSystemText), so paths and tails that came from
+// the system arrive byte for byte as they were.
 struct CommandLine {
   std::string program;
   std::vector<std::string> arguments;
-  std::string text;  // the whole line in UTF-8, for logs and messages
+  std::string text;  // the whole line in readable UTF-8, for logs and messages
 };
 
 CommandLine ParseCommandLine(std::string_view cp437Line);

@@ -1,11 +1,13 @@
 #include "services/platform/dos_file_io.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <climits>
 #include <csignal>
 #include <cstdlib>
@@ -99,14 +101,49 @@ class OpenFile {
   int fd_;
 };
 
-// The temporary file until it has been renamed over the target.
+// The temporary files of a replacement are named after the target: a dot,
+// the target's name, a dot and six letters or digits.
+constexpr std::string_view kTemporarySuffix = ".XXXXXX";
+
+std::string TemporaryPattern(const std::string& directory, std::string_view name) {
+  return directory + "." + std::string(name) + std::string(kTemporarySuffix);
+}
+
+bool IsTemporaryOf(std::string_view entry, std::string_view name) {
+  const std::size_t stem = 1 + name.size() + 1;
+  if (entry.size() != stem + kTemporarySuffix.size() - 1 || !entry.starts_with('.') ||
+      entry.substr(1, name.size()) != name || entry[stem - 1] != '.') {
+    return false;
+  }
+  return std::all_of(entry.begin() + static_cast<std::ptrdiff_t>(stem), entry.end(),
+                     [](char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0; });
+}
+
+// A save that was killed (SIGKILL, a power cut) leaves its temporary file
+// behind; the next one clears it away. Only plain files are removed.
+void RemoveLeftoverTemporaries(const std::string& directory, std::string_view name) {
+  DIR* dir = ::opendir(directory.c_str());
+  if (dir == nullptr) return;
+  while (const dirent* entry = ::readdir(dir)) {
+    if (!IsTemporaryOf(entry->d_name, name)) continue;
+    const std::string path = directory + entry->d_name;
+    struct stat status {};
+    if (::lstat(path.c_str(), &status) == 0 && S_ISREG(status.st_mode)) ::unlink(path.c_str());
+  }
+  ::closedir(dir);
+}
+
+// The temporary file until it has been renamed over the target. Nothing when
+// the directory cannot take one.
 class TemporaryFile {
  public:
-  explicit TemporaryFile(std::string directory, std::string_view name)
-      : path_(directory + "." + std::string(name) + ".XXXXXX"),
-        file_(::mkostemp(path_.data(), O_CLOEXEC)) {
-    if (file_.Get() < 0) RaiseLastErrno("create " + path_);
+  static std::optional<TemporaryFile> Create(const std::string& directory, std::string_view name) {
+    std::string path = TemporaryPattern(directory, name);
+    const int fd = ::mkostemp(path.data(), O_CLOEXEC);
+    if (fd < 0) return std::nullopt;
+    return std::optional<TemporaryFile>(std::in_place, std::move(path), fd);
   }
+  TemporaryFile(std::string path, int fd) : path_(std::move(path)), file_(fd) {}
   TemporaryFile(const TemporaryFile&) = delete;
   TemporaryFile& operator=(const TemporaryFile&) = delete;
   ~TemporaryFile() {
@@ -123,16 +160,45 @@ class TemporaryFile {
 };
 
 void WriteAll(int fd, std::string_view bytes) {
-  std::size_t limit = bytes.size();
-  if (FaultAt(ReplaceStep::kWrite)) limit = std::min(limit, injectedFault->afterBytes);
   std::size_t written = 0;
-  while (written < limit) {
-    const ssize_t count = ::write(fd, bytes.data() + written, limit - written);
+  while (written < bytes.size()) {
+    const ssize_t count = ::write(fd, bytes.data() + written, bytes.size() - written);
     if (count < 0 && errno == EINTR) continue;
     if (count < 0) RaiseLastErrno("write");
     written += static_cast<std::size_t>(count);
   }
-  if (written < bytes.size()) RaiseErrno(injectedFault->errnoValue, "write");
+}
+
+// The new content; an injected write fault lets only part of it through.
+void WriteContent(int fd, std::string_view bytes) {
+  if (FaultAt(ReplaceStep::kWrite) && injectedFault->afterBytes < bytes.size()) {
+    WriteAll(fd, bytes.substr(0, injectedFault->afterBytes));
+    RaiseErrno(injectedFault->errnoValue, "write");
+  }
+  WriteAll(fd, bytes);
+}
+
+// The result of the sync; an injected fault takes the call's place, so that
+// leaving the call out leaves the fault out as well.
+int Sync(int fd) {
+  if (FaultAt(ReplaceStep::kSync)) {
+    errno = injectedFault->errnoValue;
+    return -1;
+  }
+  return ::fsync(fd);
+}
+
+std::string ReadAll(int fd, const std::string& path) {
+  std::string bytes;
+  char buffer[8192];
+  for (;;) {
+    const ssize_t count = ::read(fd, buffer, sizeof buffer);
+    if (count < 0 && errno == EINTR) continue;
+    if (count < 0) RaiseLastErrno("read " + path);
+    if (count == 0) break;
+    bytes.append(buffer, static_cast<std::size_t>(count));
+  }
+  return bytes;
 }
 
 // The file a path names: a symbolic link is followed, so the file it points
@@ -168,6 +234,49 @@ void SyncDirectory(const std::string& directory) {
     RaiseLastErrno("sync " + directory);
 }
 
+// The file from its first byte on holds exactly these bytes, on the disk.
+void Overwrite(int fd, std::string_view bytes, bool withFaults) {
+  if (::lseek(fd, 0, SEEK_SET) != 0) RaiseLastErrno("seek");
+  if (withFaults) {
+    WriteContent(fd, bytes);
+  } else {
+    WriteAll(fd, bytes);
+  }
+  if (::ftruncate(fd, static_cast<off_t>(bytes.size())) != 0) RaiseLastErrno("truncate");
+  if ((withFaults ? Sync(fd) : ::fsync(fd)) != 0) RaiseLastErrno("sync");
+}
+
+// Where no temporary file can take the old one's place without losing
+// something (the directory refuses new files, other names link to the file,
+// its owner could not be kept), the file itself is rewritten. Its old bytes
+// are kept until the new ones are on the disk and are written back when
+// anything fails, before the error is raised.
+void RewriteInPlace(const std::string& target, std::string_view bytes) {
+  OpenFile file(::open(target.c_str(), O_RDWR | O_CLOEXEC));
+  if (file.Get() < 0) RaiseLastErrno("open " + target);
+  const std::string old = ReadAll(file.Get(), target);
+  try {
+    Overwrite(file.Get(), bytes, true);
+    if (injectedMidway) injectedMidway();
+    if (!file.Close()) RaiseLastErrno("close " + target);
+  } catch (const RunTimeError&) {
+    OpenFile again(::open(target.c_str(), O_WRONLY | O_CLOEXEC));
+    try {
+      if (again.Get() >= 0) Overwrite(again.Get(), old, false);
+    } catch (const RunTimeError&) {
+      // The first failure is the one to report.
+    }
+    throw;
+  }
+}
+
+// Gives the temporary file the old file's owner; only root may hand a file
+// to someone else.
+bool KeepsOwner(int fd, const struct stat& old) {
+  if (old.st_uid == ::geteuid() && old.st_gid == ::getegid()) return true;
+  return ::fchown(fd, old.st_uid, old.st_gid) == 0;
+}
+
 }  // namespace
 
 std::string ReadWholeFile(const std::string& path) {
@@ -176,16 +285,7 @@ std::string ReadWholeFile(const std::string& path) {
   struct stat info {};
   if (::fstat(file.Get(), &info) != 0) RaiseLastErrno("stat " + path);
   if (S_ISDIR(info.st_mode)) RaiseError(kPathFileAccessError, path + " is a directory");
-  std::string bytes;
-  char buffer[8192];
-  for (;;) {
-    const ssize_t count = ::read(file.Get(), buffer, sizeof buffer);
-    if (count < 0 && errno == EINTR) continue;
-    if (count < 0) RaiseLastErrno("read " + path);
-    if (count == 0) break;
-    bytes.append(buffer, static_cast<std::size_t>(count));
-  }
-  return bytes;
+  return ReadAll(file.Get(), path);
 }
 
 void ReplaceFile(const std::string& path, std::string_view bytes) {
@@ -197,22 +297,28 @@ void ReplaceFile(const std::string& path, std::string_view bytes) {
   const mode_t mode = CheckedMode(target, old, exists);
   const PathParts parts = SplitPath(target);
   const std::string directory = parts.directory.empty() ? "./" : std::string(parts.directory);
+  RemoveLeftoverTemporaries(directory, parts.name);
 
-  TemporaryFile temporary(directory, parts.name);
-  const int fd = temporary.File().Get();
-  if (::fchmod(fd, mode) != 0) RaiseLastErrno("chmod " + temporary.Path());
-  if (exists && (old.st_uid != ::geteuid() || old.st_gid != ::getegid())) {
-    // Only root may hand the file back to its owner; others keep it as theirs.
-    if (::fchown(fd, old.st_uid, old.st_gid) != 0) errno = 0;
+  if (exists && old.st_nlink > 1) return RewriteInPlace(target, bytes);
+  std::optional<TemporaryFile> temporary = TemporaryFile::Create(directory, parts.name);
+  if (!temporary) {
+    const int error = errno;
+    if (exists) return RewriteInPlace(target, bytes);
+    RaiseErrno(error, "create " + TemporaryPattern(directory, parts.name));
   }
-  WriteAll(fd, bytes);
-  if (FaultAt(ReplaceStep::kSync)) RaiseErrno(injectedFault->errnoValue, "sync");
-  if (::fsync(fd) != 0) RaiseLastErrno("sync " + temporary.Path());
-  if (!temporary.File().Close()) RaiseLastErrno("close " + temporary.Path());
+  const int fd = temporary->File().Get();
+  if (exists && !KeepsOwner(fd, old)) {
+    temporary.reset();
+    return RewriteInPlace(target, bytes);
+  }
+  if (::fchmod(fd, mode) != 0) RaiseLastErrno("chmod " + temporary->Path());
+  WriteContent(fd, bytes);
+  if (Sync(fd) != 0) RaiseLastErrno("sync " + temporary->Path());
+  if (!temporary->File().Close()) RaiseLastErrno("close " + temporary->Path());
   if (injectedMidway) injectedMidway();
   if (FaultAt(ReplaceStep::kRename)) RaiseErrno(injectedFault->errnoValue, "rename");
-  if (::rename(temporary.Path().c_str(), target.c_str()) != 0) RaiseLastErrno("rename " + target);
-  temporary.Keep();
+  if (::rename(temporary->Path().c_str(), target.c_str()) != 0) RaiseLastErrno("rename " + target);
+  temporary->Keep();
   SyncDirectory(directory);
 }
 

@@ -16,15 +16,21 @@ std::string ReadWholeFile(const std::string& path);
 
 // Gives the file exactly these bytes, never leaving a half-written one: the
 // content goes to a temporary file beside it, is flushed to the disk and then
-// renamed over the old file, keeping its permission bits. On any failure the
-// old file stays as it was and no temporary file is left. A file without any
-// write permission bit is read-only and is never replaced, also not for root:
+// renamed over the old file, keeping its permission bits and owner. Where that
+// would lose something, the file is rewritten in place instead: when the
+// directory cannot take a new file, when other names link to the file, or when
+// its owner could not be kept. The old bytes are then held in memory and
+// written back if anything fails before the error is raised. On any failure
+// the old content stays and no temporary file is left; one that a killed
+// replacement left behind is removed by the next. A file without any write
+// permission bit is read-only and is never written, also not for root:
 // Permission denied (70). A missing file is created. SIGINT, SIGTERM, SIGHUP
 // and SIGQUIT are held back while it runs and take effect when it is done, so
 // an interrupted program leaves either the old or the new content.
 void ReplaceFile(const std::string& path, std::string_view bytes);
 
 // For tests: makes every replacement fail at one step until cleared.
+// A rewrite in place has no rename.
 enum class ReplaceStep { kWrite, kSync, kRename };
 struct ReplaceFault {
   ReplaceStep step = ReplaceStep::kWrite;
@@ -32,8 +38,9 @@ struct ReplaceFault {
   int errnoValue = ENOSPC;
 };
 void InjectReplaceFault(std::optional<ReplaceFault> fault);
-// For tests: runs inside every replacement once the temporary file is complete
-// and before it is renamed over the old file; an empty action clears it.
+// For tests: runs inside every replacement once the new content is on the
+// disk and before it is final (the rename, or the close of a rewrite in
+// place); an empty action clears it.
 void InjectReplaceMidway(std::function<void()> action);
 
 }  // namespace tivro::pc

@@ -1,0 +1,47 @@
+// Texts of the system in the front end's code page and back: what has a code
+// page 437 form takes it, everything else comes back byte for byte.
+#include "services/cp437.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace tivro {
+namespace {
+
+using namespace std::string_literals;
+
+TEST(SystemTextForms, CrossIntoCodePage437AndBackWithoutLoss) {
+  const struct {
+    std::string system;
+    std::string text;  // SystemTextToCp437
+    std::string path;  // SystemPathToCp437
+  } cases[] = {
+      {"Grüße", "Gr\x81\xE1"s + "e", "Gr\x81\xE1"s + "e"},
+      {"a b", "a b", "a\0 b"s},
+      {"日本", "\0\xE6\0\x97\0\xA5\0\xE6\0\x9C\0\xAC"s, "\0\xE6\0\x97\0\xA5\0\xE6\0\x9C\0\xAC"s},
+      {"\xFF\xC3", "\0\xFF\0\xC3"s, "\0\xFF\0\xC3"s},                   // no UTF-8
+      {"☺\x01", "\0\xE2\0\x98\0\xBA\x01"s, "\0\xE2\0\x98\0\xBA\x01"s},  // a glyph is no text
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.system);
+    EXPECT_EQ(SystemTextToCp437(c.system), c.text);
+    EXPECT_EQ(SystemPathToCp437(c.system), c.path);
+    EXPECT_EQ(Cp437ToSystemText(c.text), c.system);
+    EXPECT_EQ(Cp437ToSystemText(c.path), c.system);
+  }
+  EXPECT_EQ(Cp437ToSystemText("/T \x81"), "/T ü");
+  EXPECT_EQ(ReadableUtf8("\xFF"
+                         "ü"),
+            "\uFFFDü");
+}
+
+TEST(SystemTextForms, AKeptBlankDoesNotSplitACommandLine) {
+  const std::string line = "tl /a\0 b/tivro.txt  382 "s;
+  EXPECT_EQ(Cp437Words(line), (std::vector<std::string>{"tl", "/a\0 b/tivro.txt"s, "382"}));
+  EXPECT_EQ(Cp437Words("   "), std::vector<std::string>{});
+}
+
+}  // namespace
+}  // namespace tivro
