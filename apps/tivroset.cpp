@@ -24,7 +24,7 @@ constexpr std::string_view kHelp =
     R"(tivroset: the German setup screen of the tivro packing and backup suite.
 
 Usage: tivroset [TAIL...]
-       tivroset --help | --version
+  or:  tivroset --help | --version
 
 The arguments, joined by single blanks, are the command tail:
   the single byte 255   a start by the main program: ESC runs "tivro.exe"

@@ -37,11 +37,11 @@ const std::vector<std::string> kInstalledFiles = {
     "usr/share/tivroset/datsav",
     "usr/share/tivroset/tivro.1",
     "usr/share/tivroset/tivro.2",
-    "usr/share/man/man1/tivroset.1",
-    "usr/share/man/man1/tivroset-run.1",
-    "usr/share/man/man1/tivro-dat.1",
-    "usr/share/man/man1/tivro-pic.1",
-    "usr/share/man/man7/tivro.7",
+    "usr/share/man/man1/tivroset.1.gz",
+    "usr/share/man/man1/tivroset-run.1.gz",
+    "usr/share/man/man1/tivro-dat.1.gz",
+    "usr/share/man/man1/tivro-pic.1.gz",
+    "usr/share/man/man7/tivro.7.gz",
     "usr/share/bash-completion/completions/tivroset",
     "usr/share/bash-completion/completions/tivroset-run",
     "usr/share/bash-completion/completions/tivro-dat",
@@ -76,8 +76,12 @@ TEST(Install, DestdirGetsEveryFileUnderThePrefix) {
       << destdir.Read("log");
   ExpectInstalled(destdir.Path());
   // The pages are made from --help and the parts it leaves out.
-  EXPECT_THAT(destdir.Read("usr/share/man/man1/tivro-dat.1"), HasSubstr("formatVersion"));
-  EXPECT_THAT(destdir.Read("usr/share/man/man1/tivroset.1"), HasSubstr("TIVRO_HOME"));
+  const auto page = [&](const std::string& name) {
+    return RunBuiltProgram("/bin/zcat", {destdir.File("usr/share/man/" + name + ".gz")}).out;
+  };
+  EXPECT_THAT(page("man1/tivro-dat.1"), HasSubstr("formatVersion"));
+  EXPECT_THAT(page("man1/tivroset.1"), HasSubstr("TIVRO_HOME"));
+  EXPECT_THAT(page("man7/tivro.7"), HasSubstr("TIVRO_SCALE"));
   EXPECT_THAT(destdir.Read("usr/share/applications/tivroset.desktop"), HasSubstr("Icon=tivroset"));
 }
 
