@@ -59,11 +59,6 @@ cannot start (no display, no data file), or the status of the program that
 took over.
 
 The home, the keys and the environment: man 7 tivro.
-
-For measuring the window only, off unless set to 1 in the environment:
-  TIVRO_LOG_PRESENTS            each key, text and button event and each
-                                present to standard error, with the time
-  TIVRO_EXIT_AFTER_FIRST_FRAME  leave right after the first complete frame
 )";
 
 std::string CommandTail(int argc, char** argv) {

@@ -18,7 +18,6 @@ class QuietHost : public pc::Host {
   void StartTone(int, int) override {}
   bool DisplayAvailable() override { return true; }
   int Run(pc::Machine&, const pc::CommandLine&, pc::RunMode) override { return 0; }
-  bool Recording() const override { return false; }
 };
 
 }  // namespace tivro::bench

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # How long tivroset takes from its process start to its first complete frame,
 # against a minimal SDL program that opens a 640x480 window and presents one
-# frame, on the same Xvfb display in the same run. tivroset is told to leave
-# right after that frame (TIVRO_EXIT_AFTER_FIRST_FRAME=1), so both times run
+# frame, on the same Xvfb display in the same run. tivroset's window runs as
+# bench/window_probe, told to leave right after that frame, so both times run
 # from exec to exit. The two alternate RUNS times; the medians are compared
 # with the bound of 1.3.
 #
@@ -12,7 +12,8 @@ cd "$(dirname "$0")/.."
 build=$(realpath "${1:-build/wrel}")
 runs=${2:-20}
 minimal=$build/bench/minimal_sdl_window
-for program in "$build/home/tivroset" "$minimal"; do
+probe=$build/bench/window_probe
+for program in "$probe" "$minimal"; do
   [ -x "$program" ] || { echo "window_start.sh: $program is not built" >&2; exit 1; }
 done
 source bench/window_session.sh
@@ -29,7 +30,7 @@ time_run() {
   echo "$(( (end - start) / 10 ))" | awk '{ printf "%.2f\n", $1 / 100 }'
 }
 
-run_tivroset() { (cd "$home" && TIVRO_EXIT_AFTER_FIRST_FRAME=1 ./tivroset); }
+run_tivroset() { (cd "$home" && "$probe" --exit-after-first-frame); }
 
 : >"$session/tivroset" && : >"$session/minimal"
 run_tivroset >/dev/null 2>&1 || true  # the first run fills the caches for both

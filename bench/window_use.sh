@@ -3,8 +3,9 @@
 #   - idle: the CPU time it takes while it waits for input, on the setup
 #     screen and in the field editor (utime + stime from /proc over SECONDS);
 #   - latency: from a key typed into the editor, and from a click on a row, to
-#     the present that shows the change. With TIVRO_LOG_PRESENTS=1 tivroset
-#     logs its input events and presents; for each xdotool call the script
+#     the present that shows the change. tivroset's window runs as
+#     bench/window_probe, which logs its input events and presents; for each
+#     xdotool call the script
 #     takes the first input event after it and the first present after that;
 #   - memory: the peak resident set of the whole run (/usr/bin/time -v).
 # Bounds: idle under 1% of one core; event to present within one frame
@@ -17,14 +18,15 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 build=$(realpath "${1:-build/wrel}")
 seconds=${2:-10}
-[ -x "$build/home/tivroset" ] || { echo "window_use.sh: $build/home/tivroset is not built" >&2; exit 1; }
+probe=$build/bench/window_probe
+[ -x "$probe" ] || { echo "window_use.sh: $probe is not built" >&2; exit 1; }
 source bench/window_session.sh
 start_display
 make_home
 log=$session/moments
 xdotool mousemove 0 0  # off the window, which opens in the middle
 
-(cd "$home" && TIVRO_LOG_PRESENTS=1 exec /usr/bin/time -v -o "$session/time" ./tivroset \
+(cd "$home" && exec /usr/bin/time -v -o "$session/time" "$probe" --moments \
   >/dev/null 2>"$log") &
 timer=$!
 
@@ -37,7 +39,7 @@ wait_for_line() {
   exit 1
 }
 wait_for_line first-frame
-pid=$(pgrep -P "$timer" -x tivroset)
+pid=$(pgrep -P "$timer" -x window_probe)
 window=$(xdotool search --sync --name '^tivroset$' | head -1)
 xdotool windowfocus --sync "$window"
 eval "$(xdotool getwindowgeometry --shell "$window")"

@@ -2,6 +2,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
 #include <sstream>
 
 #include "services/mouse.h"
@@ -170,13 +171,13 @@ TEST_F(Headless, ClockCountsTicksAt18Point2Hertz) {
     ticks.push_back(Pc().Ticks());
     Pc().Wait(0.5);
     ticks.push_back(Pc().Ticks());
-    Pc().Tone(100, 1);  // a tone takes its length too
+    Pc().Tone(100, 1);  // a tone sounds while the program goes on
     ticks.push_back(Pc().Ticks());
     Pc().ReadKey();  // an empty read is 1 ms
     return static_cast<int>(Now());
   });
-  EXPECT_EQ(ticks, (std::vector<std::uint32_t>{5, 14, 15}));
-  EXPECT_EQ(status, 275 + 495 + 55 + 1);
+  EXPECT_EQ(ticks, (std::vector<std::uint32_t>{5, 14, 14}));
+  EXPECT_EQ(status, 275 + 495 + 1);
   EXPECT_TRUE(runner_->EndReason().empty());
 }
 
@@ -236,12 +237,12 @@ TEST_F(Headless, LogsEveryEventWithItsTimeFirst) {
   const std::vector<std::string> expected{
       R"({"t":0,"ev":"mode","mode":"graphics"})",
       R"({"t":0,"ev":"tone","hz":100,"ticks":1})",
-      R"({"t":55,"ev":"print","text":"gelöscht\r\n"})",
-      R"({"t":55,"ev":"mouse","fn":0})",
-      R"({"t":55,"ev":"run","cmd":"tl /h/tivro.txt  382"})",
-      R"({"t":55,"ev":"handover","cmd":"vurn.exe"})",
-      R"({"t":55,"ev":"error","number":54})",
-      R"({"t":55,"ev":"exit","code":0})",
+      R"({"t":0,"ev":"print","text":"gelöscht\r\n"})",
+      R"({"t":0,"ev":"mouse","fn":0})",
+      R"({"t":0,"ev":"run","cmd":"tl /h/tivro.txt  382"})",
+      R"({"t":0,"ev":"handover","cmd":"vurn.exe"})",
+      R"({"t":0,"ev":"error","number":54})",
+      R"({"t":0,"ev":"exit","code":0})",
   };
   std::istringstream lines(log_.str());
   std::vector<std::string> logged;

@@ -12,9 +12,11 @@ namespace {
 
 using pc::MouseRegisters;
 
-MouseRegisters Call(pc::MouseDriver& driver, std::int16_t ax, std::int16_t cx = 0,
+using Fn = pc::MouseFunction;
+
+MouseRegisters Call(pc::MouseDriver& driver, Fn function, std::int16_t cx = 0,
                     std::int16_t dx = 0) {
-  MouseRegisters registers{ax, 0, cx, dx, 0};
+  MouseRegisters registers{static_cast<std::int16_t>(function), 0, cx, dx, 0};
   driver.Interrupt(registers);
   return registers;
 }
@@ -22,10 +24,10 @@ MouseRegisters Call(pc::MouseDriver& driver, std::int16_t ax, std::int16_t cx = 
 TEST(MouseDriver, ResetHidesCentresAndOpensTheRangesButKeepsButtons) {
   pc::MouseDriver driver;
   driver.SetButtonCount(3);
-  Call(driver, 7, 100, 200);
-  Call(driver, 1);
+  Call(driver, Fn::kSetXRange, 100, 200);
+  Call(driver, Fn::kShowPointer);
   driver.SetButton(pc::kRightButton, true);
-  const auto reset = Call(driver, 0);
+  const auto reset = Call(driver, Fn::kReset);
   EXPECT_EQ(reset.ax, -1);
   EXPECT_EQ(reset.bx, 3);
   EXPECT_EQ(driver.HideCounter(), -1);
@@ -35,7 +37,7 @@ TEST(MouseDriver, ResetHidesCentresAndOpensTheRangesButKeepsButtons) {
   EXPECT_EQ(driver.MinX(), 0);
   EXPECT_EQ(driver.MaxX(), 639);
   EXPECT_EQ(driver.MaxY(), 479);
-  const auto status = Call(driver, 3);
+  const auto status = Call(driver, Fn::kStatus);
   EXPECT_EQ(status.bx, pc::kRightButton);
   EXPECT_EQ(status.cx, 320);
   EXPECT_EQ(status.dx, 240);
@@ -43,14 +45,14 @@ TEST(MouseDriver, ResetHidesCentresAndOpensTheRangesButKeepsButtons) {
 
 TEST(MouseDriver, HideCounterNeedsAShowPerHideAndNeverRisesAboveZero) {
   pc::MouseDriver driver;
-  Call(driver, 0);
-  Call(driver, 1);
-  Call(driver, 1);
+  Call(driver, Fn::kReset);
+  Call(driver, Fn::kShowPointer);
+  Call(driver, Fn::kShowPointer);
   EXPECT_EQ(driver.HideCounter(), 0);
   EXPECT_TRUE(driver.PointerVisible());
-  Call(driver, 2);
-  Call(driver, 2);
-  Call(driver, 1);
+  Call(driver, Fn::kHidePointer);
+  Call(driver, Fn::kHidePointer);
+  Call(driver, Fn::kShowPointer);
   EXPECT_EQ(driver.HideCounter(), -1);
   EXPECT_FALSE(driver.PointerVisible());
 }
@@ -72,7 +74,7 @@ TEST(MouseDriver, RangesSwapReversedBoundsAndClampThePosition) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     pc::MouseDriver driver;
-    Call(driver, 0);
+    Call(driver, Fn::kReset);
     for (auto registers : c.calls) driver.Interrupt(registers);
     EXPECT_EQ(driver.X(), c.x);
     EXPECT_EQ(driver.Y(), c.y);
@@ -99,6 +101,40 @@ TEST(MouseDriver, WithoutADriverRegistersStayAsTheyWere) {
   }
   EXPECT_EQ(driver.HideCounter(), -1);
   EXPECT_EQ(driver.X(), 320);
+}
+
+TEST(MouseDriver, AReleaseWaitsUntilAStatusReadHasSeenThePress) {
+  using pc::kLeftButton;
+  using pc::kRightButton;
+  struct Change {
+    pc::MouseButtonBit button;
+    bool down;
+  };
+  const struct {
+    const char* name;
+    std::vector<Change> changes;
+    std::vector<int> reads;  // the button bits of the status reads that follow
+  } cases[] = {
+      {"quick click", {{kLeftButton, true}, {kLeftButton, false}}, {kLeftButton, 0}},
+      {"double click",
+       {{kLeftButton, true}, {kLeftButton, false}, {kLeftButton, true}, {kLeftButton, false}},
+       {kLeftButton, 0}},
+      {"held", {{kLeftButton, true}}, {kLeftButton, kLeftButton}},
+      {"quick right click while left is held",
+       {{kLeftButton, true}, {kRightButton, true}, {kRightButton, false}},
+       {kLeftButton | kRightButton, kLeftButton}},
+  };
+  for (const auto& [name, changes, reads] : cases) {
+    SCOPED_TRACE(name);
+    pc::MouseDriver driver;
+    for (const auto& [button, down] : changes) driver.SetButton(button, down);
+    for (const int expected : reads) EXPECT_EQ(Call(driver, Fn::kStatus).bx, expected);
+  }
+  pc::MouseDriver driver;
+  driver.SetButton(kLeftButton, true);
+  Call(driver, Fn::kStatus);
+  driver.SetButton(kLeftButton, false);
+  EXPECT_EQ(driver.ButtonBits(), 0) << "a release after a seen press is at once";
 }
 
 class MouseServices : public ::testing::Test {

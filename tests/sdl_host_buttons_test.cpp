@@ -7,7 +7,7 @@
 
 #include "services/platform/machine.h"
 #include "services/platform/sdl/sdl_host.h"
-#include "services/platform/sdl/sdl_synthetic_input.h"
+#include "support/synthetic_input.h"
 
 namespace tivro::pc {
 namespace {
@@ -33,7 +33,7 @@ class SdlHostButtons : public ::testing::Test {
   // The button bits of one status read (int 33h, function 3).
   int StatusButtons() {
     MouseRegisters registers;
-    registers.ax = 3;
+    registers.ax = static_cast<std::int16_t>(MouseFunction::kStatus);
     machine_.MouseInterrupt(registers);
     return registers.bx;
   }

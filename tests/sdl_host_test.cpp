@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "services/platform/machine.h"
-#include "services/platform/sdl/sdl_synthetic_input.h"
+#include "support/synthetic_input.h"
 
 namespace tivro::pc {
 namespace {

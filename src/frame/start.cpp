@@ -38,15 +38,8 @@ Next StartFrontEnd() {
   for (int k = 1; k <= 14; ++k)
     program.helpTopics[k] = kHelpTopics[static_cast<std::size_t>(k - 1)];
   // The machine starts in the 80-column text mode.
-  mouseX = 320;
-  mouseY = 360;
+  mouseState = MouseState{};
   program.commandLine = CommandLineOf(pc.CommandTail());
-  mousePresent = 0;
-  mouseButtons = 0;
-  cursorShown = 0;
-  leftButton = 0;
-  rightButton = 0;
-  middleButton = 0;
   if (VgaPresent() == 0) {
     pc.ClearScreen();
     pc.Print("\r\n\r\n" + std::string(kNoVgaMessage) + "\r\n");

@@ -4,14 +4,7 @@
 
 namespace tivro {
 
-std::int16_t mousePresent = 0;
-std::int16_t mouseButtons = 0;
-std::int16_t mouseX = 320;
-std::int16_t mouseY = 360;
-std::int16_t leftButton = 0;
-std::int16_t rightButton = 0;
-std::int16_t middleButton = 0;
-std::int16_t cursorShown = 0;
+MouseState mouseState;
 
 namespace {
 
@@ -23,14 +16,14 @@ std::int16_t Flag(std::int16_t bits, int bit) {
 
 // A call whose registers carry nothing of the caller's: every register but AX
 // is a scratch zero unless given.
-void CallFunction(std::int16_t function, std::int16_t& cx, std::int16_t& dx) {
-  std::int16_t ax = function;
+void CallFunction(pc::MouseFunction function, std::int16_t& cx, std::int16_t& dx) {
+  auto ax = static_cast<std::int16_t>(function);
   std::int16_t bx = 0;
   std::int16_t es = 0;
   MouseCall(ax, bx, cx, dx, es);
 }
 
-void CallFunction(std::int16_t function) {
+void CallFunction(pc::MouseFunction function) {
   std::int16_t cx = 0;
   std::int16_t dx = 0;
   CallFunction(function, cx, dx);
@@ -59,19 +52,19 @@ void MouseReset(std::int16_t& status, std::int16_t& buttons) {
 
 void MouseShow() {
   if (cursorShown == kTrue) return;
-  CallFunction(1);
+  CallFunction(pc::MouseFunction::kShowPointer);
   cursorShown = kTrue;
 }
 
 void MouseHide() {
   if (cursorShown == 0) return;
-  CallFunction(2);
+  CallFunction(pc::MouseFunction::kHidePointer);
   cursorShown = 0;
 }
 
 void MouseStatus(std::int16_t& left, std::int16_t& middle, std::int16_t& right, std::int16_t& x,
                  std::int16_t& y) {
-  std::int16_t ax = 3;
+  auto ax = static_cast<std::int16_t>(pc::MouseFunction::kStatus);
   std::int16_t bx = 0;
   std::int16_t es = 0;
   MouseCall(ax, bx, x, y, es);
@@ -81,15 +74,15 @@ void MouseStatus(std::int16_t& left, std::int16_t& middle, std::int16_t& right, 
 }
 
 void MouseSetPosition(std::int16_t& x, std::int16_t& y) {
-  CallFunction(4, x, y);
+  CallFunction(pc::MouseFunction::kSetPosition, x, y);
 }
 
 void MouseSetXRange(std::int16_t minimum, std::int16_t maximum) {
-  CallFunction(7, minimum, maximum);
+  CallFunction(pc::MouseFunction::kSetXRange, minimum, maximum);
 }
 
 void MouseSetYRange(std::int16_t minimum, std::int16_t maximum) {
-  CallFunction(8, minimum, maximum);
+  CallFunction(pc::MouseFunction::kSetYRange, minimum, maximum);
 }
 
 }  // namespace tivro

@@ -7,15 +7,28 @@
 
 namespace tivro {
 
-// Program-wide mouse state.
-extern std::int16_t mousePresent;  // -1 once a reset found a driver
-extern std::int16_t mouseButtons;  // button count that reset reported
-extern std::int16_t mouseX;        // last known pointer position
-extern std::int16_t mouseY;
-extern std::int16_t leftButton;  // levels of the last poll, -1 = held down
-extern std::int16_t rightButton;
-extern std::int16_t middleButton;
-extern std::int16_t cursorShown;  // -1 while MouseShow has shown the pointer
+// Program-wide mouse state, one record so that the start resets it at once.
+struct MouseState {
+  std::int16_t mousePresent = 0;  // -1 once a reset found a driver
+  std::int16_t mouseButtons = 0;  // button count that reset reported
+  std::int16_t mouseX = 320;      // last known pointer position
+  std::int16_t mouseY = 360;
+  std::int16_t leftButton = 0;  // levels of the last poll, -1 = held down
+  std::int16_t rightButton = 0;
+  std::int16_t middleButton = 0;
+  std::int16_t cursorShown = 0;  // -1 while MouseShow has shown the pointer
+};
+extern MouseState mouseState;
+
+// The fields by the names the front end uses for them.
+inline std::int16_t& mousePresent = mouseState.mousePresent;
+inline std::int16_t& mouseButtons = mouseState.mouseButtons;
+inline std::int16_t& mouseX = mouseState.mouseX;
+inline std::int16_t& mouseY = mouseState.mouseY;
+inline std::int16_t& leftButton = mouseState.leftButton;
+inline std::int16_t& rightButton = mouseState.rightButton;
+inline std::int16_t& middleButton = mouseState.middleButton;
+inline std::int16_t& cursorShown = mouseState.cursorShown;
 
 // Loads AX..ES, calls the driver, and stores AX, BX, CX, DX back. Without a
 // driver nothing changes.

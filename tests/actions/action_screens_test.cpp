@@ -54,6 +54,7 @@ std::optional<pc::ScreenImage> ScreenAtFirstWait(FrontEndRun& run, std::string_v
   machine.SetHomeDirectory(run.Options().homeDirectory);
   machine.SetCommandTail(run.Options().commandTail);
   machine.Mouse().SetInstalled(run.Options().mouseInstalled);
+  machine.SetEvents(host.Events());
   pc::AttachPc(&machine);
   try {
     FrontEndMain();

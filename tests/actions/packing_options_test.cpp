@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "actions/action_test_support.h"
@@ -82,6 +86,21 @@ TEST(PackingOptions, UnknownTextLetsTheChainGoOnToLaterEntries) {
       << "the save wrote the switch lower-cased";
 }
 
+// The milliseconds from each click tone of the log to the first driver call
+// after it, the re-entry's: the pressed look's wait lies between.
+std::vector<int> FromToneToNextMouseCall(const std::string& log) {
+  std::vector<int> gaps;
+  std::optional<int> toneAt;
+  std::istringstream lines(log);
+  for (std::string line; std::getline(lines, line);) {
+    const auto event = nlohmann::json::parse(line);
+    if (event["ev"] == "tone") toneAt = event["t"].get<int>();
+    if (event["ev"] == "mouse" && toneAt)
+      gaps.push_back(event["t"].get<int>() - *std::exchange(toneAt, {}));
+  }
+  return gaps;
+}
+
 TEST(PackingOptions, HeldButtonFlipsAgainAfterAboutAThirdOfASecond) {
   FrontEndRun run;
   EXPECT_EQ(run.Run("move 100 325\ndown left\nwait 1000\nup left\nkey S"), 0);
@@ -93,6 +112,11 @@ TEST(PackingOptions, HeldButtonFlipsAgainAfterAboutAThirdOfASecond) {
     EXPECT_GE(gap, 274) << "flip " << i << " came before the 0.3 s wait (5 ticks) was over";
     EXPECT_LE(gap, 400) << "flip " << i;
   }
+  // The pressed look lasts exactly the 5 ticks of 0.3 s, 275 ms of the
+  // virtual clock; the tone sounds meanwhile and takes none of it.
+  const std::vector<int> pressed = FromToneToNextMouseCall(run.Log());
+  ASSERT_GE(pressed.size(), flips.size());
+  for (std::size_t i = 0; i < flips.size(); ++i) EXPECT_EQ(pressed[i], 275) << "flip " << i;
   const bool flippedOddTimes = flips.size() % 2 == 1;
   EXPECT_EQ(run.DataFile(), flippedOddTimes ? SampleWith(Toggles()[0].flippedOnce) : Sample());
 }

@@ -64,6 +64,7 @@ class HookedRun {
       : host(pc::headless::ParseScript(script), run.Options()), machine(host) {
     machine.SetHomeDirectory(run.Options().homeDirectory);
     machine.SetCommandTail(run.Options().commandTail);
+    machine.SetEvents(host.Events());
   }
 
   // The front end's exit status, or kStopped when the host stopped it.

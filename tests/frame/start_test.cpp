@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "frame/front_end_checks.h"
+#include "services/mouse.h"
 #include "support/front_end_run.h"
 
 namespace tivro {
@@ -52,6 +53,17 @@ TEST(Start, ADirectoryNamedLikeTheDataFileFailsAndEndsTheRestarts) {
   EXPECT_EQ(errors[0], errors[1]);
   EXPECT_EQ(testing::Modes(run), Texts{"text"});
   EXPECT_EQ(testing::HandOvers(run), Texts{});
+}
+
+// The first re-entry puts the pointer at (320, 360), whatever an earlier run
+// in the same process left in the mouse state.
+TEST(Start, TheMouseStateStartsAfresh) {
+  mouseX = 100;
+  mouseY = 200;
+  FrontEndRun run;
+  EXPECT_EQ(run.Run(""), 0);
+  EXPECT_EQ(run.Pc().Mouse().X(), 320);
+  EXPECT_EQ(run.Pc().Mouse().Y(), 360);
 }
 
 }  // namespace

@@ -1,17 +1,21 @@
-// A host that does nothing but count time: for tests of the machine and the
-// services that need no script and no window.
+// A host that does nothing but count time and keep the machine's events: for
+// tests of the machine and the services that need no script and no window.
 #pragma once
 
 #include <cstdint>
+#include <nlohmann/json.hpp>
+#include <string_view>
 #include <vector>
 
+#include "services/cp437.h"
 #include "services/platform/current_machine.h"
 #include "services/platform/host.h"
 #include "services/platform/machine.h"
+#include "services/platform/machine_events.h"
 
 namespace tivro::testing {
 
-class NullHost : public pc::Host {
+class NullHost : public pc::Host, public pc::MachineEvents {
  public:
   void PumpInput(pc::Machine&) override {}
   void KeyboardIdle(pc::Machine&) override {}
@@ -20,7 +24,26 @@ class NullHost : public pc::Host {
   void StartTone(int, int) override {}
   bool DisplayAvailable() override { return displayAvailable; }
   int Run(pc::Machine&, const pc::CommandLine&, pc::RunMode) override { return 0; }
-  void Record(nlohmann::json event) override { events.push_back(std::move(event)); }
+
+  // The events as the headless log writes them, without their time.
+  void ModeSet(pc::VideoMode mode) override {
+    events.push_back(
+        {{"ev", "mode"}, {"mode", mode == pc::VideoMode::kGraphics ? "graphics" : "text"}});
+  }
+  void TextPrinted(std::string_view cp437) override {
+    events.push_back({{"ev", "print"}, {"text", Cp437ToUtf8(cp437)}});
+  }
+  void MouseCalled(pc::MouseFunction function) override {
+    events.push_back({{"ev", "mouse"}, {"fn", static_cast<int>(function)}});
+  }
+  void ToneStarted(int hertz, int ticks) override {
+    events.push_back({{"ev", "tone"}, {"hz", hertz}, {"ticks", ticks}});
+  }
+  void CommandStarted(std::string_view text, pc::RunMode mode) override {
+    events.push_back({{"ev", mode == pc::RunMode::kInPlace ? "handover" : "run"}, {"cmd", text}});
+  }
+  void ErrorRaised(int number) override { events.push_back({{"ev", "error"}, {"number", number}}); }
+  void Exited(int code) override { events.push_back({{"ev", "exit"}, {"code", code}}); }
 
   std::uint32_t ticks = 0;
   bool displayAvailable = true;
@@ -31,7 +54,10 @@ class NullHost : public pc::Host {
 struct NullMachine {
   NullHost host;
   pc::Machine machine{host};
-  NullMachine() { pc::AttachPc(&machine); }
+  NullMachine() {
+    machine.SetEvents(&host);
+    pc::AttachPc(&machine);
+  }
   ~NullMachine() { pc::AttachPc(nullptr); }
 };
 

@@ -4,7 +4,7 @@
 #pragma once
 
 #include <cstdint>
-#include <nlohmann/json.hpp>
+#include <string_view>
 
 #include "services/platform/command_processor.h"
 
@@ -39,13 +39,8 @@ class Host {
 
   // Text the front end printed as a message (code page 437).
   virtual void Printed(std::string_view /*cp437*/) {}
-  // After every driver call: function number and the registers as they came back.
-  virtual void MouseCalled(Machine& /*machine*/, int /*function*/) {}
-  // One event for the log, without its time stamp.
-  virtual void Record(nlohmann::json /*event*/) {}
-  // Whether Record keeps anything; a host without a log says no, so that the
-  // mouse poll of the busy loop builds no event at all.
-  virtual bool Recording() const { return true; }
+  // The front end put the pointer somewhere (int 33h function 4).
+  virtual void PointerPlaced(Machine& /*machine*/) {}
 };
 
 }  // namespace tivro::pc

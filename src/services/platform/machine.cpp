@@ -2,7 +2,6 @@
 
 #include <cmath>
 
-#include "services/cp437.h"
 #include "services/platform/dos_files.h"
 
 namespace tivro::pc {
@@ -11,12 +10,12 @@ Machine::Machine(Host& host) : host_(host) {}
 
 void Machine::SetMode(VideoMode mode) {
   vga_.SetMode(mode);
-  host_.Record({{"ev", "mode"}, {"mode", mode == VideoMode::kGraphics ? "graphics" : "text"}});
+  if (events_) events_->ModeSet(mode);
 }
 
 void Machine::Print(std::string_view cp437) {
   vga_.Print(cp437);
-  host_.Record({{"ev", "print"}, {"text", Cp437ToUtf8(cp437)}});
+  if (events_) events_->TextPrinted(cp437);
   host_.Printed(cp437);
 }
 
@@ -34,10 +33,10 @@ std::string Machine::ReadKey() {
 void Machine::MouseInterrupt(MouseRegisters& registers) {
   if (!mouse_.Installed()) return;
   host_.PumpInput(*this);
-  const int function = registers.ax;
+  const auto function = static_cast<MouseFunction>(registers.ax);
   mouse_.Interrupt(registers);
-  if (host_.Recording()) host_.Record({{"ev", "mouse"}, {"fn", function}});
-  host_.MouseCalled(*this, function);
+  if (events_) events_->MouseCalled(function);
+  if (function == MouseFunction::kSetPosition) host_.PointerPlaced(*this);
 }
 
 std::uint32_t Machine::SecondsToTicks(double seconds) {
@@ -50,7 +49,7 @@ void Machine::Wait(double seconds) {
 }
 
 void Machine::Tone(int hertz, int ticks) {
-  host_.Record({{"ev", "tone"}, {"hz", hertz}, {"ticks", ticks}});
+  if (events_) events_->ToneStarted(hertz, ticks);
   host_.StartTone(hertz, ticks);
 }
 
@@ -73,16 +72,8 @@ int Machine::RunProgramInPlace(std::string_view cp437Line) {
 
 int Machine::Execute(std::string_view cp437Line, RunMode mode) {
   const CommandLine command = ParseCommandLine(cp437Line);
-  host_.Record({{"ev", mode == RunMode::kInPlace ? "handover" : "run"}, {"cmd", command.text}});
+  if (events_) events_->CommandStarted(command.text, mode);
   return host_.Run(*this, command, mode);
-}
-
-void Machine::NoteError(int number) {
-  host_.Record({{"ev", "error"}, {"number", number}});
-}
-
-void Machine::NoteExit(int code) {
-  host_.Record({{"ev", "exit"}, {"code", code}});
 }
 
 }  // namespace tivro::pc

@@ -9,6 +9,7 @@
 
 #include "services/platform/host.h"
 #include "services/platform/keyboard_buffer.h"
+#include "services/platform/machine_events.h"
 #include "services/platform/mouse_driver.h"
 #include "services/platform/vga.h"
 
@@ -21,6 +22,8 @@ class Machine {
   explicit Machine(Host& host);
 
   Host& Backend() { return host_; }
+  // Where the machine reports what it does; none by default.
+  void SetEvents(MachineEvents* events) { events_ = events; }
   Vga& Video() { return vga_; }
   KeyboardBuffer& Keyboard() { return keyboard_; }
   MouseDriver& Mouse() { return mouse_; }
@@ -65,8 +68,12 @@ class Machine {
   int RunProgramInPlace(std::string_view cp437Line);
 
   // Front-end milestones for the event log.
-  void NoteError(int number);
-  void NoteExit(int code);
+  void NoteError(int number) {
+    if (events_) events_->ErrorRaised(number);
+  }
+  void NoteExit(int code) {
+    if (events_) events_->Exited(code);
+  }
 
   // The user asked to leave (the window was closed).
   void RequestLeave() { leaveRequested_ = true; }
@@ -76,6 +83,7 @@ class Machine {
   int Execute(std::string_view cp437Line, RunMode mode);
 
   Host& host_;
+  MachineEvents* events_ = nullptr;
   Vga vga_;
   KeyboardBuffer keyboard_;
   MouseDriver mouse_;

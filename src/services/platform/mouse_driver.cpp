@@ -18,29 +18,27 @@ void SetRange(int first, int second, int& minimum, int& maximum) {
 
 void MouseDriver::Interrupt(MouseRegisters& registers) {
   if (!installed_) return;
-  switch (registers.ax) {
-    case 0:
+  switch (static_cast<MouseFunction>(registers.ax)) {
+    case MouseFunction::kReset:
       Reset(registers);
       break;
-    case 1:
+    case MouseFunction::kShowPointer:
       if (hideCounter_ < 0) ++hideCounter_;
       break;
-    case 2:
+    case MouseFunction::kHidePointer:
       --hideCounter_;
       break;
-    case 3:
-      registers.bx = static_cast<std::int16_t>(buttons_);
-      registers.cx = static_cast<std::int16_t>(x_);
-      registers.dx = static_cast<std::int16_t>(y_);
+    case MouseFunction::kStatus:
+      ReadStatus(registers);
       break;
-    case 4:
+    case MouseFunction::kSetPosition:
       MoveTo(registers.cx, registers.dx);
       break;
-    case 7:
+    case MouseFunction::kSetXRange:
       SetRange(registers.cx, registers.dx, minX_, maxX_);
       MoveTo(x_, y_);
       break;
-    case 8:
+    case MouseFunction::kSetYRange:
       SetRange(registers.cx, registers.dx, minY_, maxY_);
       MoveTo(x_, y_);
       break;
@@ -49,13 +47,40 @@ void MouseDriver::Interrupt(MouseRegisters& registers) {
   }
 }
 
+// The read sees every press since the last one; releases held back for it
+// happen right after.
+void MouseDriver::ReadStatus(MouseRegisters& registers) {
+  registers.bx = static_cast<std::int16_t>(buttons_);
+  registers.cx = static_cast<std::int16_t>(x_);
+  registers.dx = static_cast<std::int16_t>(y_);
+  unseenPresses_ = 0;
+  LetGoHeldReleases();
+}
+
 void MouseDriver::MoveTo(int x, int y) {
   x_ = std::clamp(x, minX_, maxX_);
   y_ = std::clamp(y, minY_, maxY_);
 }
 
 void MouseDriver::SetButton(MouseButtonBit button, bool down) {
-  buttons_ = down ? (buttons_ | button) : (buttons_ & ~button);
+  if (down) {
+    unseenPresses_ |= button;
+    heldReleases_ &= ~button;
+    buttons_ |= button;
+  } else if ((unseenPresses_ & button) != 0) {
+    heldReleases_ |= button;
+  } else {
+    buttons_ &= ~button;
+  }
+}
+
+void MouseDriver::LetGoHeldReleases() {
+  buttons_ &= ~heldReleases_;
+  heldReleases_ = 0;
+}
+
+void MouseDriver::ReleaseAll() {
+  unseenPresses_ = heldReleases_ = buttons_ = 0;
 }
 
 // A reset hides the pointer, centres it and opens the ranges to the whole

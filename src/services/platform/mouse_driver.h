@@ -1,5 +1,10 @@
 // A mouse driver behind int 33h, functions 0, 1, 2, 3, 4, 7 and 8, keeping
 // position, ranges, buttons and the pointer's hide counter as a real driver does.
+//
+// The front end reads buttons as levels. A press and its release that come
+// close together (a quick click, a tap on a touchpad, a scripted click) would
+// be gone before it looks, so a release waits until a status read has seen
+// the press.
 #pragma once
 
 #include <cstdint>
@@ -15,6 +20,18 @@ struct MouseRegisters {
 };
 
 enum MouseButtonBit : int { kLeftButton = 1, kRightButton = 2, kMiddleButton = 4 };
+constexpr MouseButtonBit kMouseButtons[] = {kLeftButton, kRightButton, kMiddleButton};
+
+// The int 33h functions, by AX.
+enum class MouseFunction : std::int16_t {
+  kReset = 0,
+  kShowPointer = 1,
+  kHidePointer = 2,
+  kStatus = 3,
+  kSetPosition = 4,
+  kSetXRange = 7,
+  kSetYRange = 8,
+};
 
 class MouseDriver {
  public:
@@ -28,7 +45,12 @@ class MouseDriver {
 
   // The hardware side: motion is clamped to the ranges, buttons are levels.
   void MoveTo(int x, int y);
+  // A release of a press no status read has seen yet is held back until one has.
   void SetButton(MouseButtonBit button, bool down);
+  // Every release held back happens now.
+  void LetGoHeldReleases();
+  // All buttons up at once (the hardware lost track of them).
+  void ReleaseAll();
 
   bool PointerVisible() const { return installed_ && hideCounter_ == 0; }
   int HideCounter() const { return hideCounter_; }
@@ -42,6 +64,7 @@ class MouseDriver {
 
  private:
   void Reset(MouseRegisters& registers);
+  void ReadStatus(MouseRegisters& registers);
 
   bool installed_ = true;
   int buttonCount_ = 2;
@@ -53,6 +76,8 @@ class MouseDriver {
   int minY_ = 0;
   int maxY_ = 479;
   int buttons_ = 0;
+  int unseenPresses_ = 0;  // pressed since the last status read
+  int heldReleases_ = 0;   // released, waiting for that read
 };
 
 }  // namespace tivro::pc

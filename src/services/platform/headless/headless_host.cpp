@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <iostream>
+#include <nlohmann/json.hpp>
 #include <stdexcept>
 
 #include "services/cp437.h"
@@ -19,34 +20,20 @@ HeadlessHost::HeadlessHost(std::vector<Step> script, const Options& options)
   }
 }
 
-// The front end waits for input when it has read the keyboard and found
-// nothing twice in a row: then the next step comes in.
+// When the front end waits for input, the next step comes in.
 void HeadlessHost::KeyboardIdle(Machine& machine) {
   ++now_;
   CheckTimeLimit();
-  if (++emptyReads_ < 2 || now_ < resumeAt_) return;
+  if (!idleReads_.EmptyRead() || now_ < resumeAt_) return;
   if (next_ == script_.size()) throw Stop{"script-end", {}};
-  emptyReads_ = 0;
+  idleReads_.InputCame();
   Apply(machine, script_[next_++]);
 }
 
-// floor(ms * 18.2 / 1000), in integers.
-std::uint32_t HeadlessHost::Ticks() {
-  return static_cast<std::uint32_t>(now_ * 182 / 10'000);
-}
-
 // The length of a number of ticks, rounded up so that the count surely moves on.
-std::uint64_t HeadlessHost::TicksToMilliseconds(std::uint32_t ticks) {
-  return (std::uint64_t{ticks} * 10'000 + 181) / 182;
-}
-
 void HeadlessHost::WaitTicks(Machine&, std::uint32_t ticks) {
-  now_ += TicksToMilliseconds(ticks);
+  now_ += MillisecondsUntil(ticks);
   CheckTimeLimit();
-}
-
-void HeadlessHost::StartTone(int, int ticks) {
-  if (ticks > 0) now_ += TicksToMilliseconds(static_cast<std::uint32_t>(ticks));
 }
 
 void HeadlessHost::CheckTimeLimit() const {
@@ -65,21 +52,70 @@ void HeadlessHost::Printed(std::string_view cp437) {
   if (!options_.quiet) std::cerr << Cp437ToUtf8(cp437);
 }
 
-// A click is released once the front end has seen its button down.
-void HeadlessHost::MouseCalled(Machine& machine, int function) {
-  if (function != 3 || !pendingRelease_) return;
-  if ((machine.Mouse().ButtonBits() & *pendingRelease_) == 0) return;
-  machine.Mouse().SetButton(*pendingRelease_, false);
-  pendingRelease_.reset();
+namespace {
+
+// One line of the log: the time, the kind, then what belongs to it.
+nlohmann::ordered_json Event(std::uint64_t now, std::string_view kind) {
+  nlohmann::ordered_json line;
+  line["t"] = now;
+  line["ev"] = kind;
+  return line;
 }
 
-void HeadlessHost::Record(nlohmann::json event) {
-  if (log_ == nullptr) return;
-  nlohmann::ordered_json line;
-  line["t"] = now_;
-  line["ev"] = event["ev"];
-  for (auto& [key, value] : event.items()) line[key] = std::move(value);
-  *log_ << line.dump() << '\n';
+void Write(std::ostream* log, const nlohmann::ordered_json& line) {
+  if (log != nullptr) *log << line.dump() << '\n';
+}
+
+}  // namespace
+
+void HeadlessHost::ModeSet(VideoMode mode) {
+  auto line = Event(now_, "mode");
+  line["mode"] = mode == VideoMode::kGraphics ? "graphics" : "text";
+  Write(log_, line);
+}
+
+void HeadlessHost::TextPrinted(std::string_view cp437) {
+  auto line = Event(now_, "print");
+  line["text"] = Cp437ToUtf8(cp437);
+  Write(log_, line);
+}
+
+void HeadlessHost::MouseCalled(MouseFunction function) {
+  auto line = Event(now_, "mouse");
+  line["fn"] = static_cast<int>(function);
+  Write(log_, line);
+}
+
+void HeadlessHost::ToneStarted(int hertz, int ticks) {
+  auto line = Event(now_, "tone");
+  line["hz"] = hertz;
+  line["ticks"] = ticks;
+  Write(log_, line);
+}
+
+void HeadlessHost::CommandStarted(std::string_view text, RunMode mode) {
+  auto line = Event(now_, mode == RunMode::kInPlace ? "handover" : "run");
+  line["cmd"] = text;
+  Write(log_, line);
+}
+
+void HeadlessHost::ErrorRaised(int number) {
+  auto line = Event(now_, "error");
+  line["number"] = number;
+  Write(log_, line);
+}
+
+void HeadlessHost::Exited(int code) {
+  auto line = Event(now_, "exit");
+  line["code"] = code;
+  Write(log_, line);
+}
+
+void HeadlessHost::Stopped(const Stop& stop) {
+  auto line = Event(now_, "end");
+  if (!stop.message.empty()) line["message"] = stop.message;
+  line["reason"] = stop.reason;
+  Write(log_, line);
 }
 
 void HeadlessHost::FlushLog() {
@@ -101,7 +137,7 @@ void HeadlessHost::Apply(Machine& machine, const Step& step) {
     case StepKind::kClick:
       machine.Mouse().MoveTo(step.x, step.y);
       PressButton(machine, step.button, true);
-      pendingRelease_ = step.button;
+      machine.Mouse().SetButton(step.button, false);  // once a status read has seen it
       break;
     case StepKind::kWait:
       resumeAt_ = now_ + step.milliseconds;
@@ -114,8 +150,7 @@ void HeadlessHost::Apply(Machine& machine, const Step& step) {
 
 // A click that no poll has seen yet is let go before the next button step.
 void HeadlessHost::PressButton(Machine& machine, MouseButtonBit button, bool down) {
-  if (pendingRelease_) machine.Mouse().SetButton(*pendingRelease_, false);
-  pendingRelease_.reset();
+  machine.Mouse().LetGoHeldReleases();
   machine.Mouse().SetButton(button, down);
 }
 

@@ -1,6 +1,7 @@
 // The headless backend: a virtual clock, input from a script, an event log in
 // JSON Lines and screenshots as indexed PNG files. Nothing sleeps: every
-// keyboard read that finds nothing lets 1 ms pass, waits and tones their length.
+// keyboard read that finds nothing lets 1 ms pass, a wait its length. A tone
+// takes no time, as on the real speaker, which sounds while the program goes on.
 #pragma once
 
 #include <cstdint>
@@ -10,8 +11,10 @@
 #include <string>
 #include <vector>
 
+#include "services/platform/bios_clock.h"
 #include "services/platform/headless/script.h"
 #include "services/platform/host.h"
+#include "services/platform/machine_events.h"
 
 namespace tivro::pc::headless {
 
@@ -35,27 +38,38 @@ struct Stop {
   std::string message;  // what went wrong, for "error"
 };
 
-class HeadlessHost : public Host {
+// The host and, when there is a log, what the machine reports to it.
+class HeadlessHost : public Host, public MachineEvents {
  public:
   HeadlessHost(std::vector<Step> script, const Options& options);
 
+  // Where a machine on this host reports its events: the log, if there is one.
+  MachineEvents* Events() { return log_ != nullptr ? this : nullptr; }
+
   void PumpInput(Machine&) override {}
   void KeyboardIdle(Machine& machine) override;
-  std::uint32_t Ticks() override;
+  std::uint32_t Ticks() override { return TicksAfter(now_); }
   void WaitTicks(Machine& machine, std::uint32_t ticks) override;
-  void StartTone(int hertz, int ticks) override;
+  void StartTone(int, int) override {}
   bool DisplayAvailable() override { return options_.displayAvailable; }
   int Run(Machine& machine, const CommandLine& command, RunMode mode) override;
   void Printed(std::string_view cp437) override;
-  void MouseCalled(Machine& machine, int function) override;
-  void Record(nlohmann::json event) override;
-  bool Recording() const override { return log_ != nullptr; }
+
+  // The event log.
+  void ModeSet(VideoMode mode) override;
+  void TextPrinted(std::string_view cp437) override;
+  void MouseCalled(MouseFunction function) override;
+  void ToneStarted(int hertz, int ticks) override;
+  void CommandStarted(std::string_view text, RunMode mode) override;
+  void ErrorRaised(int number) override;
+  void Exited(int code) override;
+  // The last event: why the runner stopped the front end.
+  void Stopped(const Stop& stop);
 
   std::uint64_t Milliseconds() const { return now_; }
   void FlushLog();
 
  private:
-  static std::uint64_t TicksToMilliseconds(std::uint32_t ticks);
   void CheckTimeLimit() const;
   void Apply(Machine& machine, const Step& step);
   void PressButton(Machine& machine, MouseButtonBit button, bool down);
@@ -68,9 +82,8 @@ class HeadlessHost : public Host {
   std::ostream* log_ = nullptr;
 
   std::uint64_t now_ = 0;
-  std::uint64_t resumeAt_ = 0;                    // a wait step holds the next step back until then
-  int emptyReads_ = 0;                            // keyboard reads in a row that found nothing
-  std::optional<MouseButtonBit> pendingRelease_;  // a click waiting for its poll
+  std::uint64_t resumeAt_ = 0;  // a wait step holds the next step back until then
+  IdleReads idleReads_;
 };
 
 }  // namespace tivro::pc::headless

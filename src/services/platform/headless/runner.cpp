@@ -11,6 +11,7 @@ Runner::Runner(std::vector<Step> script, const Options& options)
   if (!options.homeDirectory.empty()) machine_.SetHomeDirectory(options.homeDirectory);
   machine_.SetCommandTail(options.commandTail);
   machine_.Mouse().SetInstalled(options.mouseInstalled);
+  machine_.SetEvents(host_.Events());
 }
 
 int Runner::Run(const std::function<int()>& frontEnd) {
@@ -29,12 +30,8 @@ int Runner::Run(const std::function<int()>& frontEnd) {
 
 int Runner::Stopped(const Stop& stop) {
   endReason_ = stop.reason;
-  nlohmann::json end{{"ev", "end"}, {"reason", stop.reason}};
-  if (!stop.message.empty()) {
-    end["message"] = stop.message;
-    std::cerr << stop.message << '\n';
-  }
-  host_.Record(std::move(end));
+  if (!stop.message.empty()) std::cerr << stop.message << '\n';
+  host_.Stopped(stop);
   if (stop.reason == "script-end") return kScriptEndStatus;
   if (stop.reason == "timeout") return kTimeoutStatus;
   return kRunnerErrorStatus;

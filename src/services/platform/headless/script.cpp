@@ -9,6 +9,7 @@
 #include <sstream>
 
 #include "services/cp437.h"
+#include "services/platform/scan_codes.h"
 
 namespace tivro::pc::headless {
 namespace {
@@ -18,21 +19,40 @@ struct NamedKey {
   Key key;
 };
 
+constexpr Key Extended(int scan) {
+  return {0, static_cast<std::uint8_t>(scan)};
+}
+
 // Normal keys carry their character, extended ones NUL and the scan code.
 constexpr std::array<NamedKey, 27> kNamedKeys{{
-    {"F1", {0, 59}},     {"F2", {0, 60}},     {"F3", {0, 61}},        {"F4", {0, 62}},
-    {"F5", {0, 63}},     {"F6", {0, 64}},     {"F7", {0, 65}},        {"F8", {0, 66}},
-    {"F9", {0, 67}},     {"F10", {0, 68}},    {"F11", {0, 133}},      {"F12", {0, 134}},
-    {"Esc", {27, 1}},    {"Enter", {13, 28}}, {"Backspace", {8, 14}}, {"Tab", {9, 15}},
-    {"Space", {32, 57}}, {"Up", {0, 72}},     {"Down", {0, 80}},      {"Left", {0, 75}},
-    {"Right", {0, 77}},  {"Home", {0, 71}},   {"End", {0, 79}},       {"PgUp", {0, 73}},
-    {"PgDn", {0, 81}},   {"Insert", {0, 82}}, {"Delete", {0, 83}},
+    {"F1", Extended(scan::kF1)},
+    {"F2", Extended(scan::kF1 + 1)},
+    {"F3", Extended(scan::kF1 + 2)},
+    {"F4", Extended(scan::kF1 + 3)},
+    {"F5", Extended(scan::kF1 + 4)},
+    {"F6", Extended(scan::kF1 + 5)},
+    {"F7", Extended(scan::kF1 + 6)},
+    {"F8", Extended(scan::kF1 + 7)},
+    {"F9", Extended(scan::kF1 + 8)},
+    {"F10", Extended(scan::kF1 + 9)},
+    {"F11", Extended(scan::kF11)},
+    {"F12", Extended(scan::kF12)},
+    {"Esc", {27, scan::kEsc}},
+    {"Enter", {13, scan::kEnter}},
+    {"Backspace", {8, scan::kBackspace}},
+    {"Tab", {9, scan::kTab}},
+    {"Space", {32, scan::kSpace}},
+    {"Up", Extended(scan::kUp)},
+    {"Down", Extended(scan::kDown)},
+    {"Left", Extended(scan::kLeft)},
+    {"Right", Extended(scan::kRight)},
+    {"Home", Extended(scan::kHome)},
+    {"End", Extended(scan::kEnd)},
+    {"PgUp", Extended(scan::kPgUp)},
+    {"PgDn", Extended(scan::kPgDn)},
+    {"Insert", Extended(scan::kInsert)},
+    {"Delete", Extended(scan::kDelete)},
 }};
-
-// Scan codes of the letter keys by their place on a US keyboard, A to Z.
-constexpr std::array<std::uint8_t, 26> kLetterScanCodes{30, 48, 46, 32, 18, 33, 34, 35, 23,
-                                                        36, 37, 38, 50, 49, 24, 25, 16, 19,
-                                                        31, 20, 22, 47, 17, 45, 21, 44};
 
 bool SameName(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;
@@ -86,7 +106,7 @@ std::optional<Key> AltLetter(std::string_view name) {
   if (name.size() != 5 || !SameName(name.substr(0, 4), "Alt+")) return std::nullopt;
   const int letter = std::toupper(static_cast<unsigned char>(name[4]));
   if (letter < 'A' || letter > 'Z') return std::nullopt;
-  return Key{0, kLetterScanCodes[letter - 'A']};
+  return Key{0, scan::kLetters[letter - 'A']};
 }
 
 class Parser {

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "services/platform/bios_clock.h"
 #include "services/platform/machine.h"
 
 namespace tivro::pc {
@@ -55,6 +56,13 @@ void SdlSpeaker::RestWhenQuiet() {
   if (device_ != 0 && SDL_GetTicks64() >= quietFromMs_ + kRestAfterMs) CloseDevice();
 }
 
+std::optional<std::uint64_t> SdlSpeaker::MillisecondsToRest() const {
+  if (device_ == 0) return std::nullopt;
+  const std::uint64_t due = quietFromMs_ + kRestAfterMs;
+  const std::uint64_t now = SDL_GetTicks64();
+  return due > now ? due - now : 0;
+}
+
 void SdlSpeaker::Play(int hertz, int ticks) {
   if (ticks <= 0 || !Open()) return;
   const double nyquist = sampleRate_ / 2.0;
@@ -63,7 +71,7 @@ void SdlSpeaker::Play(int hertz, int ticks) {
   phase_ = 0;
   samplesLeft_ = std::llround(ticks * sampleRate_ / Machine::kTicksPerSecond);
   SDL_UnlockAudioDevice(device_);
-  quietFromMs_ = SDL_GetTicks64() + std::llround(ticks * 1000 / Machine::kTicksPerSecond);
+  quietFromMs_ = SDL_GetTicks64() + MillisecondsUntil(static_cast<std::uint32_t>(ticks));
 }
 
 void SdlSpeaker::Fill(void* self, std::uint8_t* stream, int length) {

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 
 namespace tivro::pc {
 
@@ -20,6 +21,8 @@ class SdlSpeaker {
   void Play(int hertz, int ticks);
   // Closes the device when it has been silent long enough; called while idle.
   void RestWhenQuiet();
+  // How long until RestWhenQuiet closes the open device; nothing when it is closed.
+  std::optional<std::uint64_t> MillisecondsToRest() const;
   // For good: the process is about to hand over.
   void Close();
 

@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <string>
 
+#include "services/platform/scan_codes.h"
+
 namespace tivro::pc {
 namespace {
 
@@ -32,23 +34,27 @@ struct SpecialKey {
 };
 
 constexpr std::array kSpecialKeys = {
-    SpecialKey{SDL_SCANCODE_ESCAPE, Char(27, 1), Char(27, 1), Char(27, 1), Ext(1)},
-    SpecialKey{SDL_SCANCODE_BACKSPACE, Char(8, 14), Char(8, 14), Char(127, 14), Ext(14)},
-    SpecialKey{SDL_SCANCODE_TAB, Char(9, 15), Ext(15), Ext(148), Ext(165)},
-    SpecialKey{SDL_SCANCODE_RETURN, Char(13, 28), Char(13, 28), Char(10, 28), Ext(28)},
-    SpecialKey{SDL_SCANCODE_KP_ENTER, Char(13, 28), Char(13, 28), Char(10, 28), Ext(166)},
-    SpecialKey{SDL_SCANCODE_F11, Ext(133), Ext(135), Ext(137), Ext(139)},
-    SpecialKey{SDL_SCANCODE_F12, Ext(134), Ext(136), Ext(138), Ext(140)},
-    SpecialKey{SDL_SCANCODE_INSERT, Ext(82), Ext(82), Ext(146), Ext(162)},
-    SpecialKey{SDL_SCANCODE_DELETE, Ext(83), Ext(83), Ext(147), Ext(163)},
-    SpecialKey{SDL_SCANCODE_HOME, Ext(71), Ext(71), Ext(119), Ext(151)},
-    SpecialKey{SDL_SCANCODE_END, Ext(79), Ext(79), Ext(117), Ext(159)},
-    SpecialKey{SDL_SCANCODE_PAGEUP, Ext(73), Ext(73), Ext(132), Ext(153)},
-    SpecialKey{SDL_SCANCODE_PAGEDOWN, Ext(81), Ext(81), Ext(118), Ext(161)},
-    SpecialKey{SDL_SCANCODE_UP, Ext(72), Ext(72), Ext(141), Ext(152)},
-    SpecialKey{SDL_SCANCODE_DOWN, Ext(80), Ext(80), Ext(145), Ext(160)},
-    SpecialKey{SDL_SCANCODE_LEFT, Ext(75), Ext(75), Ext(115), Ext(155)},
-    SpecialKey{SDL_SCANCODE_RIGHT, Ext(77), Ext(77), Ext(116), Ext(157)},
+    SpecialKey{SDL_SCANCODE_ESCAPE, Char(27, scan::kEsc), Char(27, scan::kEsc),
+               Char(27, scan::kEsc), Ext(scan::kEsc)},
+    SpecialKey{SDL_SCANCODE_BACKSPACE, Char(8, scan::kBackspace), Char(8, scan::kBackspace),
+               Char(127, scan::kBackspace), Ext(scan::kBackspace)},
+    SpecialKey{SDL_SCANCODE_TAB, Char(9, scan::kTab), Ext(scan::kTab), Ext(148), Ext(165)},
+    SpecialKey{SDL_SCANCODE_RETURN, Char(13, scan::kEnter), Char(13, scan::kEnter),
+               Char(10, scan::kEnter), Ext(scan::kEnter)},
+    SpecialKey{SDL_SCANCODE_KP_ENTER, Char(13, scan::kEnter), Char(13, scan::kEnter),
+               Char(10, scan::kEnter), Ext(166)},
+    SpecialKey{SDL_SCANCODE_F11, Ext(scan::kF11), Ext(135), Ext(137), Ext(139)},
+    SpecialKey{SDL_SCANCODE_F12, Ext(scan::kF12), Ext(136), Ext(138), Ext(140)},
+    SpecialKey{SDL_SCANCODE_INSERT, Ext(scan::kInsert), Ext(scan::kInsert), Ext(146), Ext(162)},
+    SpecialKey{SDL_SCANCODE_DELETE, Ext(scan::kDelete), Ext(scan::kDelete), Ext(147), Ext(163)},
+    SpecialKey{SDL_SCANCODE_HOME, Ext(scan::kHome), Ext(scan::kHome), Ext(119), Ext(151)},
+    SpecialKey{SDL_SCANCODE_END, Ext(scan::kEnd), Ext(scan::kEnd), Ext(117), Ext(159)},
+    SpecialKey{SDL_SCANCODE_PAGEUP, Ext(scan::kPgUp), Ext(scan::kPgUp), Ext(132), Ext(153)},
+    SpecialKey{SDL_SCANCODE_PAGEDOWN, Ext(scan::kPgDn), Ext(scan::kPgDn), Ext(118), Ext(161)},
+    SpecialKey{SDL_SCANCODE_UP, Ext(scan::kUp), Ext(scan::kUp), Ext(141), Ext(152)},
+    SpecialKey{SDL_SCANCODE_DOWN, Ext(scan::kDown), Ext(scan::kDown), Ext(145), Ext(160)},
+    SpecialKey{SDL_SCANCODE_LEFT, Ext(scan::kLeft), Ext(scan::kLeft), Ext(115), Ext(155)},
+    SpecialKey{SDL_SCANCODE_RIGHT, Ext(scan::kRight), Ext(scan::kRight), Ext(116), Ext(157)},
 };
 
 // The keypad's digits move the cursor while Num Lock is off (or Shift is held).
@@ -69,11 +75,6 @@ constexpr std::array kKeypadCursorKeys = {
     KeypadKey{SDL_SCANCODE_KP_0, SDL_SCANCODE_INSERT},
     KeypadKey{SDL_SCANCODE_KP_PERIOD, SDL_SCANCODE_DELETE},
 };
-
-// PC scan codes of the letter keys A..Z by position.
-constexpr std::array<std::uint8_t, 26> kLetterScans = {30, 48, 46, 32, 18, 33, 34, 35, 23,
-                                                       36, 37, 38, 50, 49, 24, 25, 16, 19,
-                                                       31, 20, 22, 47, 17, 45, 21, 44};
 
 // Alt codes of the other typing keys by position (the enhanced keyboard's set).
 struct AltKey {
@@ -120,7 +121,7 @@ std::optional<Key> FunctionKeyFor(int index, const KeyModifiers& modifiers) {
   if (modifiers.alt) return modifiers.ctrl ? std::nullopt : ToKey(Ext(104 + index));
   if (modifiers.ctrl) return ToKey(Ext(94 + index));
   if (modifiers.shift) return ToKey(Ext(84 + index));
-  return ToKey(Ext(59 + index));
+  return ToKey(Ext(scan::kF1 + index));
 }
 
 std::optional<Key> KeypadFor(SDL_Scancode scancode, const KeyModifiers& modifiers) {
@@ -139,12 +140,12 @@ std::optional<Key> KeypadFor(SDL_Scancode scancode, const KeyModifiers& modifier
 // Ctrl+letter follows the layout's letter (Ctrl+Z is Ctrl+Z on any keyboard);
 // the scan code stays the key's position.
 std::optional<Key> LetterFor(int index, char32_t layoutCharacter, const KeyModifiers& modifiers) {
-  const std::uint8_t scan = kLetterScans[index];
-  if (modifiers.alt) return modifiers.ctrl ? std::nullopt : ToKey(Ext(scan));
+  const std::uint8_t position = scan::kLetters[index];
+  if (modifiers.alt) return modifiers.ctrl ? std::nullopt : ToKey(Ext(position));
   if (!modifiers.ctrl) return std::nullopt;  // typed text
   const bool layoutLetter = layoutCharacter >= U'a' && layoutCharacter <= U'z';
   const int letter = layoutLetter ? static_cast<int>(layoutCharacter - U'a') : index;
-  return ToKey(Char(letter + 1, scan));
+  return ToKey(Char(letter + 1, position));
 }
 
 std::optional<Key> AltTypingKeyFor(SDL_Scancode scancode, const KeyModifiers& modifiers) {

@@ -1,4 +1,4 @@
-#include "services/platform/sdl/sdl_pointer.h"
+#include "services/platform/arrow_pointer.h"
 
 #include <array>
 

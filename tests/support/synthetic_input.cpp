@@ -1,4 +1,4 @@
-#include "services/platform/sdl/sdl_synthetic_input.h"
+#include "support/synthetic_input.h"
 
 #include <SDL2/SDL.h>
 

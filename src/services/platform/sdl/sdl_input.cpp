@@ -1,0 +1,176 @@
+#include "services/platform/sdl/sdl_input.h"
+
+#include <SDL2/SDL.h>
+
+#include "services/cp437.h"
+#include "services/platform/machine.h"
+#include "services/platform/sdl/sdl_keymap.h"
+#include "services/platform/sdl/sdl_window.h"
+
+namespace tivro::pc {
+namespace {
+
+KeyModifiers ModifiersFrom(std::uint16_t state) {
+  KeyModifiers modifiers;
+  modifiers.altGr = (state & (KMOD_RALT | KMOD_MODE)) != 0;
+  modifiers.alt = (state & KMOD_LALT) != 0;
+  modifiers.ctrl = (state & KMOD_CTRL) != 0 && !modifiers.altGr;
+  modifiers.shift = (state & KMOD_SHIFT) != 0;
+  modifiers.numLock = (state & KMOD_NUM) != 0;
+  return modifiers;
+}
+
+KeyPress PressFrom(const SDL_Keysym& keysym) {
+  KeyPress press;
+  press.scancode = keysym.scancode;
+  // Keycodes of keys that print are their Unicode character.
+  if (keysym.sym > 0 && (keysym.sym & SDLK_SCANCODE_MASK) == 0) {
+    press.layoutCharacter = static_cast<char32_t>(keysym.sym);
+  }
+  press.modifiers = ModifiersFrom(keysym.mod);
+  return press;
+}
+
+// Alt and Ctrl combinations are keys of their own, never typed text.
+bool ModifiersSuppressText(std::uint16_t state) {
+  const KeyModifiers modifiers = ModifiersFrom(state);
+  return modifiers.alt || modifiers.ctrl;
+}
+
+bool IsUserInput(const SDL_Event& event) {
+  return event.type == SDL_KEYDOWN || event.type == SDL_TEXTINPUT ||
+         event.type == SDL_MOUSEBUTTONDOWN || event.type == SDL_MOUSEBUTTONUP;
+}
+
+}  // namespace
+
+// Input only: the front end calls this in the middle of its drawing too, and a
+// half-drawn screen is not worth showing. What it drew is shown when it waits.
+bool SdlInput::Pump(Machine& machine) {
+  bool any = false;
+  SDL_Event event;
+  while (SDL_PollEvent(&event)) {
+    lastEventMs_ = SDL_GetTicks64();
+    any = true;
+    Handle(machine, event);
+  }
+  return any;
+}
+
+void SdlInput::Handle(Machine& machine, const SDL_Event& event) {
+  // Text that a mapped key produces as well is dropped: it arrives right after its key.
+  const bool dropText = dropNextText_;
+  dropNextText_ = false;
+  if (HandleWindowLevel(machine, event)) return;
+  if (inputHook_ && IsUserInput(event)) inputHook_();
+  switch (event.type) {
+    case SDL_KEYDOWN:
+      HandleKeyDown(machine, event);
+      break;
+    case SDL_TEXTINPUT:
+      if (!dropText && !ModifiersSuppressText(SDL_GetModState())) {
+        HandleText(machine, event.text.text);
+      }
+      break;
+    case SDL_MOUSEMOTION:
+      MovePointer(machine, event.motion.x, event.motion.y);
+      break;
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP:
+      HandleButton(machine, event);
+      break;
+    default:
+      break;
+  }
+}
+
+bool SdlInput::HandleWindowLevel(Machine& machine, const SDL_Event& event) {
+  switch (event.type) {
+    case SDL_QUIT:
+      machine.RequestLeave();
+      return true;
+    case SDL_WINDOWEVENT:
+      HandleWindowEvent(machine, event);
+      return true;
+    case SDL_RENDER_DEVICE_RESET:  // where SDL draws the window's pixels through a texture
+    case SDL_RENDER_TARGETS_RESET:
+      window_.DrawAllAgain();
+      return true;
+    default:
+      return false;
+  }
+}
+
+void SdlInput::PumpWhileAway(Machine& machine) {
+  SDL_Event event;
+  while (SDL_PollEvent(&event)) {
+    if (HandleWindowLevel(machine, event)) continue;
+    if (event.type != SDL_KEYDOWN || event.key.repeat) continue;
+    if (TogglesFullScreen(PressFrom(event.key.keysym))) window_.ToggleFullScreen();
+  }
+}
+
+void SdlInput::Back(Machine& machine) {
+  machine.Mouse().ReleaseAll();
+  dropNextText_ = false;
+}
+
+void SdlInput::HandleKeyDown(Machine& machine, const SDL_Event& event) {
+  const KeyPress press = PressFrom(event.key.keysym);
+  if (TogglesFullScreen(press)) {
+    if (!event.key.repeat) window_.ToggleFullScreen();
+    dropNextText_ = true;
+    return;
+  }
+  if (const auto key = BiosKeyFor(press)) {
+    machine.Keyboard().Push(*key);  // a full buffer drops the key, as the BIOS does
+    dropNextText_ = true;
+  }
+}
+
+void SdlInput::HandleText(Machine& machine, const char* utf8) {
+  const auto cp437 = Utf8ToCp437(utf8);
+  if (!cp437) return;  // a character the screen cannot show cannot be typed either
+  for (const char byte : *cp437) {
+    machine.Keyboard().Push(Key{static_cast<std::uint8_t>(byte), 0});
+  }
+}
+
+void SdlInput::HandleWindowEvent(Machine& machine, const SDL_Event& event) {
+  switch (event.window.event) {
+    case SDL_WINDOWEVENT_CLOSE:
+      machine.RequestLeave();
+      break;
+    case SDL_WINDOWEVENT_FOCUS_LOST:
+      // Releases happen elsewhere now; a button must not stay held and repeat actions.
+      machine.Mouse().ReleaseAll();
+      break;
+    case SDL_WINDOWEVENT_SHOWN:
+    case SDL_WINDOWEVENT_EXPOSED:
+    case SDL_WINDOWEVENT_RESIZED:
+    case SDL_WINDOWEVENT_SIZE_CHANGED:
+    case SDL_WINDOWEVENT_MAXIMIZED:
+    case SDL_WINDOWEVENT_RESTORED:
+    case SDL_WINDOWEVENT_DISPLAY_CHANGED:
+      window_.DrawAllAgain();
+      break;
+    default:
+      break;
+  }
+}
+
+void SdlInput::HandleButton(Machine& machine, const SDL_Event& event) {
+  MovePointer(machine, event.button.x, event.button.y);
+  const bool down = event.type == SDL_MOUSEBUTTONDOWN;
+  if (event.button.button == SDL_BUTTON_LEFT) machine.Mouse().SetButton(kLeftButton, down);
+  if (event.button.button == SDL_BUTTON_RIGHT) machine.Mouse().SetButton(kRightButton, down);
+  if (event.button.button == SDL_BUTTON_MIDDLE) machine.Mouse().SetButton(kMiddleButton, down);
+}
+
+void SdlInput::MovePointer(Machine& machine, int windowX, int windowY) {
+  if (!window_.IsOpen()) return;
+  const ViewPoint pixel = window_.ScreenPointAt(windowX, windowY);
+  machine.Mouse().MoveTo(pixel.x, pixel.y);
+}
+
+}  // namespace tivro::pc

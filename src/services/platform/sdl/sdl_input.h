@@ -1,0 +1,54 @@
+// The window's input for the emulated PC: keys and typed text into the
+// keyboard buffer, the pointer and buttons into the mouse driver, and the
+// window's own events (close, resize, focus) handled alike whether or not
+// the front end takes input.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <utility>
+
+union SDL_Event;
+
+namespace tivro::pc {
+
+class Machine;
+class SdlWindow;
+
+// Called for every key, text or button event, before it is handled.
+using InputHook = std::function<void()>;
+
+class SdlInput {
+ public:
+  explicit SdlInput(SdlWindow& window) : window_(window) {}
+
+  // Handles every pending event; true when there was one.
+  bool Pump(Machine& machine);
+  // While a program runs beside the front end, keys, text, buttons and
+  // pointer moves are meant for nobody; only Alt+Enter still works.
+  void PumpWhileAway(Machine& machine);
+  // The program has ended: a button held when it started was released where
+  // nobody saw it.
+  void Back(Machine& machine);
+
+  // When the last event came, in SDL's milliseconds.
+  std::uint64_t LastEventMs() const { return lastEventMs_; }
+
+  void SetInputHook(InputHook hook) { inputHook_ = std::move(hook); }
+
+ private:
+  void Handle(Machine& machine, const SDL_Event& event);
+  bool HandleWindowLevel(Machine& machine, const SDL_Event& event);
+  void HandleWindowEvent(Machine& machine, const SDL_Event& event);
+  void HandleKeyDown(Machine& machine, const SDL_Event& event);
+  void HandleText(Machine& machine, const char* utf8);
+  void HandleButton(Machine& machine, const SDL_Event& event);
+  void MovePointer(Machine& machine, int windowX, int windowY);
+
+  SdlWindow& window_;
+  bool dropNextText_ = false;
+  std::uint64_t lastEventMs_ = 0;
+  InputHook inputHook_;
+};
+
+}  // namespace tivro::pc

@@ -1,0 +1,233 @@
+#include "services/platform/sdl/sdl_window.h"
+
+#include <SDL2/SDL.h>
+
+#include <algorithm>
+#include <string_view>
+
+#include "services/platform/arrow_pointer.h"
+#include "services/platform/machine.h"
+
+namespace tivro::pc {
+namespace {
+
+constexpr std::uint64_t kFrameMs = 16;  // present at most this often
+
+int InitialScale() {
+  SDL_Rect usable{};
+  if (SDL_GetDisplayUsableBounds(0, &usable) != 0) return 1;
+  constexpr int kDecoration = 64;  // title bar and panels
+  const int fit = std::min(usable.w / Vga::kWidth, (usable.h - kDecoration) / Vga::kHeight);
+  return std::max(fit, 1);
+}
+
+bool DrawsIntoMemory(const char* driver) {
+  const std::string name = driver ? driver : "";
+  return name == "offscreen" || name == "dummy" || name == "evdev";
+}
+
+// SDL falls back on drivers that draw into memory; those are no display for a
+// user, unless one was asked for by name.
+bool ShowsNothing(const char* driver) {
+  return DrawsIntoMemory(driver) && !SDL_GetHint(SDL_HINT_VIDEODRIVER);
+}
+
+// A 640x480 picture of 16 colours needs no graphics card: it is written
+// straight into the window's pixels, on X11 the server's shared memory. By
+// default SDL would pass them through an OpenGL texture, loading a whole
+// graphics driver for it (without a graphics card a software rasteriser of
+// over 80 MB) and taking a tenth of a second to start. Where there are no such
+// pixels (Wayland, KMS) the texture is the only way and SDL's choice stands.
+// A plain hint: SDL_FRAMEBUFFER_ACCELERATION in the environment still decides.
+void PreferPlainWindowPixels() {
+  const char* driver = SDL_GetCurrentVideoDriver();
+  if (std::string_view(driver ? driver : "") == "x11" || DrawsIntoMemory(driver)) {
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  }
+}
+
+}  // namespace
+
+bool SdlWindow::Open() {
+  if (window_) return true;
+  if (tried_) return false;
+  tried_ = true;
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
+  if (ShowsNothing(SDL_GetCurrentVideoDriver())) {
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    return false;
+  }
+  PreferPlainWindowPixels();
+  const int scale = InitialScale();
+  window_ = SDL_CreateWindow(title_.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                             Vga::kWidth * scale, Vga::kHeight * scale, SDL_WINDOW_RESIZABLE);
+  if (!window_ || !SDL_GetWindowSurface(window_)) {
+    Close();
+    return false;
+  }
+  SDL_SetWindowMinimumSize(window_, Vga::kWidth / 2, Vga::kHeight / 2);
+  SDL_ShowCursor(SDL_DISABLE);  // the driver's arrow is drawn instead
+  SDL_StartTextInput();
+  everOpened_ = true;
+  DrawAllAgain();
+  return true;
+}
+
+void SdlWindow::Close() {
+  if (shadow_) SDL_FreeSurface(shadow_);
+  if (window_) SDL_DestroyWindow(window_);
+  shadow_ = nullptr;
+  window_ = nullptr;
+  onScreen_.reset();
+  if (SDL_WasInit(SDL_INIT_VIDEO)) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+void SdlWindow::DrawAllAgain() {
+  shown_.reset();
+  onScreen_.reset();
+}
+
+void SdlWindow::ToggleFullScreen() {
+  if (!window_) return;
+  const bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) ==
+                    SDL_WINDOW_FULLSCREEN_DESKTOP;
+  SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+  DrawAllAgain();
+}
+
+void SdlWindow::Raise() {
+  if (window_) SDL_RaiseWindow(window_);
+}
+
+ViewPoint SdlWindow::ScreenPointAt(int windowX, int windowY) const {
+  const double ratio = OutputPerWindowPixel();
+  return CurrentViewport().ToImage(windowX * ratio, windowY * ratio);
+}
+
+void SdlWindow::WarpPointerTo(int screenX, int screenY) {
+  if (!window_ || SDL_GetMouseFocus() != window_) return;
+  const ViewPoint output = CurrentViewport().ToOutput(screenX, screenY);
+  const double ratio = OutputPerWindowPixel();
+  SDL_WarpMouseInWindow(window_, static_cast<int>(output.x / ratio),
+                        static_cast<int>(output.y / ratio));
+}
+
+std::optional<std::uint64_t> SdlWindow::MillisecondsToPresent() const {
+  if (!window_ || shown_) return std::nullopt;
+  const std::uint64_t due = lastPresentMs_ + kFrameMs;
+  const std::uint64_t now = SDL_GetTicks64();
+  return due > now ? due - now : 0;
+}
+
+SdlWindow::Shown SdlWindow::WhatToShow(Machine& machine) {
+  const MouseDriver& mouse = machine.Mouse();
+  Shown what;
+  what.generation = machine.Video().Generation();
+  what.pointer = machine.Video().Mode() == VideoMode::kGraphics && mouse.PointerVisible();
+  if (what.pointer) {
+    what.pointerX = mouse.X();
+    what.pointerY = mouse.Y();
+  }
+  return what;
+}
+
+void SdlWindow::PresentIfDue(Machine& machine) {
+  if (!window_) {
+    // A front end that never asked for the display still gets one for its graphics.
+    if (tried_ || machine.Video().Mode() != VideoMode::kGraphics || !Open()) return;
+  }
+  if (shown_ && *shown_ == WhatToShow(machine)) return;
+  if (SDL_GetTicks64() - lastPresentMs_ < kFrameMs) {
+    shown_.reset();  // due: the next chance after the frame presents it
+    return;
+  }
+  Present(machine);
+}
+
+void SdlWindow::Present(Machine& machine) {
+  lastPresentMs_ = SDL_GetTicks64();  // also paces retries when drawing fails
+  const Shown what = WhatToShow(machine);
+  if (picture_.indices.empty() || !shown_ || shown_->generation != what.generation) {
+    picture_ = machine.Video().Render();
+  }
+  frame_.assign(picture_.indices.begin(), picture_.indices.end());
+  if (what.pointer) {
+    OverlayArrowPointer(frame_, picture_.width, picture_.height, what.pointerX, what.pointerY);
+  }
+  SDL_Surface* surface = SDL_GetWindowSurface(window_);
+  if (!surface || !DrawFrame(surface)) return;
+  shown_ = what;
+  if (presentHook_) presentHook_(machine, picture_);
+}
+
+// Puts frame_ into the window where it differs from what the window shows.
+bool SdlWindow::DrawFrame(SDL_Surface* surface) {
+  const auto [target, fresh] = DrawingSurface(surface);
+  if (!target) return false;
+  const bool whole = fresh || !onScreen_ || onScreen_->surface != surface ||
+                     onScreen_->surfaceWidth != surface->w ||
+                     onScreen_->surfaceHeight != surface->h || onScreen_->width != picture_.width ||
+                     onScreen_->height != picture_.height || onScreen_->palette != picture_.palette;
+  const PixelBox all{0, 0, picture_.width, picture_.height};
+  const auto changed =
+      whole ? all : ChangedBox(onScreen_->indices, frame_, picture_.width, picture_.height);
+  if (!changed) return true;
+  if (whole) {
+    scaled_.emplace(Viewport::Fit(surface->w, surface->h, picture_.width, picture_.height));
+    SDL_FillRect(target, nullptr, SDL_MapRGB(target->format, 0, 0, 0));  // the bars
+  }
+  const OutputRect rect = scaled_->Covering(*changed);
+  if (SDL_LockSurface(target) != 0) return false;
+  scaled_->Draw(frame_, ColoursIn(target), rect, static_cast<std::uint8_t*>(target->pixels),
+                target->pitch);
+  SDL_UnlockSurface(target);
+  SDL_Rect update = whole ? SDL_Rect{0, 0, surface->w, surface->h}
+                          : SDL_Rect{rect.x, rect.y, rect.width, rect.height};
+  if (target != surface) SDL_BlitSurface(target, &update, surface, &update);
+  if (update.w > 0 && SDL_UpdateWindowSurfaceRects(window_, &update, 1) != 0) return false;
+  onScreen_ = OnScreen{{},      picture_.width, picture_.height, picture_.palette,
+                       surface, surface->w,     surface->h};
+  onScreen_->indices.swap(frame_);
+  return true;
+}
+
+// The window's own pixels when they are 32 bits wide, else a 32-bit copy that
+// is converted on the way; fresh when that copy has just been made.
+std::pair<SDL_Surface*, bool> SdlWindow::DrawingSurface(SDL_Surface* surface) {
+  if (surface->format->BytesPerPixel == 4) return {surface, false};
+  if (shadow_ && shadow_->w == surface->w && shadow_->h == surface->h) return {shadow_, false};
+  if (shadow_) SDL_FreeSurface(shadow_);
+  shadow_ = SDL_CreateRGBSurfaceWithFormat(0, surface->w, surface->h, 32, SDL_PIXELFORMAT_RGB888);
+  return {shadow_, true};
+}
+
+std::array<std::uint32_t, 16> SdlWindow::ColoursIn(const SDL_Surface* surface) const {
+  std::array<std::uint32_t, 16> colours{};
+  for (std::size_t i = 0; i < colours.size(); ++i) {
+    const auto& rgb = picture_.palette[i];
+    colours[i] = SDL_MapRGB(surface->format, rgb[0], rgb[1], rgb[2]);
+  }
+  return colours;
+}
+
+Viewport SdlWindow::CurrentViewport() const {
+  int width = 0;
+  int height = 0;
+  SDL_GetWindowSizeInPixels(window_, &width, &height);
+  const int imageWidth = picture_.width > 0 ? picture_.width : Vga::kWidth;
+  const int imageHeight = picture_.height > 0 ? picture_.height : Vga::kHeight;
+  return Viewport::Fit(width, height, imageWidth, imageHeight);
+}
+
+// Mouse events come in window units; on high-density screens the drawing has more pixels.
+double SdlWindow::OutputPerWindowPixel() const {
+  int windowWidth = 0;
+  int windowHeight = 0;
+  int outputWidth = 0;
+  int outputHeight = 0;
+  SDL_GetWindowSize(window_, &windowWidth, &windowHeight);
+  SDL_GetWindowSizeInPixels(window_, &outputWidth, &outputHeight);
+  return windowWidth > 0 && outputWidth > 0 ? static_cast<double>(outputWidth) / windowWidth : 1;
+}
+
+}  // namespace tivro::pc
