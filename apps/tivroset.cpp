@@ -10,6 +10,8 @@
 
 #include "frame/front_end.h"
 #include "installed_home.h"
+#include "screen/icon_image.h"
+#include "screen/picture_file.h"
 #include "services/platform/current_machine.h"
 #include "services/platform/machine.h"
 #include "services/platform/sdl/sdl_host.h"
@@ -61,6 +63,18 @@ took over.
 The home, the keys and the environment: man 7 tivro.
 )";
 
+constexpr int kIconSize = 64;
+
+// The window's icon is the desktop entry's, drawn from the home's picture;
+// without the picture the window has none.
+void TakeIconFromHome(tivro::pc::SdlHost& host, const std::string& home) {
+  try {
+    const tivro::Picture picture = tivro::LoadPicture(home + tivro::kIconPicture);
+    host.SetWindowIcon(kIconSize, tivro::IconPixels(picture, kIconSize));
+  } catch (const std::exception&) {
+  }
+}
+
 std::string CommandTail(int argc, char** argv) {
   std::string tail;
   for (int i = 1; i < argc; ++i) {
@@ -73,7 +87,9 @@ std::string CommandTail(int argc, char** argv) {
 int RunInWindow(std::string tail) {
   tivro::pc::SdlHost host;
   tivro::pc::Machine machine(host);
-  machine.SetHomeDirectory(tivro::apps::InstalledHome("tivroset").directory);
+  const std::string home = tivro::apps::InstalledHome("tivroset").directory;
+  machine.SetHomeDirectory(home);
+  TakeIconFromHome(host, home);
   machine.SetCommandTail(std::move(tail));
   tivro::pc::AttachPc(&machine);
   const int status = tivro::FrontEndMain();
