@@ -26,9 +26,11 @@ TEST(QuietStart, WithoutADisplayStandardErrorSaysWhyAndNoLibraryTalks) {
        "tivroset: TIVRO_SCALE=0 ignored: a whole number 1 to 16\n"},
   };
   for (const auto& c : cases) {
-    std::vector<std::string> arguments{"-u", "TIVRO_DEBUG", "-u", "SDL_VIDEODRIVER"};
+    // Without XDG_RUNTIME_DIR the Wayland library complains when SDL probes it.
+    std::vector<std::string> arguments{"-u", "TIVRO_DEBUG",    "-u", "SDL_VIDEODRIVER",
+                                       "-u", "XDG_RUNTIME_DIR"};
     arguments.insert(arguments.end(), c.environment.begin(), c.environment.end());
-    arguments.insert(arguments.end(), {"XDG_RUNTIME_DIR=/nonexistent", TIVRO_HOME_DIR "/tivroset"});
+    arguments.push_back(TIVRO_HOME_DIR "/tivroset");
     const auto result = testing::RunBuiltProgram("/usr/bin/env", arguments);
     SCOPED_TRACE(c.reason);
     EXPECT_EQ(result.status, 1);
