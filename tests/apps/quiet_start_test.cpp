@@ -30,7 +30,10 @@ TEST(QuietStart, WithoutADisplayStandardErrorSaysWhyAndNoLibraryTalks) {
     std::vector<std::string> arguments{"-u", "TIVRO_DEBUG",    "-u", "SDL_VIDEODRIVER",
                                        "-u", "XDG_RUNTIME_DIR"};
     arguments.insert(arguments.end(), c.environment.begin(), c.environment.end());
-    arguments.push_back(TIVRO_HOME_DIR "/tivroset");
+    // What the system's libraries keep for the whole run is theirs, not a leak of ours.
+    arguments.insert(arguments.end(), {"LSAN_OPTIONS=suppressions=" TIVRO_TEST_DIR
+                                       "/e2e/window_leaks.supp:print_suppressions=0",
+                                       TIVRO_HOME_DIR "/tivroset"});
     const auto result = testing::RunBuiltProgram("/usr/bin/env", arguments);
     SCOPED_TRACE(c.reason);
     EXPECT_EQ(result.status, 1);
