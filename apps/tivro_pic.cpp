@@ -126,8 +126,7 @@ void FromPng(const std::string& pngPath, const std::string& picturePath) {
   try {
     png = tivro::pc::DecodePng(bytes, tivro::pc::Vga::kWidth, tivro::pc::Vga::kHeight);
   } catch (const std::runtime_error& error) {
-    throw FileFailure{name, fmt::format("{} (the screen is {}x{})", error.what(),
-                                        tivro::pc::Vga::kWidth, tivro::pc::Vga::kHeight)};
+    throw FileFailure{name, error.what()};
   }
   std::string picture;
   try {
