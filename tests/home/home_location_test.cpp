@@ -6,6 +6,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -108,6 +109,30 @@ TEST_F(HomeLocation, WithoutTheInstalledSampleNothingIsMadeAndTheReasonSaysSo) {
   EXPECT_FALSE(fs::exists(PerUser()));
   EXPECT_THAT(choice.why, ::testing::HasSubstr(root_.File("usr/share/tivroset/tivro.dat")));
   EXPECT_EQ(pc::DataFileIn(choice.directory), std::nullopt);
+}
+
+}  // namespace
+}  // namespace tivro
+
+namespace tivro {
+namespace {
+
+TEST(HomeSearchPath, AHomeOtherThanTheProgramsGoesFirstOnPath) {
+  const std::string saved = std::getenv("PATH") ? std::getenv("PATH") : "";
+  const struct {
+    pc::HomeKind kind;
+    std::string expected;
+  } cases[] = {
+      {pc::HomeKind::kPortable, "/usr/bin:/bin"},
+      {pc::HomeKind::kNamed, "/home/u/tivro:/usr/bin:/bin"},
+      {pc::HomeKind::kPerUser, "/home/u/tivro:/usr/bin:/bin"},
+  };
+  for (const auto& c : cases) {
+    ::setenv("PATH", "/usr/bin:/bin", 1);
+    pc::PutHomeOnSearchPath({c.kind, "/home/u/tivro/", ""});
+    EXPECT_EQ(std::string(std::getenv("PATH")), c.expected);
+  }
+  ::setenv("PATH", saved.c_str(), 1);
 }
 
 }  // namespace

@@ -113,7 +113,8 @@ HomeChoice ChooseHome(const std::string& programDirectory, const InstalledSuite&
     return {HomeKind::kPortable, own, "the program's own directory"};
   }
   if (!environment.tivroHome.empty()) {
-    const std::string named = Slashed(environment.tivroHome);
+    // Made absolute now: the programs the front end starts run elsewhere.
+    const std::string named = Slashed(fs::absolute(environment.tivroHome).lexically_normal());
     return {HomeKind::kNamed, named, "the home named by TIVRO_HOME"};
   }
   if (const auto perUser = PerUserHome(environment)) return PerUserChoice(own, *perUser, suite);
