@@ -15,9 +15,8 @@
 #include "installed_home.h"
 #include "services/platform/headless/runner.h"
 #include "services/platform/headless/script.h"
-#include "services/platform/png_image.h"
+#include "services/platform/screenshot.h"
 #include "services/platform/stream_files.h"
-#include "services/runtime_error.h"
 #include "shell_conventions.h"
 
 namespace {
@@ -25,8 +24,6 @@ namespace {
 namespace headless = tivro::pc::headless;
 
 constexpr int kUsage = 2;
-constexpr int kTimedOut = 3;
-constexpr int kRunFailed = 4;
 
 // A script is a few lines typed by hand or made by a test.
 constexpr std::size_t kLargestScript = std::size_t{1} << 20;
@@ -159,32 +156,20 @@ headless::Options RunOptions(const Arguments& arguments) {
   return options;
 }
 
-void WriteShot(tivro::pc::Machine& machine, const std::string& path) {
-  const tivro::pc::ScreenImage image = machine.Video().Render();
-  const std::vector<tivro::pc::Rgb> palette(image.palette.begin(), image.palette.end());
-  try {
-    tivro::pc::WriteOutput(
-        path, tivro::pc::EncodeIndexedPng(image.width, image.height, image.indices, palette));
-  } catch (const std::exception& error) {
-    const std::string name = path == tivro::pc::kStandardStream ? "standard output" : path;
-    throw std::runtime_error(fmt::format("screenshot {}: {}", name, error.what()));
-  }
-}
-
 int Run(const Arguments& arguments) {
   headless::Runner runner(Steps(arguments), RunOptions(arguments));
   const int status = runner.Run(tivro::FrontEndMain);
-  const std::string& reason = runner.EndReason();
-  if (reason == "error") {
+  const auto reason = runner.EndReason();
+  if (reason == headless::StopReason::kError) {
     fmt::print(stderr, "tivroset-run: the run was stopped by the error above\n");
-    return kRunFailed;
+    return status;
   }
   // The screen as the run left it, also when the front end ended by itself.
-  if (!arguments.shot.empty()) WriteShot(runner.Pc(), arguments.shot);
-  if (reason == "timeout") {
+  if (!arguments.shot.empty())
+    tivro::pc::WriteScreenshot(runner.Pc().Video().Render(), arguments.shot);
+  if (reason == headless::StopReason::kTimeout) {
     fmt::print(stderr, "tivroset-run: stopped after {} ms of virtual time (--max-ms)\n",
                arguments.maxMs);
-    return kTimedOut;
   }
   return status;
 }
@@ -209,6 +194,6 @@ int main(int argc, char** argv) {
     return kUsage;
   } catch (const std::exception& error) {
     fmt::print(stderr, "tivroset-run: {}\n", error.what());
-    return kRunFailed;
+    return headless::KindOf(headless::StopReason::kError).exitStatus;
   }
 }

@@ -7,10 +7,10 @@
 #    display when Xvfb is installed (TIVRO_MEASURE_WINDOW=0 skips it).
 # Each time is the median of RUNS runs.
 #
-# Usage: bench/measure.sh [BUILD_DIR [RUNS]]   (a Release build, default build/p6rel; 31)
+# Usage: bench/measure.sh [BUILD_DIR [RUNS]]   (default build/bench, the bench preset; 31)
 set -euo pipefail
 cd "$(dirname "$0")/.."
-build=$(realpath "${1:-build/p6rel}")
+build=$(realpath "${1:-build/bench}")
 runs=${2:-31}
 run=$build/home/tivroset-run
 window=$build/home/tivroset

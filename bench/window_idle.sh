@@ -7,10 +7,10 @@
 # field editor, so that the click's speaker has closed again). Bound: no periodic wake-ups, that is
 # fewer than one a second.
 #
-# Usage: bench/window_idle.sh [BUILD_DIR [SECONDS]]   (a Release build, default build/wrel; 10)
+# Usage: bench/window_idle.sh [BUILD_DIR [SECONDS]]   (default build/bench, the bench preset; 10)
 set -euo pipefail
 cd "$(dirname "$0")/.."
-build=$(realpath "${1:-build/wrel}")
+build=$(realpath "${1:-build/bench}")
 seconds=${2:-10}
 [ -x "$build/home/tivroset" ] || { echo "window_idle.sh: $build/home/tivroset is not built" >&2; exit 1; }
 source bench/window_session.sh

@@ -6,10 +6,10 @@
 # from exec to exit. The two alternate RUNS times; the medians are compared
 # with the bound of 1.3.
 #
-# Usage: bench/window_start.sh [BUILD_DIR [RUNS]]   (a Release build, default build/wrel; 20)
+# Usage: bench/window_start.sh [BUILD_DIR [RUNS]]   (default build/bench, the bench preset; 20)
 set -euo pipefail
 cd "$(dirname "$0")/.."
-build=$(realpath "${1:-build/wrel}")
+build=$(realpath "${1:-build/bench}")
 runs=${2:-20}
 minimal=$build/bench/minimal_sdl_window
 probe=$build/bench/window_probe

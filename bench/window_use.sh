@@ -12,11 +12,11 @@
 # (16 ms); peak memory under 64 MB; every key and click shown. Exit status
 # 1 when one is missed.
 #
-# Usage: bench/window_use.sh [BUILD_DIR [SECONDS]]   (a Release build, default build/wrel; 10)
+# Usage: bench/window_use.sh [BUILD_DIR [SECONDS]]   (default build/bench, the bench preset; 10)
 #        WINDOW_SCREEN=3840x2160x24 bench/window_use.sh   (a larger screen, a larger scale)
 set -euo pipefail
 cd "$(dirname "$0")/.."
-build=$(realpath "${1:-build/wrel}")
+build=$(realpath "${1:-build/bench}")
 seconds=${2:-10}
 probe=$build/bench/window_probe
 [ -x "$probe" ] || { echo "window_use.sh: $probe is not built" >&2; exit 1; }

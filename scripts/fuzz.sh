@@ -7,7 +7,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 seconds=${TIVRO_FUZZ_SECONDS:-20}
-build=build/fuzz
+build=build/fuzz  # the preset's build tree (CMakePresets.json)
 targets=(settings_loader_fuzz picture_decoder_fuzz)
 
 sudo=()
@@ -26,10 +26,9 @@ if [ ! -f "$fuzzer_runtime" ]; then
   install "libclang-rt-$(clang++ -dumpversion | cut -d. -f1)-dev"
 fi
 
-cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \
-  -DTIVRO_FUZZ=ON
+cmake --preset fuzz
 # The whole project, so that it keeps compiling with clang too.
-cmake --build "$build"
+cmake --build --preset fuzz
 
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
@@ -44,7 +43,8 @@ for target in "${targets[@]}"; do
     -artifact_prefix="$build/$target-")
   [ -f "tests/fuzz/$target.dict" ] && options+=(-dict="tests/fuzz/$target.dict")
   echo "Fuzzing $target for ${seconds}s"
-  if "$build/tests/fuzz/$target" "$corpus" "${options[@]}" >"$work/$target.log" 2>&1; then
+  # A hang past the fuzzing time fails the run instead of stalling it.
+  if timeout "$((seconds + 120))" "$build/tests/fuzz/$target" "$corpus" "${options[@]}" >"$work/$target.log" 2>&1; then
     grep '^Done' "$work/$target.log" || true
     passed=$((passed + 1))
   else

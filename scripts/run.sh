@@ -5,9 +5,9 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh build
-build=$(pwd)/build/release
-cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DTIVRO_BUILD_TESTS=OFF -DTIVRO_BUILD_BENCH=OFF
-cmake --build "$build"
+build=$(pwd)/build/release  # the preset's build tree (CMakePresets.json)
+cmake --preset release
+cmake --build --preset release
 
 home=$build/home
 shot=$build/setup-screen.png

@@ -7,14 +7,13 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-build=build/valgrind
+build=build/valgrind  # the preset's build tree (CMakePresets.json)
 if ! command -v valgrind >/dev/null; then
   echo "valgrind: not installed (scripts/install-deps.sh installs it)" >&2
   exit 1
 fi
-cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DTIVRO_WERROR=ON -DTIVRO_SANITIZE=OFF \
-  -DTIVRO_BUILD_TESTS=OFF -DTIVRO_BUILD_BENCH=OFF >/dev/null
-cmake --build "$build" --target tivroset-run tivro_home
+cmake --preset valgrind >/dev/null
+cmake --build --preset valgrind
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT

@@ -143,7 +143,7 @@ bool Holds(const ChainEntry& entry) {
   return triggered && (entry.applies == nullptr || entry.applies());
 }
 
-// Steps 1 to 5 of a pass.
+// The start of a pass: the mouse status and one key, if any, read afresh.
 void ReadInput() {
   program.keyText.clear();
   program.extKeyCode = 0;

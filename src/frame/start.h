@@ -10,8 +10,8 @@ inline constexpr std::string_view kNoVgaMessage =
     "                 Eine VGA-Grafikkarte wird ben\x94tigt !!!";
 inline constexpr std::string_view kNoDataFileMessage = "Datendatei fehlt !";
 
-// Steps 1 to 8: kits, help topics, mouse state, command line, the VGA check.
-// kLoadSettings to go on, kEnd when there is no VGA.
+// Sets up the kits, the help topics, the mouse state and the command line,
+// then checks for VGA: kLoadSettings to go on, kEnd when there is none.
 Next StartFrontEnd();
 
 // Reads the data file into the settings and sets the graphics mode for the

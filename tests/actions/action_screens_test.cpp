@@ -20,7 +20,7 @@ using testing::MatchesGoldenImage;
 using testing::SampleWith;
 
 std::string Expected(std::string_view name) {
-  return std::string(TIVRO_TEST_DIR) + "/actions_data/expected/" + std::string(name) + ".png";
+  return std::string(TIVRO_TEST_DIR) + "/actions/expected/" + std::string(name) + ".png";
 }
 
 // A headless host that keeps the screen as it stood when the front end began
@@ -92,7 +92,7 @@ TEST(ActionScreens, DuringAndAfterSaveAndDefaults) {
     double messageWait;  // the message stands on the button during this wait
   } cases[] = {
       {"defaults", SampleWith(testing::NotDefaults()), "key W", 0.5},
-      {"save", testing::Sample(), "key S", 0.3},
+      {"save", testing::SampleBytes(), "key S", 0.3},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

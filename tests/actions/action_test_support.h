@@ -1,5 +1,5 @@
-// Helpers of the action tests: data files with some lines replaced, and the
-// event log read as the short milestones it records in order.
+// Helpers of the action tests: data files that differ from the defaults, and
+// the event log read as the short milestones it records in order.
 #pragma once
 
 #include <filesystem>
@@ -11,35 +11,9 @@
 #include <vector>
 
 #include "support/front_end_run.h"
-#include "support/scratch_directory.h"
+#include "support/sample_data_file.h"
 
 namespace tivro::testing {
-
-// Line number (1..78) to its new text, without the line end.
-using DataLines = std::map<int, std::string>;
-
-// The file with the given lines replaced; every line ends with CR LF.
-inline std::string WithLines(std::string_view file, const DataLines& lines) {
-  std::string result;
-  std::size_t begin = 0;
-  for (int number = 1; begin < file.size(); ++number) {
-    const std::size_t end = file.find("\r\n", begin);
-    const std::size_t next = end == std::string_view::npos ? file.size() : end + 2;
-    const auto replacement = lines.find(number);
-    result += replacement != lines.end() ? replacement->second + "\r\n"
-                                         : std::string(file.substr(begin, next - begin));
-    begin = next;
-  }
-  return result;
-}
-
-inline std::string Sample() {
-  return ScratchDirectory::ReadFile(std::filesystem::path(TIVRO_ASSETS_DIR) / "tivro.dat");
-}
-
-inline std::string SampleWith(const DataLines& lines) {
-  return WithLines(Sample(), lines);
-}
 
 // Every line the defaults set, holding something else, row F2 with 30
 // characters. The sample holds the defaults themselves in these lines.

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "actions/action_test_support.h"
+#include "frame/hooked_run.h"
 #include "support/front_end_run.h"
 
 namespace tivro {
@@ -19,6 +20,16 @@ std::vector<std::string> ViewerCommands(const FrontEndRun& run) {
   std::vector<std::string> commands;
   for (const auto& event : run.Events("run")) commands.push_back(event["cmd"]);
   return commands;
+}
+
+// ESC typed while the viewer is up waits in the keyboard buffer; the drawing
+// of the setup screen after help empties the buffer, so the ESC does not leave.
+TEST(Help, KeysTypedWhileTheViewerIsUpAreDropped) {
+  FrontEndRun run;
+  testing::HookedRun hooked(run, "key F1");
+  hooked.host.afterCommand = [](pc::Machine& machine) { machine.Keyboard().Push({27, 1}); };
+  EXPECT_EQ(hooked.Run(), testing::HookedRun::kStopped);  // still waiting when the script ran out
+  EXPECT_EQ(ViewerCommands(run).size(), 1u);
 }
 
 std::string RowPoint(int formRow) {

@@ -11,7 +11,7 @@ namespace {
 
 using testing::FrontEndRun;
 using testing::Milestones;
-using testing::Sample;
+using testing::SampleBytes;
 
 // The milestones after the event loop was last entered (the mouse ranges set).
 std::vector<std::string> SinceTheLastReentry(const FrontEndRun& run) {
@@ -49,7 +49,7 @@ TEST(Leaving, EveryWayOutLeavesTheFileAsItWas) {
     // so a front end that came back would end with the script.
     EXPECT_EQ(run.Run("key F10\n" + c.step), 0);
     EXPECT_EQ(SinceTheLastReentry(run), c.milestones);
-    EXPECT_EQ(run.DataFile(), Sample());
+    EXPECT_EQ(run.DataFile(), SampleBytes());
   }
 }
 

@@ -16,7 +16,7 @@ namespace {
 
 using testing::DataLines;
 using testing::FrontEndRun;
-using testing::Sample;
+using testing::SampleBytes;
 using testing::SampleWith;
 
 struct Toggle {
@@ -56,8 +56,8 @@ TEST(PackingOptions, OneFlipSavesTheOtherValueAndTwoGiveBackTheFile) {
   for (const Toggle& toggle : Toggles()) {
     for (const std::string& trigger : toggle.triggers) {
       SCOPED_TRACE(std::string(toggle.name) + ": " + trigger);
-      EXPECT_EQ(SavedAfter(Sample(), trigger), SampleWith(toggle.flippedOnce));
-      EXPECT_EQ(SavedAfter(Sample(), trigger + "\n" + trigger), Sample());
+      EXPECT_EQ(SavedAfter(SampleBytes(), trigger), SampleWith(toggle.flippedOnce));
+      EXPECT_EQ(SavedAfter(SampleBytes(), trigger + "\n" + trigger), SampleBytes());
     }
   }
 }
@@ -118,7 +118,7 @@ TEST(PackingOptions, HeldButtonFlipsAgainAfterAboutAThirdOfASecond) {
   ASSERT_GE(pressed.size(), flips.size());
   for (std::size_t i = 0; i < flips.size(); ++i) EXPECT_EQ(pressed[i], 275) << "flip " << i;
   const bool flippedOddTimes = flips.size() % 2 == 1;
-  EXPECT_EQ(run.DataFile(), flippedOddTimes ? SampleWith(Toggles()[0].flippedOnce) : Sample());
+  EXPECT_EQ(run.DataFile(), flippedOddTimes ? SampleWith(Toggles()[0].flippedOnce) : SampleBytes());
 }
 
 }  // namespace

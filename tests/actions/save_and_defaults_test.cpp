@@ -11,7 +11,7 @@ namespace {
 
 using testing::DataLines;
 using testing::FrontEndRun;
-using testing::Sample;
+using testing::SampleBytes;
 using testing::SampleWith;
 
 // Lines the defaults leave alone, changed too, so that keeping them shows.
@@ -88,7 +88,7 @@ TEST(Save, ClickOnTheButtonSavesButNotPastItsHitArea) {
     FrontEndRun run;
     run.Home().Write("tivro.dat", changed);
     EXPECT_EQ(run.Run("click left " + std::to_string(click.x) + " 440"), 0);
-    EXPECT_EQ(run.DataFile(), click.saves ? Sample() : changed);
+    EXPECT_EQ(run.DataFile(), click.saves ? SampleBytes() : changed);
   }
 }
 

@@ -5,6 +5,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -12,7 +13,6 @@
 
 #include "e2e/x_session.h"
 #include "services/platform/png_image.h"
-#include "services/platform/sdl/sdl_viewport.h"
 #include "support/run_program.h"
 #include "support/scratch_directory.h"
 
@@ -28,18 +28,22 @@ struct Size {
   bool operator==(const Size&) const = default;
 };
 
-// Pixels that differ from the screenshot scaled into the picture's viewport;
-// the pointer's square at the start position is left aside.
+// Pixels that differ from the screenshot scaled by the largest whole number
+// that fits the window and centred; the pointer's square at the start
+// position is left aside.
 int Differences(const WindowPicture& window, const pc::PngImage& shot) {
-  const pc::Viewport view = pc::Viewport::Fit(window.width, window.height, 640, 480);
+  const int scale = std::max(1, std::min(window.width / 640, window.height / 480));
+  const int left = (window.width - 640 * scale) / 2;
+  const int top = (window.height - 480 * scale) / 2;
   int differing = 0;
   for (int y = 0; y < 480; ++y) {
     for (int x = 0; x < 640; ++x) {
       if (x >= 320 && x < 336 && y >= 360 && y < 376) continue;
-      const pc::ViewPoint at = view.ToOutput(x, y);
-      const pc::Rgb& shown = window.pixels[static_cast<std::size_t>(at.y) * window.width +
-                                           static_cast<std::size_t>(at.x)];
-      if (shown != shot.palette[shot.indices[static_cast<std::size_t>(y) * 640 + x]]) ++differing;
+      const std::size_t at = static_cast<std::size_t>(top + y * scale + scale / 2) * window.width +
+                             static_cast<std::size_t>(left + x * scale + scale / 2);
+      if (window.pixels[at] != shot.palette[shot.indices[static_cast<std::size_t>(y) * 640 + x]]) {
+        ++differing;
+      }
     }
   }
   return differing;

@@ -12,8 +12,8 @@
 #include "frame/hooked_run.h"
 #include "screen/picture_file.h"
 #include "services/runtime_error.h"
-#include "settings/data_file_samples.h"
 #include "support/front_end_run.h"
+#include "support/sample_data_file.h"
 
 namespace tivro {
 namespace {
@@ -43,18 +43,6 @@ void ExpectStartOutcome(FrontEndRun& run, int error) {
   EXPECT_EQ(testing::Modes(run).back(), "text");
 }
 
-std::string EndingEveryLineWith(std::string_view end) {
-  std::string bytes;
-  for (const std::string& line : testing::SampleLines()) bytes += line + std::string(end);
-  return bytes;
-}
-
-std::string TenThousandLines() {
-  std::vector<std::string> lines = testing::SampleLines();
-  while (lines.size() < 10'000) lines.push_back("Zeile " + std::to_string(lines.size() + 1));
-  return testing::JoinLines(lines);
-}
-
 TEST(BadDataFileAtStart, LoadsOrShowsItsErrorAndLeaves) {
   const std::string megabyte(std::size_t{1} << 20, 'x');
   const struct {
@@ -62,12 +50,12 @@ TEST(BadDataFileAtStart, LoadsOrShowsItsErrorAndLeaves) {
     std::string bytes;
     int error;
   } cases[] = {
-      {"10 000 lines", TenThousandLines(), kLoads},
+      {"10 000 lines", testing::SampleGrownTo(10'000), kLoads},
       {"a megabyte as F5's value", testing::SampleWith({{22, megabyte}}), kLoads},
       {"a megabyte as the text header", testing::SampleWith({{70, megabyte}}), kLoads},
       {"a megabyte of digits", testing::SampleWith({{1, std::string(1 << 20, '7')}}), kOverflow},
-      {"CR-only line ends", EndingEveryLineWith("\r"), kLoads},
-      {"LF-only line ends", EndingEveryLineWith("\n"), kInputPastEnd},
+      {"CR-only line ends", testing::SampleEndingEveryLineWith("\r"), kLoads},
+      {"LF-only line ends", testing::SampleEndingEveryLineWith("\n"), kInputPastEnd},
       {"an empty file", "", kInputPastEnd},
       {"an end-of-file mark only", "\x1a", kInputPastEnd},
   };

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "support/front_end_run.h"
+#include "support/sample_data_file.h"
 #include "support/scratch_directory.h"
 
 namespace tivro {
@@ -102,7 +103,7 @@ class ShellSyntax : public ::testing::TestWithParam<const char*> {
 TEST_P(ShellSyntax, ArrivesAsPlainArgumentsOfTheNamedProgram) {
   const std::string text = GetParam();
   FrontEndRun run;
-  run.Home().Write("tivro.dat", testing::SampleWithLine(15, text));
+  run.Home().Write("tivro.dat", testing::SampleWith({{15, text}}));
   run.Options().executeCommands = true;
   run.Options().commandTail = "abc " + text;
   {

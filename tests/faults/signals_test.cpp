@@ -17,8 +17,8 @@
 
 #include "faults/directory_entries.h"
 #include "services/platform/dos_file_io.h"
-#include "settings/data_file_samples.h"
 #include "support/run_program.h"
+#include "support/sample_data_file.h"
 #include "support/scratch_directory.h"
 
 namespace tivro {

@@ -12,6 +12,7 @@
 #include "services/runtime_error.h"
 #include "settings/settings.h"
 #include "support/front_end_run.h"
+#include "support/sample_data_file.h"
 #include "support/golden_image.h"
 
 namespace tivro {
@@ -26,15 +27,9 @@ using Texts = std::vector<std::string>;
 const std::string kMessage7 = " Fehlernummer:  7 \r\n";
 const std::string kMemoryText = "Der Speicher reicht nicht aus\r\n";
 
-// The data file without its last line: reading field 78 runs past its end.
-std::string SampleWithoutLastLine() {
-  const std::string sample = testing::SampleWithLine(78, "");
-  return sample.substr(0, sample.size() - 2);
-}
-
 TEST(ErrorHandler, AShortDataFileFailsTwiceAndThenEndsTheRestarts) {
   FrontEndRun run;
-  run.Home().Write("tivro.dat", SampleWithoutLastLine());
+  run.Home().Write("tivro.dat", testing::SampleWithoutLastLine());
   EXPECT_EQ(run.Run("key Esc"), 1);
   EXPECT_EQ(testing::Errors(run), (Numbers{62, 62}));
   EXPECT_EQ(testing::Printed(run), (Texts{" Fehlernummer:  62 \r\n", " Fehlernummer:  62 \r\n"}));

@@ -44,7 +44,7 @@ inline std::string TextRow(pc::Machine& machine, int row) {
 
 // The reviewed image of a front-end screen.
 inline std::string ExpectedScreen(std::string_view name) {
-  return std::string(TIVRO_TEST_DIR) + "/setup_screen_data/expected/" + std::string(name) + ".png";
+  return std::string(TIVRO_TEST_DIR) + "/screen/expected/" + std::string(name) + ".png";
 }
 
 }  // namespace tivro::testing

@@ -1,7 +1,8 @@
 // A headless run of the front end on a host that can do what no script step
 // can: close the window once the script is used up, step in at the first
-// timed wait (to fail it, for instance, as an exhausted memory would), and
-// fail every command as one that cannot be started.
+// timed wait (to fail it, for instance, as an exhausted memory would), fail
+// every command as one that cannot be started, and act once a command has run
+// (to type while the help viewer is up, say).
 #pragma once
 
 #include <cstdint>
@@ -28,7 +29,9 @@ class HookedHost : public pc::headless::HeadlessHost {
       HeadlessHost::KeyboardIdle(machine);
     } catch (const pc::headless::Stop& stop) {
       // A front end that ignored the closed window would wait here for ever.
-      if (!closeAtScriptEnd || stop.reason != "script-end" || ++readsAfterClose_ > 100) throw;
+      if (!closeAtScriptEnd || stop.reason != pc::headless::StopReason::kScriptEnd ||
+          ++readsAfterClose_ > 100)
+        throw;
       machine.RequestLeave();
     }
   }
@@ -39,16 +42,22 @@ class HookedHost : public pc::headless::HeadlessHost {
   }
 
   int Run(pc::Machine& machine, const pc::CommandLine& command, pc::RunMode mode) override {
-    if (!commandsFailWith) return HeadlessHost::Run(machine, command, mode);
-    // A front end that keeps trying would do so for ever, without virtual time passing.
-    if (++failedCommands_ > 100)
-      throw pc::headless::Stop{"error", "commands tried again and again"};
-    RaiseError(*commandsFailWith, "cannot start " + command.text);
+    if (commandsFailWith) {
+      // A front end that keeps trying would do so for ever, without virtual time passing.
+      if (++failedCommands_ > 100)
+        throw pc::headless::Stop{pc::headless::StopReason::kError,
+                                 "commands tried again and again"};
+      RaiseError(*commandsFailWith, "cannot start " + command.text);
+    }
+    const int status = HeadlessHost::Run(machine, command, mode);
+    if (afterCommand) afterCommand(machine);
+    return status;
   }
 
   bool closeAtScriptEnd = false;
   std::function<void()> atFirstWait;
   std::optional<int> commandsFailWith;  // the error number of every command
+  std::function<void(pc::Machine&)> afterCommand;
 
  private:
   int readsAfterClose_ = 0;

@@ -10,6 +10,7 @@
 #include "frame/program_state.h"
 #include "settings/settings.h"
 #include "support/front_end_run.h"
+#include "support/sample_data_file.h"
 
 namespace tivro {
 namespace {
@@ -55,7 +56,7 @@ struct Case {
 void Check(const Case& c) {
   SCOPED_TRACE(c.what);
   FrontEndRun run;
-  if (c.stored) run.Home().Write("tivro.dat", testing::SampleWithLine(c.row.dataLine, *c.stored));
+  if (c.stored) run.Home().Write("tivro.dat", testing::SampleWith({{c.row.dataLine, *c.stored}}));
   ASSERT_EQ(run.Run(std::string("key ") + c.row.key + "\n" + c.keys), 0);
   if (c.accepted) {
     EXPECT_EQ(program.editRow, 0) << "still editing";

@@ -3,7 +3,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "settings/data_file_samples.h"
+#include "support/sample_data_file.h"
 
 namespace tivro {
 namespace {
@@ -12,18 +12,11 @@ using ::testing::AllOf;
 using ::testing::Contains;
 using ::testing::HasSubstr;
 using testing::SampleBytes;
-using testing::SampleLines;
 using testing::SampleWith;
 
 std::string WithLineFeedsOnly(std::string bytes) {
   for (std::size_t at = 0; (at = bytes.find("\r\n", at)) != std::string::npos;) bytes.erase(at, 1);
   return bytes;
-}
-
-std::string WithoutLastLine() {
-  std::vector<std::string> lines = SampleLines();
-  lines.pop_back();
-  return testing::JoinLines(lines);
 }
 
 TEST(DataFileCheck, TheSampleIsClean) {
@@ -51,7 +44,8 @@ TEST(DataFileCheck, ReportsWhatTheFrontEndWouldDoSilently) {
       {SampleBytes() + "mehr\r\nnoch mehr", {"2 line(s) after line 78 are never read"}},
       {SampleBytes() + "\x1a", {"the end-of-file mark after the last field"}},
       {SampleBytes().substr(0, SampleBytes().size() - 2), {"the last line has no line end"}},
-      {WithoutLastLine(), {"field 78 (keptNumber9) fails: error 62: input past the end of the file (line 78)"}},
+      {testing::SampleWithoutLastLine(),
+       {"field 78 (keptNumber9) fails: error 62: input past the end of the file (line 78)"}},
       {WithLineFeedsOnly(SampleBytes()),
        {"78 line end(s) are a line feed alone",
         "field 1 (keptNumber1) ends inside the line; \"0 "}},

@@ -7,18 +7,16 @@
 #include <vector>
 
 #include "services/runtime_error.h"
-#include "settings/data_file_samples.h"
 #include "settings/field_table.h"
 #include "settings/settings_writer.h"
 #include "support/error_of.h"
 #include "support/null_host.h"
+#include "support/sample_data_file.h"
 #include "support/scratch_directory.h"
 
 namespace tivro {
 namespace {
 
-using testing::JoinLines;
-using testing::SampleLines;
 using testing::SampleWith;
 
 // A field's value in the form the writer gives it, so expectations read like the file.
@@ -55,7 +53,7 @@ TEST(SettingsReader, ReadsTheSampleIntoTheNamedFields) {
 
 struct ReadCase {
   const char* what;
-  std::vector<std::pair<int, std::string>> lines;             // replaced lines of the sample
+  testing::DataLines lines;                                   // replaced lines of the sample
   std::vector<std::pair<const char*, std::string>> expected;  // field and its written form
 };
 
@@ -66,9 +64,7 @@ void PrintTo(const ReadCase& c, std::ostream* os) {
 class ReadingRules : public ::testing::TestWithParam<ReadCase> {};
 
 TEST_P(ReadingRules, GiveTheFieldsAsWritten) {
-  std::vector<std::string> lines = SampleLines();
-  for (const auto& [line, text] : GetParam().lines) lines.at(line - 1) = text;
-  const Settings record = Read(JoinLines(lines));
+  const Settings record = Read(SampleWith(GetParam().lines));
   for (const auto& [name, text] : GetParam().expected)
     EXPECT_EQ(Written(record, name), text) << name;
 }
@@ -132,9 +128,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return "Case" + std::to_string(info.index); });
 
 TEST(SettingsReader, FailsWithInputPastEndWhenFieldsAreMissing) {
-  std::vector<std::string> lines = SampleLines();
-  lines.pop_back();
-  const std::string seventySeven = JoinLines(lines);
+  const std::string seventySeven = testing::SampleWithoutLastLine();
   const struct {
     std::string bytes;
     int error;
@@ -155,9 +149,7 @@ TEST(SettingsReader, FailsWithInputPastEndWhenFieldsAreMissing) {
 }
 
 TEST(SettingsReader, AnEndOfFileMarkInsideAFieldEndsIt) {
-  std::vector<std::string> lines = SampleLines();
-  lines.pop_back();
-  const Settings record = Read(JoinLines(lines) +
+  const Settings record = Read(testing::SampleWithoutLastLine() +
                                "7\x1a"
                                "8\r\n");
   EXPECT_EQ(record.keptNumber9, 7.0f);

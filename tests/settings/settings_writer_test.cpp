@@ -11,11 +11,11 @@
 
 #include "services/platform/dos_file_io.h"
 #include "services/runtime_error.h"
-#include "settings/data_file_samples.h"
 #include "settings/number_form.h"
 #include "settings/settings_reader.h"
 #include "support/error_of.h"
 #include "support/null_host.h"
+#include "support/sample_data_file.h"
 #include "support/scratch_directory.h"
 
 namespace tivro {

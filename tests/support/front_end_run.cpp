@@ -49,18 +49,4 @@ std::vector<nlohmann::json> FrontEndRun::Events(std::string_view kind) const {
   return events;
 }
 
-std::string SampleWithLine(int number, std::string_view text) {
-  const std::string sample =
-      ScratchDirectory::ReadFile(std::filesystem::path(TIVRO_ASSETS_DIR) / "tivro.dat");
-  std::string result;
-  std::size_t begin = 0;
-  for (int line = 1; begin < sample.size(); ++line) {
-    const std::size_t end = sample.find("\r\n", begin);
-    const std::size_t next = end == std::string::npos ? sample.size() : end + 2;
-    result += line == number ? std::string(text) + "\r\n" : sample.substr(begin, next - begin);
-    begin = next;
-  }
-  return result;
-}
-
 }  // namespace tivro::testing

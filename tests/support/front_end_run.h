@@ -39,7 +39,4 @@ class FrontEndRun {
   std::unique_ptr<pc::headless::Runner> runner_;
 };
 
-// The sample data file with line `number` (1..78) replaced.
-std::string SampleWithLine(int number, std::string_view text);
-
 }  // namespace tivro::testing

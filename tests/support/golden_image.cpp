@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "services/platform/png_image.h"
+#include "services/platform/screenshot.h"
 
 namespace tivro::testing {
 namespace {
@@ -33,6 +34,11 @@ int CountDifferences(const pc::ScreenImage& actual, const pc::PngImage& expected
   return differing;
 }
 
+void WriteScreenPng(const pc::ScreenImage& image, const std::string& path) {
+  std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+  pc::WriteScreenshot(image, path);
+}
+
 }  // namespace
 
 pc::ScreenImage ScreenOfShot(const std::string& png) {
@@ -42,12 +48,6 @@ pc::ScreenImage ScreenOfShot(const std::string& png) {
     screen.palette[i] = shot.palette[i];
   }
   return screen;
-}
-
-void WriteScreenPng(const pc::ScreenImage& image, const std::string& path) {
-  std::filesystem::create_directories(std::filesystem::path(path).parent_path());
-  const std::vector<pc::Rgb> palette(image.palette.begin(), image.palette.end());
-  pc::WriteIndexedPng(path, image.width, image.height, image.indices, palette);
 }
 
 ::testing::AssertionResult MatchesGoldenImage(const pc::ScreenImage& actual,

@@ -20,7 +20,4 @@ namespace tivro::testing {
 // A screenshot file as the screen it shows, to compare like a rendered one.
 pc::ScreenImage ScreenOfShot(const std::string& png);
 
-// Writes a rendered screen as the indexed PNG the screenshots use.
-void WriteScreenPng(const pc::ScreenImage& image, const std::string& path);
-
 }  // namespace tivro::testing

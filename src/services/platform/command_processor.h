@@ -10,6 +10,9 @@
 
 namespace tivro::pc {
 
+class Machine;
+enum class RunMode;
+
 // A command line taken apart: the first word names the program, the rest is
 // split at blanks (Cp437Words). Words are in the system's form, converted
 // from code page 437 (Cp437ToSystemText), so paths and tails that came from
@@ -68,11 +71,6 @@ void RunInPlace(const std::string& path, const CommandLine& command);
 inline constexpr std::string_view kProgramNotFound = "Befehl oder Dateiname nicht gefunden";
 inline constexpr int kNotFoundStatus = 127;
 
-}  // namespace tivro::pc
-
-namespace tivro::pc {
-class Machine;
-enum class RunMode;
 // What a host does to really run a command: look it up, report a missing
 // program on the screen (and so on standard error), run it. In place, the
 // process is replaced; the result is then only ever the not-found status.
@@ -81,4 +79,5 @@ int ExecuteCommand(Machine& machine, const CommandLine& command, RunMode mode);
 // program is reported at once and gives a process already finished with the
 // not-found status, an empty command one finished with 0.
 ChildProcess StartCommand(Machine& machine, const CommandLine& command);
+
 }  // namespace tivro::pc

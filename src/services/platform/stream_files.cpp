@@ -85,6 +85,10 @@ std::string ReadInput(const std::string& name, std::size_t limit) {
   }
 }
 
+bool IsStreamOutput(const std::string& name) {
+  return StandardStream(name) >= 0 || IsStreamPath(name);
+}
+
 void WriteOutput(const std::string& name, std::string_view bytes) {
   if (const int standard = StandardStream(name); standard >= 0) {
     std::fflush(nullptr);

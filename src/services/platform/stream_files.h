@@ -24,6 +24,9 @@ class InputTooLarge : public std::runtime_error {
 // (the caller names the file).
 std::string ReadInput(const std::string& name, std::size_t limit);
 
+// Whether WriteOutput writes the name as a stream rather than a file.
+bool IsStreamOutput(const std::string& name);
+
 // Writes the bytes to standard output for "-", to /dev/stdout or /dev/stderr
 // as those streams, to a device or pipe as it is, and into any other path
 // through ReplaceFile, so that a failure leaves the old file.

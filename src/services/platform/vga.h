@@ -83,7 +83,6 @@ class Vga {
   void Locate(int row, int column);    // 1-based
   void Print(std::string_view cp437);  // CR and LF move the cursor; the screen scrolls
   void SetForeground(int colour) { foreground_ = colour & 15; }
-  int Foreground() const { return foreground_; }
   void SetTextColours(int foreground, int background);
   int CursorRow() const { return cursorRow_; }        // 1-based
   int CursorColumn() const { return cursorColumn_; }  // 1-based

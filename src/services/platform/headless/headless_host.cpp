@@ -7,7 +7,7 @@
 
 #include "services/cp437.h"
 #include "services/platform/machine.h"
-#include "services/platform/png_image.h"
+#include "services/platform/screenshot.h"
 
 namespace tivro::pc::headless {
 
@@ -25,7 +25,7 @@ void HeadlessHost::KeyboardIdle(Machine& machine) {
   ++now_;
   CheckTimeLimit();
   if (!idleReads_.EmptyRead() || now_ < resumeAt_) return;
-  if (next_ == script_.size()) throw Stop{"script-end", {}};
+  if (next_ == script_.size()) throw Stop{StopReason::kScriptEnd, {}};
   idleReads_.InputCame();
   Apply(machine, script_[next_++]);
 }
@@ -37,7 +37,8 @@ void HeadlessHost::WaitTicks(Machine&, std::uint32_t ticks) {
 }
 
 void HeadlessHost::CheckTimeLimit() const {
-  if (options_.timeLimitMs != 0 && now_ >= options_.timeLimitMs) throw Stop{"timeout", {}};
+  if (options_.timeLimitMs != 0 && now_ >= options_.timeLimitMs)
+    throw Stop{StopReason::kTimeout, {}};
 }
 
 // A program run in place would take the runner with it, so it is run and
@@ -114,7 +115,7 @@ void HeadlessHost::Exited(int code) {
 void HeadlessHost::Stopped(const Stop& stop) {
   auto line = Event(now_, "end");
   if (!stop.message.empty()) line["message"] = stop.message;
-  line["reason"] = stop.reason;
+  line["reason"] = KindOf(stop.reason).name;
   Write(log_, line);
 }
 
@@ -159,12 +160,10 @@ void HeadlessHost::TakeScreenshot(Machine& machine, const std::string& file) con
   if (!options_.screenshotDirectory.empty() && path.is_relative()) {
     path = std::filesystem::path(options_.screenshotDirectory) / path;
   }
-  const ScreenImage image = machine.Video().Render();
-  const std::vector<Rgb> palette(image.palette.begin(), image.palette.end());
   try {
-    WriteIndexedPng(path.string(), image.width, image.height, image.indices, palette);
+    WriteScreenshot(machine.Video().Render(), path.string());
   } catch (const std::exception& error) {
-    throw Stop{"error", "screenshot " + path.string() + ": " + error.what()};
+    throw Stop{StopReason::kError, error.what()};
   }
 }
 

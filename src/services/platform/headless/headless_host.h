@@ -13,6 +13,7 @@
 
 #include "services/platform/bios_clock.h"
 #include "services/platform/headless/script.h"
+#include "services/platform/headless/stop.h"
 #include "services/platform/host.h"
 #include "services/platform/machine_events.h"
 
@@ -29,13 +30,6 @@ struct Options {
   bool mouseInstalled = true;
   bool displayAvailable = true;
   bool quiet = false;  // no echo of printed messages on standard error
-};
-
-// Thrown through the front end to stop it. Deliberately not a std::exception,
-// so that no error handler of the front end can catch it.
-struct Stop {
-  std::string reason;   // "script-end", "timeout" or "error"
-  std::string message;  // what went wrong, for "error"
 };
 
 // The host and, when there is a log, what the machine reports to it.

@@ -15,7 +15,7 @@ Runner::Runner(std::vector<Step> script, const Options& options)
 }
 
 int Runner::Run(const std::function<int()>& frontEnd) {
-  endReason_.clear();
+  endReason_.reset();
   AttachPc(&machine_);
   int status = 0;
   try {
@@ -32,9 +32,7 @@ int Runner::Stopped(const Stop& stop) {
   endReason_ = stop.reason;
   if (!stop.message.empty()) std::cerr << stop.message << '\n';
   host_.Stopped(stop);
-  if (stop.reason == "script-end") return kScriptEndStatus;
-  if (stop.reason == "timeout") return kTimeoutStatus;
-  return kRunnerErrorStatus;
+  return KindOf(stop.reason).exitStatus;
 }
 
 }  // namespace tivro::pc::headless

@@ -4,17 +4,14 @@
 #pragma once
 
 #include <functional>
-#include <string>
+#include <optional>
 #include <vector>
 
 #include "services/platform/headless/headless_host.h"
+#include "services/platform/headless/stop.h"
 #include "services/platform/machine.h"
 
 namespace tivro::pc::headless {
-
-inline constexpr int kScriptEndStatus = 0;
-inline constexpr int kTimeoutStatus = 124;
-inline constexpr int kRunnerErrorStatus = 125;
 
 class Runner {
  public:
@@ -24,18 +21,18 @@ class Runner {
   HeadlessHost& Backend() { return host_; }
 
   // Attaches the machine, runs the front end and gives its exit code; when
-  // the runner stopped it, the status of the stop.
+  // the runner stopped it, the exit status of the stop's kind.
   int Run(const std::function<int()>& frontEnd);
 
-  // Why the runner stopped the front end; empty when it ended by itself.
-  const std::string& EndReason() const { return endReason_; }
+  // Why the runner stopped the front end; none when it ended by itself.
+  std::optional<StopReason> EndReason() const { return endReason_; }
 
  private:
   int Stopped(const Stop& stop);
 
   HeadlessHost host_;
   Machine machine_;
-  std::string endReason_;
+  std::optional<StopReason> endReason_;
 };
 
 }  // namespace tivro::pc::headless

@@ -115,7 +115,7 @@ TEST(FontTest, AllGlyphsMatchTheReviewedImage) {
     DrawText(10 + 4 * (code % 16), 7 + code / 16, 7, std::string(1, static_cast<char>(code)));
   }
   EXPECT_TRUE(testing::MatchesGoldenImage(pc.machine.Video(),
-                                          TIVRO_TEST_DIR "/font_data/expected/all_glyphs.png"));
+                                          TIVRO_TEST_DIR "/services/expected/all_glyphs.png"));
 }
 
 }  // namespace

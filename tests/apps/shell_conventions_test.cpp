@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "settings/data_file_samples.h"
+#include "support/sample_data_file.h"
 #include "settings/field_table.h"
 #include "support/run_program.h"
 #include "support/scratch_directory.h"

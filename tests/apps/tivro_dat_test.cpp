@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "settings/data_file_samples.h"
+#include "support/sample_data_file.h"
 #include "support/scratch_directory.h"
 
 namespace tivro {
@@ -95,7 +95,8 @@ TEST_F(TivroDat, SetStoresValuesAsTheNextLoadGivesThemBack) {
   const Result set =
       Run({"set", File(), "scannerName=F-PROT", "copyPath2=D:\\SICHER\\",
            "afterCopyAction=Quelldatei löschen", "soundSwitch=TON=AUS", "keptNumber4=2.6",
-           "keptNumber1=1.23456789", "pageLines.1=kurz", "textHeaderName=  Kopf, mit \"Zeichen\""});
+           "keptNumber1=1.23456789", "pageLines.1=kurz", "textHeaderName=  Kopf, mit \"Zeichen\"",
+           "pathList.1=" + std::string(33, 'P')});
   ASSERT_EQ(set.code, 0) << set.err;
   const struct {
     const char* name;
@@ -107,7 +108,8 @@ TEST_F(TivroDat, SetStoresValuesAsTheNextLoadGivesThemBack) {
                   {"keptNumber4", "3"},
                   {"keptNumber1", "1.234568"},
                   {"pageLines.1", "kurz" + std::string(75, ' ')},
-                  {"textHeaderName", "  Kopf, mit \"Zeichen\""}};
+                  {"textHeaderName", "  Kopf, mit \"Zeichen\""},
+                  {"pathList.1", std::string(33, 'P')}};
   for (const auto& e : expected) EXPECT_EQ(Run({"get", File(), e.name}).out, e.value + "\n");
   EXPECT_EQ(Run({"check", File()}).code, 0);
   EXPECT_FALSE(std::filesystem::exists(File()));  // the upper-case file was replaced

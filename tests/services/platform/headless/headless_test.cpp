@@ -178,7 +178,7 @@ TEST_F(Headless, ClockCountsTicksAt18Point2Hertz) {
   });
   EXPECT_EQ(ticks, (std::vector<std::uint32_t>{5, 14, 14}));
   EXPECT_EQ(status, 275 + 495 + 1);
-  EXPECT_TRUE(runner_->EndReason().empty());
+  EXPECT_FALSE(runner_->EndReason().has_value());
 }
 
 TEST_F(Headless, StepsComeInAfterTwoEmptyReadsEach) {
@@ -198,8 +198,8 @@ TEST_F(Headless, StepsComeInAfterTwoEmptyReadsEach) {
   EXPECT_EQ(reads.back(), "");
   ASSERT_EQ(times.size(), 2u);
   EXPECT_GE(times[1] - times[0], 100u);
-  EXPECT_EQ(status, kScriptEndStatus);
-  EXPECT_EQ(runner_->EndReason(), "script-end");
+  EXPECT_EQ(status, KindOf(StopReason::kScriptEnd).exitStatus);
+  EXPECT_EQ(runner_->EndReason(), StopReason::kScriptEnd);
   EXPECT_EQ(Events().back(),
             (nlohmann::json{{"t", Now()}, {"ev", "end"}, {"reason", "script-end"}}));
 }
@@ -257,8 +257,8 @@ TEST_F(Headless, TimeLimitStopsAFrontEndThatNeverIdles) {
   const int status = runner_->Run([&]() -> int {
     for (;;) Pc().Wait(1.0);
   });
-  EXPECT_EQ(status, kTimeoutStatus);
-  EXPECT_EQ(runner_->EndReason(), "timeout");
+  EXPECT_EQ(status, KindOf(StopReason::kTimeout).exitStatus);
+  EXPECT_EQ(runner_->EndReason(), StopReason::kTimeout);
   const auto end = Events().back();
   EXPECT_EQ(end["reason"], "timeout");
   EXPECT_GE(end["t"].get<int>(), 5000);
@@ -317,7 +317,7 @@ TEST_F(Headless, ShotThatCannotBeWrittenStopsTheRunWithAnError) {
     for (;;) Pc().ReadKey();
   });
   EXPECT_THAT(::testing::internal::GetCapturedStderr(), HasSubstr("/nonexistent-dir/screen.png"));
-  EXPECT_EQ(status, kRunnerErrorStatus);
+  EXPECT_EQ(status, KindOf(StopReason::kError).exitStatus);
   EXPECT_EQ(Events().back()["reason"], "error");
 }
 

@@ -2,13 +2,16 @@
 #pragma once
 
 #include <fstream>
-#include <initializer_list>
 #include <iterator>
+#include <map>
 #include <string>
-#include <utility>
+#include <string_view>
 #include <vector>
 
 namespace tivro::testing {
+
+// Line number (1..78) to its new text, without the line end.
+using DataLines = std::map<int, std::string>;
 
 inline std::string SampleBytes() {
   std::ifstream in(TIVRO_ASSETS_DIR "/tivro.dat", std::ios::binary);
@@ -37,8 +40,29 @@ inline std::string JoinLines(const std::vector<std::string>& lines) {
   return bytes;
 }
 
-// The sample with some lines (numbered from 1) replaced.
-inline std::string SampleWith(std::initializer_list<std::pair<int, std::string>> replacements) {
+// The sample without its last line: reading field 78 runs past the end.
+inline std::string SampleWithoutLastLine() {
+  std::vector<std::string> lines = SampleLines();
+  lines.pop_back();
+  return JoinLines(lines);
+}
+
+// The sample with another line end in place of CR LF.
+inline std::string SampleEndingEveryLineWith(std::string_view end) {
+  std::string bytes;
+  for (const std::string& line : SampleLines()) bytes += line + std::string(end);
+  return bytes;
+}
+
+// The sample grown with lines "Zeile N" to `count` lines.
+inline std::string SampleGrownTo(std::size_t count) {
+  std::vector<std::string> lines = SampleLines();
+  while (lines.size() < count) lines.push_back("Zeile " + std::to_string(lines.size() + 1));
+  return JoinLines(lines);
+}
+
+// The sample with the given lines replaced.
+inline std::string SampleWith(const DataLines& replacements) {
   std::vector<std::string> lines = SampleLines();
   for (const auto& [line, text] : replacements) lines.at(line - 1) = text;
   return JoinLines(lines);

@@ -34,5 +34,13 @@ TEST(SetupScreen, AfterAnEdit) {
   EXPECT_TRUE(MatchesGoldenImage(run.Screen(), ExpectedScreen("after_edit_f5")));
 }
 
+// Entering the event loop limits the pointer to x 0..633 and y 0..470.
+TEST(SetupScreen, ThePointerStopsShortOfTheLastColumnsAndRows) {
+  FrontEndRun run;
+  EXPECT_EQ(run.Run("move 639 479"), 0);
+  EXPECT_EQ(run.Pc().Mouse().X(), 633);
+  EXPECT_EQ(run.Pc().Mouse().Y(), 470);
+}
+
 }  // namespace
 }  // namespace tivro

@@ -12,11 +12,11 @@
 #include "fuzz/fuzz_properties.h"
 #include "services/platform/dos_file_io.h"
 #include "services/runtime_error.h"
-#include "settings/data_file_samples.h"
 #include "settings/field_table.h"
 #include "settings/settings_reader.h"
 #include "settings/settings_writer.h"
 #include "support/error_of.h"
+#include "support/sample_data_file.h"
 #include "support/scratch_directory.h"
 
 namespace tivro {
@@ -26,7 +26,6 @@ namespace fs = std::filesystem;
 using testing::ErrorOf;
 using testing::JoinLines;
 using testing::SampleBytes;
-using testing::SampleLines;
 using testing::SampleWith;
 using testing::ScratchDirectory;
 
@@ -55,23 +54,13 @@ std::vector<std::string> Entries(const ScratchDirectory& dir) {
   return names;
 }
 
-std::string SampleEndingEveryLineWith(std::string_view end) {
-  std::string bytes;
-  for (const std::string& line : SampleLines()) bytes += line + std::string(end);
-  return bytes;
-}
-
 TEST(BadDataFile, SeventySevenLinesFailOnTheLastField) {
-  std::vector<std::string> lines = SampleLines();
-  lines.pop_back();
-  EXPECT_EQ(LoadError(JoinLines(lines)), kInputPastEnd);
+  EXPECT_EQ(LoadError(testing::SampleWithoutLastLine()), kInputPastEnd);
 }
 
 TEST(BadDataFile, LinesBehindTheSeventyEighthAreIgnoredAndTheSaveDropsThem) {
-  std::vector<std::string> lines = SampleLines();
-  while (lines.size() < 10'000) lines.push_back("Zeile " + std::to_string(lines.size() + 1));
   ScratchDirectory dir;
-  dir.Write("tivro.dat", JoinLines(lines));
+  dir.Write("tivro.dat", testing::SampleGrownTo(10'000));
   Settings record;
   ReadSettingsFile(dir.File("tivro.dat"), record);
   EXPECT_EQ(record, Read(SampleBytes()));
@@ -142,14 +131,14 @@ TEST(BadDataFile, BinaryGarbageFailsWithAnErrorNumberOrLoads) {
 // Only CR ends a line: CR alone is a full line end, and a line feed is
 // dropped from numbers and fields and kept by nothing but a line read.
 TEST(BadDataFile, LineEndsWithoutCarriageReturnRunTogether) {
-  EXPECT_EQ(Read(SampleEndingEveryLineWith("\r")), Read(SampleBytes()));
+  EXPECT_EQ(Read(testing::SampleEndingEveryLineWith("\r")), Read(SampleBytes()));
 
   // LF alone: the numbers still part at their blanks, but each field read runs
   // on to the next comma, the first far into the page lines; the 7th one takes
   // the rest of the file, so the file ends before the 14th field.
   Settings record;
   LoadTrace trace;
-  const std::string lfOnly = SampleEndingEveryLineWith("\n");
+  const std::string lfOnly = testing::SampleEndingEveryLineWith("\n");
   EXPECT_EQ(ErrorOf([&] { ReadSettings(lfOnly, record, &trace); }), kInputPastEnd);
   ASSERT_EQ(trace.fields.size(), 14u);
   EXPECT_EQ(record.keptNumber4, 80);

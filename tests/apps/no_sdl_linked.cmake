@@ -1,0 +1,13 @@
+# Fails when one of PROGRAMS (separated by colons) loads an SDL library (as ldd lists it).
+string(REPLACE ":" ";" programs "${PROGRAMS}")
+foreach(program IN LISTS programs)
+  execute_process(COMMAND ldd ${program} OUTPUT_VARIABLE libraries RESULT_VARIABLE status)
+  if(NOT status EQUAL 0)
+    message(FATAL_ERROR "ldd ${program} failed (${status})")
+  endif()
+  string(REGEX MATCHALL "[^\n]*[Ss][Dd][Ll][^\n]*" sdl_lines "${libraries}")
+  if(sdl_lines)
+    message(FATAL_ERROR "${program} links SDL:\n${sdl_lines}")
+  endif()
+  message(STATUS "${program}: no SDL")
+endforeach()
