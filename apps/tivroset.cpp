@@ -1,9 +1,11 @@
-// tivroset: the setup screen in a window. Its arguments, joined by single
+// tivroset: the setup screen in a window, or in the terminal where no window
+// can be opened. Its arguments, joined by single
 // blanks, are the command tail, taken byte for byte as DOS would pass it; the
 // tail decides where ESC leads.
 #include <fmt/format.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <exception>
 #include <string>
 #include <string_view>
@@ -13,8 +15,10 @@
 #include "screen/icon_image.h"
 #include "screen/picture_file.h"
 #include "services/platform/current_machine.h"
+#include "services/platform/interactive_terminal.h"
 #include "services/platform/machine.h"
 #include "services/platform/sdl/sdl_host.h"
+#include "services/platform/terminal/terminal_host.h"
 
 namespace {
 
@@ -56,6 +60,12 @@ The window, like SDL's own variables, from the environment:
 Without a display standard error says why: DISPLAY and WAYLAND_DISPLAY are
 unset, or the window could not be opened and the library's reason.
 
+Where no window can be opened (no display, over SSH), or TIVRO_DISPLAY=terminal
+asks for it, and standard input and output are a terminal, the setup screen
+is shown in the terminal: as an image where the terminal shows images (sixel,
+kitty, iTerm2), else in character cells (80x30 needed). TIVRO_TERMINAL=cells
+or TIVRO_TERMINAL=pixels chooses the way instead.
+
 The exit status is 0 after leaving to the terminal, 1 when the front end
 cannot start (no display, no data file), or the status of the program that
 took over.
@@ -84,17 +94,32 @@ std::string CommandTail(int argc, char** argv) {
   return tail;
 }
 
-int RunInWindow(std::string tail) {
-  tivro::pc::SdlHost host;
+int RunOn(tivro::pc::Host& host, const std::string& home, std::string tail) {
   tivro::pc::Machine machine(host);
-  const std::string home = tivro::apps::InstalledHome("tivroset").directory;
   machine.SetHomeDirectory(home);
-  TakeIconFromHome(host, home);
   machine.SetCommandTail(std::move(tail));
   tivro::pc::AttachPc(&machine);
   const int status = tivro::FrontEndMain();
   tivro::pc::AttachPc(nullptr);
   return status;
+}
+
+bool TerminalAskedFor() {
+  const char* display = std::getenv("TIVRO_DISPLAY");
+  return display != nullptr && std::string_view(display) == "terminal";
+}
+
+// The window where one opens; else the terminal, when there is one to draw in.
+int Run(std::string tail) {
+  const std::string home = tivro::apps::InstalledHome("tivroset").directory;
+  const bool terminal = tivro::pc::InteractiveTerminal();
+  if (!(terminal && TerminalAskedFor())) {
+    tivro::pc::SdlHost window;
+    TakeIconFromHome(window, home);
+    if (window.OpenWindow() || !terminal) return RunOn(window, home, std::move(tail));
+  }
+  tivro::pc::TerminalHost host;
+  return RunOn(host, home, std::move(tail));
 }
 
 }  // namespace
@@ -109,7 +134,7 @@ int main(int argc, char** argv) {
     return 0;
   }
   try {
-    return RunInWindow(CommandTail(argc, argv));
+    return Run(CommandTail(argc, argv));
   } catch (const std::exception& error) {
     fmt::print(stderr, "tivroset: {}\n", error.what());
     return kFailed;

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The main job: installs what the build needs, builds the release and opens the
-# setup screen in the demo home. Without a display it writes a screenshot of
-# the setup screen instead.
+# setup screen in the demo home: in a window, or without a display in this
+# terminal. Neither a display nor a terminal: a screenshot of the setup screen.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh build
@@ -42,7 +42,11 @@ screenshot_instead() {
 }
 
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
-  screenshot_instead "There is no display (neither DISPLAY nor WAYLAND_DISPLAY is set)"
+  if [ -t 0 ] && [ -t 1 ]; then
+    echo "There is no display: opening the setup screen in this terminal; ESC leaves it."
+    exec ./tivroset
+  fi
+  screenshot_instead "There is no display (neither DISPLAY nor WAYLAND_DISPLAY is set) and no terminal"
   exit 0
 fi
 

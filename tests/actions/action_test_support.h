@@ -1,5 +1,6 @@
-// Helpers of the action tests: data files that differ from the defaults, and
-// the event log read as the short milestones it records in order.
+// Helpers of the action tests: the state a pass starts from, data files that
+// differ from the defaults, and the event log read as the short milestones it
+// records in order.
 #pragma once
 
 #include <filesystem>
@@ -10,10 +11,23 @@
 #include <string_view>
 #include <vector>
 
+#include "frame/program_state.h"
+#include "settings/default_settings.h"
+#include "settings/settings.h"
 #include "support/front_end_run.h"
 #include "support/sample_data_file.h"
 
 namespace tivro::testing {
+
+// The state an event-loop pass starts from without a run: fresh program and
+// settings, with the three toggles each able to switch.
+inline void ToggleableState() {
+  program = ProgramState{};
+  settings = Settings{};
+  settings.afterCopyAction = kKeepSourceFile;
+  settings.pathModeText = kWithPathStructure;
+  settings.passwordModeText = kPackWithoutPassword;
+}
 
 // Every line the defaults set, holding something else, row F2 with 30
 // characters. The sample holds the defaults themselves in these lines.

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "actions/action_test_support.h"
 #include "actions/actions.h"
 #include "actions/event_loop.h"
 #include "frame/program_state.h"
@@ -39,11 +40,7 @@ std::string Extended(int scanCode) {
 class HitAreaChain : public ::testing::Test {
  protected:
   HitAreaChain() {
-    program = ProgramState{};
-    settings = Settings{};
-    settings.afterCopyAction = kKeepSourceFile;
-    settings.pathModeText = kWithPathStructure;
-    settings.passwordModeText = kPackWithoutPassword;
+    testing::ToggleableState();
     Input("", kNoButton, 0, 0);
   }
 

@@ -1,6 +1,6 @@
 // The backend strategy beneath the emulated PC: where time, input, sound and
 // the screen really go. One implementation runs headless on a virtual clock
-// with scripted input, the other in an SDL window.
+// with scripted input, one in an SDL window, one in a terminal.
 #pragma once
 
 #include <cstdint>

@@ -45,7 +45,7 @@ class SdlHost : public Host {
   // Opens the window now rather than on first need; false when there is no
   // display to open it on. Tried once.
   bool OpenWindow() { return window_.Open(); }
-  // The window's icon, size x size pixels; before the window opens.
+  // The window's icon, size x size pixels.
   void SetWindowIcon(int size, std::vector<Rgba> pixels) {
     window_.SetIcon(size, std::move(pixels));
   }

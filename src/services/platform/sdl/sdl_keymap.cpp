@@ -7,54 +7,33 @@
 #include <cstdint>
 #include <string>
 
-#include "services/platform/scan_codes.h"
+#include "services/platform/pc_keyboard.h"
 
 namespace tivro::pc {
 namespace {
 
-// One code as the BIOS stores it; `present` false where the BIOS gives nothing.
-struct Code {
-  std::uint8_t character = 0;
-  std::uint8_t scan = 0;
-  bool present = false;
-};
-
-constexpr Code Char(int character, int scan) {
-  return {static_cast<std::uint8_t>(character), static_cast<std::uint8_t>(scan), true};
-}
-constexpr Code Ext(int scan) {
-  return Char(0, scan);
-}
-constexpr Code kNothing{};
-
-// A key that types nothing, in its plain, Shift, Ctrl and Alt forms.
+// A key that types nothing, by its name on the PC keyboard.
 struct SpecialKey {
   SDL_Scancode scancode;
-  Code plain, shift, ctrl, alt;
+  PcKey key;
 };
 
 constexpr std::array kSpecialKeys = {
-    SpecialKey{SDL_SCANCODE_ESCAPE, Char(27, scan::kEsc), Char(27, scan::kEsc),
-               Char(27, scan::kEsc), Ext(scan::kEsc)},
-    SpecialKey{SDL_SCANCODE_BACKSPACE, Char(8, scan::kBackspace), Char(8, scan::kBackspace),
-               Char(127, scan::kBackspace), Ext(scan::kBackspace)},
-    SpecialKey{SDL_SCANCODE_TAB, Char(9, scan::kTab), Ext(scan::kTab), Ext(148), Ext(165)},
-    SpecialKey{SDL_SCANCODE_RETURN, Char(13, scan::kEnter), Char(13, scan::kEnter),
-               Char(10, scan::kEnter), Ext(scan::kEnter)},
-    SpecialKey{SDL_SCANCODE_KP_ENTER, Char(13, scan::kEnter), Char(13, scan::kEnter),
-               Char(10, scan::kEnter), Ext(166)},
-    SpecialKey{SDL_SCANCODE_F11, Ext(scan::kF11), Ext(135), Ext(137), Ext(139)},
-    SpecialKey{SDL_SCANCODE_F12, Ext(scan::kF12), Ext(136), Ext(138), Ext(140)},
-    SpecialKey{SDL_SCANCODE_INSERT, Ext(scan::kInsert), Ext(scan::kInsert), Ext(146), Ext(162)},
-    SpecialKey{SDL_SCANCODE_DELETE, Ext(scan::kDelete), Ext(scan::kDelete), Ext(147), Ext(163)},
-    SpecialKey{SDL_SCANCODE_HOME, Ext(scan::kHome), Ext(scan::kHome), Ext(119), Ext(151)},
-    SpecialKey{SDL_SCANCODE_END, Ext(scan::kEnd), Ext(scan::kEnd), Ext(117), Ext(159)},
-    SpecialKey{SDL_SCANCODE_PAGEUP, Ext(scan::kPgUp), Ext(scan::kPgUp), Ext(132), Ext(153)},
-    SpecialKey{SDL_SCANCODE_PAGEDOWN, Ext(scan::kPgDn), Ext(scan::kPgDn), Ext(118), Ext(161)},
-    SpecialKey{SDL_SCANCODE_UP, Ext(scan::kUp), Ext(scan::kUp), Ext(141), Ext(152)},
-    SpecialKey{SDL_SCANCODE_DOWN, Ext(scan::kDown), Ext(scan::kDown), Ext(145), Ext(160)},
-    SpecialKey{SDL_SCANCODE_LEFT, Ext(scan::kLeft), Ext(scan::kLeft), Ext(115), Ext(155)},
-    SpecialKey{SDL_SCANCODE_RIGHT, Ext(scan::kRight), Ext(scan::kRight), Ext(116), Ext(157)},
+    SpecialKey{SDL_SCANCODE_ESCAPE, PcKey::kEscape},
+    SpecialKey{SDL_SCANCODE_BACKSPACE, PcKey::kBackspace},
+    SpecialKey{SDL_SCANCODE_TAB, PcKey::kTab},
+    SpecialKey{SDL_SCANCODE_RETURN, PcKey::kEnter},
+    SpecialKey{SDL_SCANCODE_KP_ENTER, PcKey::kKeypadEnter},
+    SpecialKey{SDL_SCANCODE_INSERT, PcKey::kInsert},
+    SpecialKey{SDL_SCANCODE_DELETE, PcKey::kDelete},
+    SpecialKey{SDL_SCANCODE_HOME, PcKey::kHome},
+    SpecialKey{SDL_SCANCODE_END, PcKey::kEnd},
+    SpecialKey{SDL_SCANCODE_PAGEUP, PcKey::kPageUp},
+    SpecialKey{SDL_SCANCODE_PAGEDOWN, PcKey::kPageDown},
+    SpecialKey{SDL_SCANCODE_UP, PcKey::kUp},
+    SpecialKey{SDL_SCANCODE_DOWN, PcKey::kDown},
+    SpecialKey{SDL_SCANCODE_LEFT, PcKey::kLeft},
+    SpecialKey{SDL_SCANCODE_RIGHT, PcKey::kRight},
 };
 
 // The keypad's digits move the cursor while Num Lock is off (or Shift is held).
@@ -76,52 +55,41 @@ constexpr std::array kKeypadCursorKeys = {
     KeypadKey{SDL_SCANCODE_KP_PERIOD, SDL_SCANCODE_DELETE},
 };
 
-// Alt codes of the other typing keys by position (the enhanced keyboard's set).
-struct AltKey {
+// The other typing keys by position, as the US layout has them.
+struct TypingKey {
   SDL_Scancode scancode;
-  std::uint8_t scan;
+  char character;
 };
 
-constexpr std::array kPunctuationAltScans = {
-    AltKey{SDL_SCANCODE_MINUS, 130},      AltKey{SDL_SCANCODE_EQUALS, 131},
-    AltKey{SDL_SCANCODE_LEFTBRACKET, 26}, AltKey{SDL_SCANCODE_RIGHTBRACKET, 27},
-    AltKey{SDL_SCANCODE_SEMICOLON, 39},   AltKey{SDL_SCANCODE_APOSTROPHE, 40},
-    AltKey{SDL_SCANCODE_GRAVE, 41},       AltKey{SDL_SCANCODE_BACKSLASH, 43},
-    AltKey{SDL_SCANCODE_COMMA, 51},       AltKey{SDL_SCANCODE_PERIOD, 52},
-    AltKey{SDL_SCANCODE_SLASH, 53},
+constexpr std::array kPunctuationKeys = {
+    TypingKey{SDL_SCANCODE_MINUS, '-'},       TypingKey{SDL_SCANCODE_EQUALS, '='},
+    TypingKey{SDL_SCANCODE_LEFTBRACKET, '['}, TypingKey{SDL_SCANCODE_RIGHTBRACKET, ']'},
+    TypingKey{SDL_SCANCODE_SEMICOLON, ';'},   TypingKey{SDL_SCANCODE_APOSTROPHE, '\''},
+    TypingKey{SDL_SCANCODE_GRAVE, '`'},       TypingKey{SDL_SCANCODE_BACKSLASH, '\\'},
+    TypingKey{SDL_SCANCODE_COMMA, ','},       TypingKey{SDL_SCANCODE_PERIOD, '.'},
+    TypingKey{SDL_SCANCODE_SLASH, '/'},
 };
 
-std::optional<Key> ToKey(Code code) {
-  if (!code.present) return std::nullopt;
-  return Key{code.character, code.scan};
+PcModifiers PcModifiersOf(const KeyModifiers& modifiers) {
+  return {modifiers.shift, modifiers.ctrl, modifiers.alt};
 }
 
-Code Pick(const SpecialKey& key, const KeyModifiers& modifiers) {
-  if (modifiers.alt) return modifiers.ctrl ? kNothing : key.alt;
-  if (modifiers.ctrl) return key.ctrl;
-  if (modifiers.shift) return key.shift;
-  return key.plain;
-}
-
+// F11 and F12 count among the keys that type nothing even with AltGr.
 std::optional<Key> SpecialKeyFor(SDL_Scancode scancode, const KeyModifiers& modifiers) {
+  if (scancode == SDL_SCANCODE_F11) return FunctionKeyCode(11, PcModifiersOf(modifiers));
+  if (scancode == SDL_SCANCODE_F12) return FunctionKeyCode(12, PcModifiersOf(modifiers));
   for (const auto& key : kSpecialKeys) {
-    if (key.scancode == scancode) return ToKey(Pick(key, modifiers));
+    if (key.scancode == scancode) return PcKeyCode(key.key, PcModifiersOf(modifiers));
   }
   return std::nullopt;
 }
 
 bool IsSpecialKey(SDL_Scancode scancode) {
+  if (scancode == SDL_SCANCODE_F11 || scancode == SDL_SCANCODE_F12) return true;
   for (const auto& key : kSpecialKeys) {
     if (key.scancode == scancode) return true;
   }
   return false;
-}
-
-std::optional<Key> FunctionKeyFor(int index, const KeyModifiers& modifiers) {
-  if (modifiers.alt) return modifiers.ctrl ? std::nullopt : ToKey(Ext(104 + index));
-  if (modifiers.ctrl) return ToKey(Ext(94 + index));
-  if (modifiers.shift) return ToKey(Ext(84 + index));
-  return ToKey(Ext(scan::kF1 + index));
 }
 
 std::optional<Key> KeypadFor(SDL_Scancode scancode, const KeyModifiers& modifiers) {
@@ -140,21 +108,21 @@ std::optional<Key> KeypadFor(SDL_Scancode scancode, const KeyModifiers& modifier
 // Ctrl+letter follows the layout's letter (Ctrl+Z is Ctrl+Z on any keyboard);
 // the scan code stays the key's position.
 std::optional<Key> LetterFor(int index, char32_t layoutCharacter, const KeyModifiers& modifiers) {
-  const std::uint8_t position = scan::kLetters[index];
-  if (modifiers.alt) return modifiers.ctrl ? std::nullopt : ToKey(Ext(position));
-  if (!modifiers.ctrl) return std::nullopt;  // typed text
+  const auto byPosition = LetterKeyCode(index, PcModifiersOf(modifiers));
+  if (!byPosition || modifiers.alt) return byPosition;
   const bool layoutLetter = layoutCharacter >= U'a' && layoutCharacter <= U'z';
   const int letter = layoutLetter ? static_cast<int>(layoutCharacter - U'a') : index;
-  return ToKey(Char(letter + 1, position));
+  return Key{static_cast<std::uint8_t>(letter + 1), byPosition->scan};
 }
 
 std::optional<Key> AltTypingKeyFor(SDL_Scancode scancode, const KeyModifiers& modifiers) {
   if (!modifiers.alt || modifiers.ctrl) return std::nullopt;
-  if (scancode >= SDL_SCANCODE_1 && scancode <= SDL_SCANCODE_0) {
-    return ToKey(Ext(120 + (scancode - SDL_SCANCODE_1)));
+  if (scancode >= SDL_SCANCODE_1 && scancode <= SDL_SCANCODE_9) {
+    return AltTypingKeyCode(static_cast<char>('1' + (scancode - SDL_SCANCODE_1)));
   }
-  for (const auto& key : kPunctuationAltScans) {
-    if (key.scancode == scancode) return ToKey(Ext(key.scan));
+  if (scancode == SDL_SCANCODE_0) return AltTypingKeyCode('0');
+  for (const auto& key : kPunctuationKeys) {
+    if (key.scancode == scancode) return AltTypingKeyCode(key.character);
   }
   return std::nullopt;
 }
@@ -171,7 +139,7 @@ std::optional<Key> BiosKeyFor(const KeyPress& press) {
   }
   if (IsSpecialKey(scancode)) return SpecialKeyFor(scancode, modifiers);
   if (scancode >= SDL_SCANCODE_F1 && scancode <= SDL_SCANCODE_F10) {
-    return FunctionKeyFor(scancode - SDL_SCANCODE_F1, modifiers);
+    return FunctionKeyCode(scancode - SDL_SCANCODE_F1 + 1, PcModifiersOf(modifiers));
   }
   if (scancode >= SDL_SCANCODE_A && scancode <= SDL_SCANCODE_Z) {
     return LetterFor(scancode - SDL_SCANCODE_A, press.layoutCharacter, modifiers);

@@ -41,6 +41,7 @@ class SdlWindow {
   void SetIcon(int size, std::vector<Rgba> pixels) {
     iconSize_ = size;
     icon_ = std::move(pixels);
+    if (window_) PutIcon();
   }
   void Close();
   bool IsOpen() const { return window_ != nullptr; }

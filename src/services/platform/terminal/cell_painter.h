@@ -1,0 +1,32 @@
+// The bytes that bring the terminal from the cells it shows to new ones:
+// only changed cells are sent, in the colours the terminal can show.
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "services/platform/terminal/terminal_cell.h"
+
+namespace tivro::pc {
+
+enum class ColourDepth { kTrueColour, k256, k16 };
+
+class CellPainter {
+ public:
+  explicit CellPainter(ColourDepth depth) : depth_(depth) {}
+
+  // Updates the terminal, whose top left corner shows the grid, to `grid`.
+  std::string Update(const CellGrid& grid);
+  // The terminal shows something else now (cleared, resized): all cells go again.
+  void Forget() { shown_.reset(); }
+
+ private:
+  void AppendPen(std::string& out, const TerminalCell& cell);
+  void AppendColour(std::string& out, const CellColour& colour, bool ink) const;
+
+  ColourDepth depth_;
+  std::optional<CellGrid> shown_;
+  std::optional<TerminalCell> pen_;  // the colours and underline the terminal writes with
+};
+
+}  // namespace tivro::pc

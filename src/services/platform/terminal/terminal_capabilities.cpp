@@ -1,0 +1,145 @@
+#include "services/platform/terminal/terminal_capabilities.h"
+
+#include <chafa.h>
+
+#include <algorithm>
+#include <chrono>
+#include <string_view>
+
+#include "services/platform/terminal/terminal_session.h"
+
+namespace tivro::pc {
+namespace {
+
+constexpr int kSgrPixelMode = 1016;
+constexpr int kSixelAttribute = 4;  // in the primary device attributes
+constexpr unsigned long kPrivate = static_cast<unsigned long>('?') << 8;
+
+std::string Lowered(std::string_view text) {
+  std::string lowered(text);
+  std::transform(lowered.begin(), lowered.end(), lowered.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  return lowered;
+}
+
+// The first of the locale variables that is set decides; no locale at all
+// is taken as UTF-8, as today's terminals send it.
+bool LocaleIsUtf8(const EnvironmentLookup& lookup) {
+  for (const char* name : {"LC_ALL", "LC_CTYPE", "LANG"}) {
+    const char* value = lookup(name);
+    if (value == nullptr || *value == '\0') continue;
+    const std::string locale = Lowered(value);
+    if (locale == "c" || locale == "posix") return true;
+    return locale.find("utf-8") != std::string::npos || locale.find("utf8") != std::string::npos;
+  }
+  return true;
+}
+
+std::vector<std::string> EnvironmentList(const EnvironmentLookup& lookup) {
+  std::vector<std::string> list;
+  for (const char* name : {"TERM", "COLORTERM", "TERM_PROGRAM", "TERM_PROGRAM_VERSION",
+                           "LC_TERMINAL", "KITTY_WINDOW_ID", "KONSOLE_VERSION", "VTE_VERSION",
+                           "WT_SESSION", "MLTERM", "TMUX", "STY", "WEZTERM_EXECUTABLE"}) {
+    if (const char* value = lookup(name)) list.push_back(std::string(name) + "=" + value);
+  }
+  return list;
+}
+
+}  // namespace
+
+ShowingWay TerminalCapabilities::Way() const {
+  if (forcedWay == "cells") return ShowingWay::kCells;
+  if (forcedWay == "pixels") return ShowingWay::kPixels;
+  const bool sized = pixelWidth > 0 && pixelHeight > 0;
+  return protocol != PixelProtocol::kNone && sized ? ShowingWay::kPixels : ShowingWay::kCells;
+}
+
+TerminalCapabilities CapabilitiesFromEnvironment(const EnvironmentLookup& lookup) {
+  TerminalCapabilities capabilities;
+  const char* term = lookup("TERM");
+  capabilities.term = term ? term : "";
+  capabilities.utf8 = LocaleIsUtf8(lookup);
+  if (const char* forced = lookup("TIVRO_TERMINAL")) capabilities.forcedWay = forced;
+
+  const std::vector<std::string> list = EnvironmentList(lookup);
+  std::vector<gchar*> envp;
+  for (const auto& entry : list) envp.push_back(const_cast<gchar*>(entry.c_str()));
+  envp.push_back(nullptr);
+  ChafaTermInfo* info = chafa_term_db_detect(chafa_term_db_get_default(), envp.data());
+  if (chafa_term_info_have_seq(info, CHAFA_TERM_SEQ_SET_COLOR_FGBG_DIRECT)) {
+    capabilities.colours = ColourDepth::kTrueColour;
+  } else if (chafa_term_info_have_seq(info, CHAFA_TERM_SEQ_SET_COLOR_FGBG_256)) {
+    capabilities.colours = ColourDepth::k256;
+  }
+  if (chafa_term_info_have_seq(info, CHAFA_TERM_SEQ_BEGIN_KITTY_IMMEDIATE_IMAGE_V1)) {
+    capabilities.protocol = PixelProtocol::kKitty;
+  } else if (chafa_term_info_have_seq(info, CHAFA_TERM_SEQ_BEGIN_ITERM2_IMAGE)) {
+    capabilities.protocol = PixelProtocol::kIterm2;
+  } else if (chafa_term_info_have_seq(info, CHAFA_TERM_SEQ_BEGIN_SIXELS)) {
+    capabilities.protocol = PixelProtocol::kSixel;
+  }
+  chafa_term_info_unref(info);
+  // A terminal type that names 256 colours has them, whatever else is known.
+  if (capabilities.colours == ColourDepth::k16 &&
+      capabilities.term.find("256color") != std::string::npos) {
+    capabilities.colours = ColourDepth::k256;
+  }
+  return capabilities;
+}
+
+// Whether SGR pixel mode is known, the text area's size in pixels, and the
+// device attributes.
+std::string CapabilityQueries() {
+  return "\x1b[?1016$p\x1b[14t\x1b[c";
+}
+
+bool TakeAnswer(TerminalCapabilities& capabilities, const TerminalEvent& event) {
+  if (const auto* mode = std::get_if<ModeReport>(&event)) {
+    if (mode->mode == kSgrPixelMode) capabilities.pixelMouse = mode->value == 1 || mode->value == 2;
+    return false;
+  }
+  const auto* reply = std::get_if<CsiReply>(&event);
+  if (reply == nullptr) return false;
+  const auto& arguments = reply->arguments;
+  if (reply->command == 't' && arguments.size() >= 3 && arguments[0] == 4) {
+    if (capabilities.pixelHeight == 0) capabilities.pixelHeight = static_cast<int>(arguments[1]);
+    if (capabilities.pixelWidth == 0) capabilities.pixelWidth = static_cast<int>(arguments[2]);
+    return false;
+  }
+  if (reply->command != (kPrivate | 'c')) return false;
+  // Terminals of the VT220 class and later (62 and up) list their attributes
+  // after the class; older ones list options, where 4 means something else.
+  constexpr long kFirstClassWithAttributes = 62;
+  const bool sixel =
+      !arguments.empty() && arguments[0] >= kFirstClassWithAttributes &&
+      std::find(arguments.begin() + 1, arguments.end(), kSixelAttribute) != arguments.end();
+  if (sixel && capabilities.protocol == PixelProtocol::kNone) {
+    capabilities.protocol = PixelProtocol::kSixel;
+  }
+  return true;
+}
+
+std::vector<TerminalEvent> QueryTerminal(TerminalCapabilities& capabilities,
+                                         TerminalSession& session, TerminalInput& input,
+                                         int timeoutMs) {
+  using Clock = std::chrono::steady_clock;
+  const auto deadline = Clock::now() + std::chrono::milliseconds(timeoutMs);
+  std::vector<TerminalEvent> others;
+  session.Write(CapabilityQueries());
+  for (;;) {
+    while (const auto event = input.Next()) {
+      if (TakeAnswer(capabilities, *event)) return others;
+      const bool answer =
+          std::holds_alternative<ModeReport>(*event) || std::holds_alternative<CsiReply>(*event);
+      if (!answer) others.push_back(*event);
+    }
+    const auto left =
+        std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
+    if (left.count() <= 0) return others;
+    std::string bytes;
+    if (!session.Read(bytes, static_cast<int>(left.count()))) return others;
+    input.Push(bytes);
+  }
+}
+
+}  // namespace tivro::pc

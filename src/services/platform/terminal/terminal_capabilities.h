@@ -1,0 +1,51 @@
+// What the terminal can show: images (and by which protocol), how many
+// colours, whether it reports mouse positions in pixels, and its pixel size.
+// Detected from the environment (libchafa knows the terminals by their
+// variables) and from the terminal's answers to a few queries.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "services/platform/terminal/cell_painter.h"
+#include "services/platform/terminal/terminal_input.h"
+
+namespace tivro::pc {
+
+class TerminalSession;
+
+enum class ShowingWay { kCells, kPixels };
+enum class PixelProtocol { kNone, kSixel, kKitty, kIterm2 };
+
+struct TerminalCapabilities {
+  std::string term;  // TERM
+  bool utf8 = true;  // what the keyboard sends
+  ColourDepth colours = ColourDepth::k16;
+  PixelProtocol protocol = PixelProtocol::kNone;
+  bool pixelMouse = false;  // SGR pixel mode (1016) is known to the terminal
+  int pixelWidth = 0;       // of the text area; 0 when unknown
+  int pixelHeight = 0;
+  std::string forcedWay;  // TIVRO_TERMINAL: "cells", "pixels" or empty
+
+  ShowingWay Way() const;
+};
+
+using EnvironmentLookup = std::function<const char*(const char*)>;
+
+// What the variables say; the pixel size is left to the queries.
+TerminalCapabilities CapabilitiesFromEnvironment(const EnvironmentLookup& lookup);
+
+// The queries sent to the terminal; its answers end with the one to the last
+// (primary device attributes), which every terminal gives.
+std::string CapabilityQueries();
+// Takes in one event that came after the queries; true once the last answer is in.
+bool TakeAnswer(TerminalCapabilities& capabilities, const TerminalEvent& event);
+
+// Sends the queries and waits for the answers, at most `timeoutMs`. Events
+// that were no answer (keys typed meanwhile) are handed back in order.
+std::vector<TerminalEvent> QueryTerminal(TerminalCapabilities& capabilities,
+                                         TerminalSession& session, TerminalInput& input,
+                                         int timeoutMs);
+
+}  // namespace tivro::pc

@@ -1,0 +1,225 @@
+#include "services/platform/terminal/terminal_host.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <utility>
+
+#include "services/cp437.h"
+#include "services/platform/machine.h"
+
+namespace tivro::pc {
+namespace {
+
+constexpr int kQueryTimeoutMs = 300;
+
+// The terminal's line ends: the screen's CR LF (or a lone CR) becomes one LF.
+std::string TerminalText(std::string_view cp437) {
+  const std::string utf8 = Cp437ToUtf8(cp437);
+  std::string out;
+  for (std::size_t i = 0; i < utf8.size(); ++i) {
+    if (utf8[i] != '\r') {
+      out += utf8[i];
+      continue;
+    }
+    out += '\n';
+    if (i + 1 < utf8.size() && utf8[i + 1] == '\n') ++i;
+  }
+  return out;
+}
+
+std::unique_ptr<TerminalInput> InputFor(const TerminalCapabilities& capabilities) {
+  try {
+    return std::make_unique<TerminalInput>(capabilities.term, capabilities.utf8);
+  } catch (const std::exception&) {
+    return std::make_unique<TerminalInput>("xterm", capabilities.utf8);  // a type without terminfo
+  }
+}
+
+}  // namespace
+
+TerminalHost::TerminalHost() : start_(std::chrono::steady_clock::now()) {}
+
+TerminalHost::~TerminalHost() {
+  End();
+}
+
+void TerminalHost::Start() {
+  if (started_) return;
+  started_ = true;
+  capabilities_ = CapabilitiesFromEnvironment([](const char* name) { return std::getenv(name); });
+  session_.Enter();
+  input_ = InputFor(capabilities_);
+  early_ = QueryTerminal(capabilities_, session_, *input_, kQueryTimeoutMs);
+  const TerminalSize size = session_.Size();
+  if (size.pixelWidth > 0 && size.pixelHeight > 0) {
+    capabilities_.pixelWidth = size.pixelWidth;
+    capabilities_.pixelHeight = size.pixelHeight;
+  }
+  if (capabilities_.pixelWidth > 0 && size.columns > 0 && size.rows > 0) {
+    cellWidth_ = capabilities_.pixelWidth / size.columns;
+    cellHeight_ = capabilities_.pixelHeight / size.rows;
+  }
+  // libtermkey keeps a report's line in 10 bits: taller screens get cell reports.
+  constexpr int kLargestReportedLine = 1023;
+  capabilities_.pixelMouse = capabilities_.pixelMouse && cellWidth_ > 0 && cellHeight_ > 0 &&
+                             capabilities_.pixelHeight <= kLargestReportedLine;
+  if (capabilities_.pixelMouse) session_.SetPixelMouse(true);
+  screen_ = std::make_unique<TerminalScreen>(capabilities_);
+}
+
+void TerminalHost::End() {
+  if (!session_.Active()) return;
+  session_.Leave();
+  WriteMessages();
+}
+
+// The screen goes, for good or for a program: what the front end printed on
+// it since it was last shown stays readable on the terminal's own screen.
+void TerminalHost::WriteMessages() {
+  std::fwrite(messages_.data(), 1, messages_.size(), stdout);
+  if (!messages_.empty() && messages_.back() != '\n') std::fputc('\n', stdout);
+  std::fflush(stdout);
+  messages_.clear();
+}
+
+bool TerminalHost::DisplayAvailable() {
+  Start();
+  return true;
+}
+
+TerminalSize TerminalHost::Size() const {
+  TerminalSize size = session_.Size();
+  if (size.pixelWidth <= 0 && cellWidth_ > 0) {
+    size.pixelWidth = cellWidth_ * size.columns;
+    size.pixelHeight = cellHeight_ * size.rows;
+  }
+  return size;
+}
+
+// ---- input ----
+
+void TerminalHost::PumpInput(Machine& machine) {
+  if (!started_) return;
+  for (const auto& event : early_) Take(machine, event);
+  early_.clear();
+  Await(machine, 0);
+}
+
+void TerminalHost::Await(Machine& machine, int milliseconds) {
+  std::string bytes;
+  if (!session_.Read(bytes, milliseconds)) machine.RequestLeave();  // the connection is gone
+  if (session_.TakeRedrawNeed()) {
+    screen_->DrawAllAgain();
+    inputSinceIdle_ = true;
+  }
+  const bool nothingCame = bytes.empty();
+  input_->Push(bytes);
+  // A lone ESC is the Esc key once the wait for the rest of a sequence is over.
+  const bool force = nothingCame && milliseconds > 0;
+  while (const auto event = input_->Next(force)) Take(machine, *event);
+}
+
+void TerminalHost::Take(Machine& machine, const TerminalEvent& event) {
+  if (const auto* key = std::get_if<Key>(&event)) {
+    machine.Keyboard().Push(*key);  // a full buffer drops the key, as the BIOS does
+    inputSinceIdle_ = true;
+  } else if (const auto* report = std::get_if<MouseReport>(&event)) {
+    Mouse(machine, *report);
+    inputSinceIdle_ = true;
+  }
+}
+
+void TerminalHost::Mouse(Machine& machine, const MouseReport& report) {
+  const ScreenPoint point = ScreenPointFor(report, screen_->Pointer(Size()));
+  machine.Mouse().MoveTo(point.x, point.y);
+  MouseButtonBit button = kLeftButton;
+  switch (report.button) {
+    case 1:
+      break;
+    case 2:
+      button = kMiddleButton;
+      break;
+    case 3:
+      button = kRightButton;
+      break;
+    default:
+      return;  // a move, or the wheel
+  }
+  // A release waits in the driver until a status read has seen the press.
+  if (report.kind == MouseReport::Kind::kPress) machine.Mouse().SetButton(button, true);
+  if (report.kind == MouseReport::Kind::kRelease) machine.Mouse().SetButton(button, false);
+}
+
+// ---- time, idling and showing ----
+
+std::uint64_t TerminalHost::Milliseconds() const {
+  return static_cast<std::uint64_t>(std::chrono::duration_cast<std::chrono::milliseconds>(
+                                        std::chrono::steady_clock::now() - start_)
+                                        .count());
+}
+
+std::uint32_t TerminalHost::Ticks() {
+  return TicksAfter(Milliseconds());
+}
+
+// The front end polls without pause; this is where it rests. Input ends the
+// rest at once.
+void TerminalHost::KeyboardIdle(Machine& machine) {
+  Present(machine);
+  if (std::exchange(inputSinceIdle_, false)) {
+    idleReads_.InputCame();
+    return;
+  }
+  if (!idleReads_.EmptyRead() || machine.LeaveRequested()) return;
+  // Nothing is due until input comes, but the rest of a key sequence.
+  Await(machine, input_->Incomplete() ? input_->WaitMilliseconds() : -1);
+}
+
+void TerminalHost::WaitTicks(Machine& machine, std::uint32_t ticks) {
+  const std::uint64_t targetMs = MillisecondsUntil(Ticks() + ticks);
+  for (;;) {
+    PumpInput(machine);
+    Present(machine);
+    const std::uint64_t now = Milliseconds();
+    if (now >= targetMs) break;
+    Await(machine, static_cast<int>(std::min<std::uint64_t>(targetMs - now, INT32_MAX)));
+  }
+}
+
+void TerminalHost::Present(Machine& machine) {
+  Start();
+  const std::string bytes = screen_->Update(machine.Video(), Size());
+  if (!bytes.empty()) session_.Write(bytes);
+}
+
+// ---- programs and messages ----
+
+int TerminalHost::Run(Machine& machine, const CommandLine& command, RunMode mode) {
+  std::fflush(nullptr);
+  if (!session_.Active()) return ExecuteCommand(machine, command, mode);
+  if (mode == RunMode::kInPlace) {
+    End();
+    return ExecuteCommand(machine, command, mode);
+  }
+  session_.LendToProgram();
+  WriteMessages();
+  const int code = ExecuteCommand(machine, command, mode);
+  session_.TakeBack();
+  screen_->DrawAllAgain();
+  // A button held when the program started was released where nobody saw it.
+  machine.Mouse().ReleaseAll();
+  return code;
+}
+
+void TerminalHost::Printed(std::string_view cp437) {
+  const std::string text = TerminalText(cp437);
+  if (session_.Active()) {
+    messages_ += text;
+    return;
+  }
+  std::fwrite(text.data(), 1, text.size(), stdout);
+  std::fflush(stdout);
+}
+
+}  // namespace tivro::pc

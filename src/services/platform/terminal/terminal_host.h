@@ -1,0 +1,71 @@
+// The terminal backend: the emulated PC's screen in the terminal the program
+// was started from, for machines reached without a window (over SSH). Keys
+// and SGR mouse reports come from the terminal; the speaker stays silent;
+// programs run in the same terminal. The terminal's own pointer is the
+// pointer: the DOS arrow is not drawn.
+//
+//   pc::TerminalHost host;
+//   pc::Machine machine(host);
+//   ... the front end runs on `machine` ...
+//
+// TIVRO_TERMINAL=cells or =pixels in the environment overrides the way of
+// showing the screen that the terminal's capabilities choose.
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "services/platform/bios_clock.h"
+#include "services/platform/host.h"
+#include "services/platform/mouse_driver.h"
+#include "services/platform/terminal/terminal_capabilities.h"
+#include "services/platform/terminal/terminal_input.h"
+#include "services/platform/terminal/terminal_screen.h"
+#include "services/platform/terminal/terminal_session.h"
+
+namespace tivro::pc {
+
+class TerminalHost : public Host {
+ public:
+  TerminalHost();
+  ~TerminalHost() override;
+
+  void PumpInput(Machine& machine) override;
+  void KeyboardIdle(Machine& machine) override;
+  std::uint32_t Ticks() override;
+  void WaitTicks(Machine& machine, std::uint32_t ticks) override;
+  void StartTone(int /*hertz*/, int /*ticks*/) override {}  // a DOS tone is no terminal bell
+  bool DisplayAvailable() override;
+  int Run(Machine& machine, const CommandLine& command, RunMode mode) override;
+  void Printed(std::string_view cp437) override;
+
+ private:
+  void Start();
+  void End();
+  void WriteMessages();
+  // Waits up to `milliseconds` for input and takes in what came.
+  void Await(Machine& machine, int milliseconds);
+  void Take(Machine& machine, const TerminalEvent& event);
+  void Mouse(Machine& machine, const MouseReport& report);
+  void Present(Machine& machine);
+  TerminalSize Size() const;
+  std::uint64_t Milliseconds() const;  // since the host was made
+
+  std::chrono::steady_clock::time_point start_;
+  TerminalCapabilities capabilities_;
+  TerminalSession session_;
+  std::unique_ptr<TerminalInput> input_;
+  std::unique_ptr<TerminalScreen> screen_;
+  std::vector<TerminalEvent> early_;  // input that came with the answers to the queries
+  std::string messages_;              // shown again on the terminal when the screen goes
+  int cellWidth_ = 0;                 // terminal pixels a cell, from the queries
+  int cellHeight_ = 0;
+  bool started_ = false;
+  bool inputSinceIdle_ = false;
+  IdleReads idleReads_;
+};
+
+}  // namespace tivro::pc

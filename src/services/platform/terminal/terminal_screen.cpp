@@ -1,0 +1,107 @@
+#include "services/platform/terminal/terminal_screen.h"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <array>
+#include <string_view>
+
+#include "services/platform/terminal/pixel_painter.h"
+
+namespace tivro::pc {
+namespace {
+
+constexpr std::string_view kClear = "\x1b[0m\x1b[2J";
+
+PixelProtocol ProtocolToUse(const TerminalCapabilities& capabilities) {
+  return capabilities.protocol == PixelProtocol::kNone ? PixelProtocol::kSixel
+                                                       : capabilities.protocol;
+}
+
+}  // namespace
+
+TerminalScreen::TerminalScreen(const TerminalCapabilities& capabilities)
+    : capabilities_(capabilities), painter_(capabilities.colours) {
+  if (capabilities.Way() == ShowingWay::kPixels) {
+    pixels_ = std::make_unique<PixelPainter>(ProtocolToUse(capabilities));
+  }
+}
+
+TerminalScreen::~TerminalScreen() = default;
+
+void TerminalScreen::DrawAllAgain() {
+  shownGeneration_.reset();
+  shownSize_.reset();
+  painter_.Forget();
+  if (pixels_) pixels_->Forget();
+}
+
+std::string TerminalScreen::Update(const Vga& video, const TerminalSize& size) {
+  if (!shownSize_ || shownSize_->columns != size.columns || shownSize_->rows != size.rows ||
+      shownSize_->pixelWidth != size.pixelWidth || shownSize_->pixelHeight != size.pixelHeight) {
+    DrawAllAgain();
+  }
+  if (shownGeneration_ == video.Generation()) return {};
+  shownGeneration_ = video.Generation();
+  shownSize_ = size;
+  const bool graphics = video.Mode() == VideoMode::kGraphics;
+  const bool asImage = graphics && pixels_ && LayoutFor(size).imageWidth > 0;
+  const int columns = Vga::kTextColumns;
+  const int rows = graphics ? Vga::kGraphicsRows : Vga::kTextRows;
+  if (!asImage && (size.columns < columns || size.rows < rows)) return Notice(size, columns, rows);
+  noticeShown_ = false;
+  // Each way clears the terminal when it draws anew, as after the other way.
+  if (asImage) {
+    painter_.Forget();
+    return pixels_->Update(video.Render(), size);
+  }
+  if (pixels_) pixels_->Forget();
+  const CellGrid grid = graphics ? renderer_.Graphics(video.Render()) : CellRenderer::Text(video);
+  return painter_.Update(grid);
+}
+
+// The German message, centred, in as many lines as the width needs.
+std::string TerminalScreen::Notice(const TerminalSize& size, int columns, int rows) {
+  painter_.Forget();
+  if (pixels_) pixels_->Forget();
+  if (noticeShown_) return {};
+  noticeShown_ = true;
+  const std::array<std::string, 3> lines = {
+      "Das Terminal ist zu klein.",
+      fmt::format("Bitte auf mindestens {}\u00d7{} Zeichen", columns, rows),
+      "vergr\u00f6\u00dfern.",
+  };
+  std::string out(kClear);
+  const int top = std::max(1, (size.rows - static_cast<int>(lines.size())) / 2 + 1);
+  for (std::size_t k = 0; k < lines.size(); ++k) {
+    const int length = static_cast<int>(
+        std::count_if(lines[k].begin(), lines[k].end(), [](char c) { return (c & 0xC0) != 0x80; }));
+    const int left = std::max(1, (size.columns - length) / 2 + 1);
+    out += fmt::format("\x1b[{};{}H{}", top + static_cast<int>(k), left, lines[k]);
+  }
+  return out;
+}
+
+PointerGeometry TerminalScreen::Pointer(const TerminalSize& size) const {
+  PointerGeometry geometry;
+  geometry.pixelReports = capabilities_.pixelMouse && size.pixelWidth > 0;
+  const PixelLayout layout = LayoutFor(size);
+  if (pixels_ && layout.imageWidth > 0) {
+    geometry.cellWidth = layout.cellWidth;
+    geometry.cellHeight = layout.cellHeight;
+    geometry.screenWidth = layout.imageWidth;
+    geometry.screenHeight = layout.imageHeight;
+    return geometry;
+  }
+  if (size.pixelWidth > 0 && size.columns > 0 && size.rows > 0) {
+    geometry.cellWidth = size.pixelWidth / size.columns;
+    geometry.cellHeight = size.pixelHeight / size.rows;
+  } else {
+    geometry.pixelReports = false;
+  }
+  geometry.screenWidth = geometry.cellWidth * Vga::kTextColumns;
+  geometry.screenHeight = geometry.cellHeight * Vga::kGraphicsRows;
+  return geometry;
+}
+
+}  // namespace tivro::pc

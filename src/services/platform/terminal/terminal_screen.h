@@ -1,0 +1,47 @@
+// What the terminal shows of the emulated screen: the graphics screen in
+// cells or as an image, the text mode in cells, or, where the terminal is too
+// small for the cells, a message asking for more room.
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "services/platform/terminal/cell_painter.h"
+#include "services/platform/terminal/cell_renderer.h"
+#include "services/platform/terminal/terminal_capabilities.h"
+#include "services/platform/terminal/terminal_pointer.h"
+#include "services/platform/terminal/terminal_session.h"
+#include "services/platform/vga.h"
+
+namespace tivro::pc {
+
+class PixelPainter;
+
+class TerminalScreen {
+ public:
+  explicit TerminalScreen(const TerminalCapabilities& capabilities);
+  ~TerminalScreen();
+
+  // The bytes that bring the terminal up to date with the screen; empty when
+  // nothing changed.
+  std::string Update(const Vga& video, const TerminalSize& size);
+  // The terminal's contents are lost (resized, used by a program).
+  void DrawAllAgain();
+  // How mouse reports map to the screen as it is shown now.
+  PointerGeometry Pointer(const TerminalSize& size) const;
+
+ private:
+  std::string Notice(const TerminalSize& size, int columns, int rows);
+  std::string Cells(const Vga& video);
+
+  TerminalCapabilities capabilities_;
+  CellRenderer renderer_;
+  CellPainter painter_;
+  std::unique_ptr<PixelPainter> pixels_;
+  std::optional<std::uint64_t> shownGeneration_;
+  std::optional<TerminalSize> shownSize_;
+  bool noticeShown_ = false;
+};
+
+}  // namespace tivro::pc

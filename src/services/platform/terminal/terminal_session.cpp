@@ -1,0 +1,276 @@
+#include "services/platform/terminal/terminal_session.h"
+
+#include <poll.h>
+#include <sys/ioctl.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <array>
+#include <cerrno>
+#include <csignal>
+#include <cstring>
+#include <stdexcept>
+
+namespace tivro::pc {
+namespace {
+
+// Alternate screen, no cursor, no wrapping at the right edge, button and
+// drag reports in SGR form (and in pixels when asked for).
+constexpr std::string_view kEnter =
+    "\x1b[?1049h\x1b[?25l\x1b[?7l\x1b[2J\x1b[?1000h\x1b[?1002h\x1b[?1006h";
+constexpr std::string_view kPixelMouseOn = "\x1b[?1016h";
+constexpr std::string_view kLeave =
+    "\x1b[?1016l\x1b[?1006l\x1b[?1002l\x1b[?1000l\x1b[0m\x1b[?7h\x1b[?25h\x1b[?1049l";
+
+constexpr std::array kEndingSignals = {SIGHUP, SIGINT, SIGQUIT, SIGTERM, SIGABRT};
+// A fault ends the program too; whoever watched for it before (a sanitizer's
+// report) still gets it, after the terminal is back.
+constexpr std::array kFaultSignals = {SIGSEGV, SIGBUS, SIGFPE, SIGILL};
+
+// What the signal handlers need, kept where they can reach it without
+// allocating or locking.
+struct Shared {
+  termios original{};
+  termios raw{};
+  std::array<char, 128> enter{};
+  std::size_t enterLength = 0;
+  volatile std::sig_atomic_t active = 0;
+  volatile std::sig_atomic_t redraw = 0;
+  volatile std::sig_atomic_t programRuns = 0;
+};
+Shared shared;
+
+struct sigaction previousActions[32];
+
+void WriteAll(const char* bytes, std::size_t length) {
+  while (length > 0) {
+    const ssize_t written = ::write(STDOUT_FILENO, bytes, length);
+    if (written < 0 && errno == EINTR) continue;
+    if (written < 0 && errno == EAGAIN) {
+      pollfd out{STDOUT_FILENO, POLLOUT, 0};
+      ::poll(&out, 1, 100);
+      continue;
+    }
+    if (written <= 0) return;  // the terminal is gone: nothing more to tell it
+    bytes += written;
+    length -= static_cast<std::size_t>(written);
+  }
+}
+
+// Async-signal-safe: writes and terminal attributes only.
+void RestoreNow() {
+  if (!shared.active) return;
+  shared.active = 0;
+  WriteAll(kLeave.data(), kLeave.size());
+  ::tcsetattr(STDIN_FILENO, TCSANOW, &shared.original);
+}
+
+void EnterNow() {
+  ::tcsetattr(STDIN_FILENO, TCSANOW, &shared.raw);
+  WriteAll(shared.enter.data(), shared.enterLength);
+  shared.active = 1;
+  shared.redraw = 1;
+}
+
+// The terminal is put back and the signal, raised again with its default
+// action, does what it would have done.
+void OnEndingSignal(int signal) {
+  // Ctrl+C in a program that runs in our place on the terminal is its own.
+  if (shared.programRuns && (signal == SIGINT || signal == SIGQUIT)) return;
+  const int savedErrno = errno;
+  RestoreNow();
+  std::signal(signal, SIG_DFL);
+  ::raise(signal);
+  errno = savedErrno;
+}
+
+// A real fault happens again when the handler returns, now to the handler
+// that was there before; one sent by kill takes its default action.
+void OnFault(int signal, siginfo_t* info, void*) {
+  RestoreNow();
+  const bool sent = info == nullptr || info->si_code <= 0;
+  if (sent) {
+    std::signal(signal, SIG_DFL);
+    ::raise(signal);
+    return;
+  }
+  ::sigaction(signal, &previousActions[signal], nullptr);
+}
+
+void OnStop(int);
+
+void InstallStopHandler() {
+  struct sigaction action {};
+  action.sa_handler = OnStop;
+  sigemptyset(&action.sa_mask);
+  ::sigaction(SIGTSTP, &action, nullptr);
+}
+
+// Ctrl+Z: the shell gets its terminal back while we are stopped, and we
+// take it again, drawing everything, when we continue.
+void OnStop(int) {
+  const int savedErrno = errno;
+  const bool wasActive = shared.active;
+  RestoreNow();
+  std::signal(SIGTSTP, SIG_DFL);
+  sigset_t stop;
+  sigemptyset(&stop);
+  sigaddset(&stop, SIGTSTP);
+  ::sigprocmask(SIG_UNBLOCK, &stop, nullptr);
+  ::raise(SIGTSTP);
+  // Continued.
+  InstallStopHandler();
+  if (wasActive) EnterNow();
+  errno = savedErrno;
+}
+
+void OnResize(int) {
+  shared.redraw = 1;
+}
+
+// A resize is held back except while a read waits, so that one coming just
+// before the wait still ends it instead of waiting for the next input.
+void HoldResizes(bool hold) {
+  sigset_t resize;
+  sigemptyset(&resize);
+  sigaddset(&resize, SIGWINCH);
+  ::sigprocmask(hold ? SIG_BLOCK : SIG_UNBLOCK, &resize, nullptr);
+}
+
+void InstallHandlers() {
+  struct sigaction action {};
+  action.sa_handler = OnEndingSignal;
+  sigemptyset(&action.sa_mask);
+  for (const int signal : kEndingSignals) ::sigaction(signal, &action, &previousActions[signal]);
+  struct sigaction fault {};
+  fault.sa_sigaction = OnFault;
+  fault.sa_flags = SA_SIGINFO;
+  sigemptyset(&fault.sa_mask);
+  for (const int signal : kFaultSignals) ::sigaction(signal, &fault, &previousActions[signal]);
+  ::sigaction(SIGTSTP, nullptr, &previousActions[SIGTSTP]);
+  InstallStopHandler();
+  struct sigaction resize {};
+  resize.sa_handler = OnResize;
+  sigemptyset(&resize.sa_mask);
+  ::sigaction(SIGWINCH, &resize, &previousActions[SIGWINCH]);
+}
+
+void RemoveHandlers() {
+  for (const int signal : kEndingSignals) ::sigaction(signal, &previousActions[signal], nullptr);
+  for (const int signal : kFaultSignals) ::sigaction(signal, &previousActions[signal], nullptr);
+  ::sigaction(SIGTSTP, &previousActions[SIGTSTP], nullptr);
+  ::sigaction(SIGWINCH, &previousActions[SIGWINCH], nullptr);
+}
+
+// Raw input, but the terminal's signal keys still work: Ctrl+C ends the
+// program and Ctrl+Z stops it, with the terminal restored either way.
+termios RawFrom(const termios& original) {
+  termios raw = original;
+  raw.c_iflag &=
+      ~static_cast<tcflag_t>(IGNBRK | BRKINT | PARMRK | ISTRIP | INLCR | IGNCR | ICRNL | IXON);
+  raw.c_lflag &= ~static_cast<tcflag_t>(ECHO | ECHONL | ICANON | IEXTEN);
+  raw.c_cflag &= ~static_cast<tcflag_t>(CSIZE | PARENB);
+  raw.c_cflag |= CS8;
+  raw.c_cc[VMIN] = 1;
+  raw.c_cc[VTIME] = 0;
+  return raw;
+}
+
+}  // namespace
+
+TerminalSession::TerminalSession(bool pixelMouse) : pixelMouse_(pixelMouse) {}
+
+TerminalSession::~TerminalSession() {
+  Leave();
+}
+
+std::string TerminalSession::EnterSequence() const {
+  std::string sequence(kEnter);
+  if (pixelMouse_) sequence += kPixelMouseOn;
+  return sequence;
+}
+
+void TerminalSession::SetPixelMouse(bool on) {
+  pixelMouse_ = on;
+  if (active_) Write(on ? kPixelMouseOn : std::string_view("\x1b[?1016l"));
+}
+
+void TerminalSession::Enter() {
+  if (active_) return;
+  if (::tcgetattr(STDIN_FILENO, &shared.original) != 0) {
+    throw std::runtime_error("standard input is no terminal");
+  }
+  shared.raw = RawFrom(shared.original);
+  const std::string enter = EnterSequence();
+  shared.enterLength = std::min(enter.size(), shared.enter.size());
+  std::memcpy(shared.enter.data(), enter.data(), shared.enterLength);
+  shared.programRuns = 0;
+  InstallHandlers();
+  HoldResizes(true);
+  EnterNow();
+  active_ = true;
+}
+
+void TerminalSession::Leave() {
+  if (!active_) return;
+  RestoreNow();
+  HoldResizes(false);
+  RemoveHandlers();
+  active_ = false;
+}
+
+void TerminalSession::Write(std::string_view bytes) {
+  WriteAll(bytes.data(), bytes.size());
+}
+
+bool TerminalSession::Read(std::string& into, int milliseconds) {
+  pollfd in{STDIN_FILENO, POLLIN, 0};
+  sigset_t waiting;
+  ::sigprocmask(SIG_BLOCK, nullptr, &waiting);
+  sigdelset(&waiting, SIGWINCH);
+  timespec timeout{milliseconds / 1000, (milliseconds % 1000) * 1'000'000L};
+  if (inputEnded_) {
+    // A timed wait still lasts its time; there is nothing to wait for beyond it.
+    if (milliseconds > 0) ::ppoll(nullptr, 0, &timeout, &waiting);
+    return false;
+  }
+  const int ready = ::ppoll(&in, 1, milliseconds < 0 ? nullptr : &timeout, &waiting);
+  if (ready <= 0) return true;  // nothing yet, or a signal (a resize) woke the wait
+  std::array<char, 4096> buffer;
+  const ssize_t count = ::read(STDIN_FILENO, buffer.data(), buffer.size());
+  if (count > 0) {
+    into.append(buffer.data(), static_cast<std::size_t>(count));
+    return true;
+  }
+  if (count < 0 && (errno == EINTR || errno == EAGAIN)) return true;
+  inputEnded_ = true;
+  return false;
+}
+
+void TerminalSession::LendToProgram() {
+  if (!active_) return;
+  shared.programRuns = 1;
+  RestoreNow();
+  HoldResizes(false);  // the program inherits the signal mask
+}
+
+void TerminalSession::TakeBack() {
+  if (!active_) return;
+  shared.programRuns = 0;
+  HoldResizes(true);
+  EnterNow();
+}
+
+bool TerminalSession::TakeRedrawNeed() {
+  const bool need = shared.redraw != 0;
+  shared.redraw = 0;
+  return need;
+}
+
+TerminalSize TerminalSession::Size() const {
+  winsize size{};
+  if (::ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) != 0) return {};
+  return {size.ws_col, size.ws_row, size.ws_xpixel, size.ws_ypixel};
+}
+
+}  // namespace tivro::pc

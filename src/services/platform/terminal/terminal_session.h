@@ -1,0 +1,58 @@
+// The terminal while the setup screen owns it: raw input, the alternate
+// screen, mouse reports, no cursor. Whatever way the program goes (it ends,
+// hands over, fails, is sent a signal, loses its connection), the terminal
+// gets its settings and its screen back.
+//
+// One session at a time: the signal handlers restore the one that is active.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace tivro::pc {
+
+struct TerminalSize {
+  int columns = 0;
+  int rows = 0;
+  int pixelWidth = 0;  // 0 where the terminal does not say
+  int pixelHeight = 0;
+};
+
+class TerminalSession {
+ public:
+  // `pixelMouse` asks for mouse positions in pixels (SGR pixel mode).
+  explicit TerminalSession(bool pixelMouse = false);
+  TerminalSession(const TerminalSession&) = delete;
+  TerminalSession& operator=(const TerminalSession&) = delete;
+  ~TerminalSession();
+
+  // Takes the terminal over; again after Leave, to come back to it.
+  void Enter();
+  // Gives the terminal back as it was before Enter.
+  void Leave();
+  bool Active() const { return active_; }
+  // For a program that runs on the terminal and comes back: the terminal as
+  // it was before Enter, but Ctrl+C and Ctrl+\ are the program's alone.
+  void LendToProgram();
+  void TakeBack();
+  void SetPixelMouse(bool on);
+
+  void Write(std::string_view bytes);
+  // Waits up to `milliseconds` (-1: without end) for input and appends what
+  // came. False once the input has ended (the connection is gone).
+  bool Read(std::string& into, int milliseconds);
+  // Whether the terminal changed size, or came back from a stop, since the
+  // last call: what it shows must be drawn again.
+  bool TakeRedrawNeed();
+  TerminalSize Size() const;
+  bool InputEnded() const { return inputEnded_; }
+
+ private:
+  std::string EnterSequence() const;
+
+  bool pixelMouse_ = false;
+  bool active_ = false;
+  bool inputEnded_ = false;
+};
+
+}  // namespace tivro::pc

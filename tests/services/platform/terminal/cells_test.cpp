@@ -1,0 +1,170 @@
+// The graphics screen in terminal cells: the texts of the setup screen as
+// real characters, every other cell as a symbol.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "frame/front_end_checks.h"
+#include "frame/program_state.h"
+#include "screen/setup_screen.h"
+#include "services/cp437.h"
+#include "services/platform/png_image.h"
+#include "services/platform/terminal/cell_renderer.h"
+#include "services/platform/terminal/glyph_matcher.h"
+#include "settings/settings.h"
+#include "support/front_end_run.h"
+#include "support/golden_image.h"
+
+namespace tivro::pc {
+namespace {
+
+ScreenImage GoldenScreen(const std::string& name) {
+  const PngImage png = ReadPng(testing::ExpectedScreen(name));
+  ScreenImage image{png.width, png.height, png.indices, {}};
+  for (std::size_t k = 0; k < image.palette.size() && k < png.palette.size(); ++k) {
+    image.palette[k] = png.palette[k];
+  }
+  return image;
+}
+
+struct PlacedText {
+  int column;  // 1-based, as DrawText takes them
+  int row;
+  std::string cp437;
+};
+
+// Every text the setup screen draws, from the state the start left behind.
+std::vector<PlacedText> SetupScreenTexts() {
+  std::vector<PlacedText> texts;
+  const std::vector<const std::string*> values = {
+      &settings.copyPath1(),    &settings.copyPath2(),         &settings.workDir(),
+      &settings.scannerName,    &settings.scannerOptions,      &settings.backupProgram,
+      &settings.msbackupSetup,  &settings.deleteBeforePacking, &settings.afterCopyAction,
+      &settings.textHeaderName,
+  };
+  for (int k = 1; k <= 10; ++k) {
+    texts.push_back({kLabelColumn, FormTextRow(k), program.rowLabel[k]});
+    texts.push_back({kValueColumn, FormTextRow(k), *values[k - 1]});
+  }
+  texts.push_back({kLabelColumn, 25, "B    " + settings.pathModeText});
+  texts.push_back({kValueColumn, 25, "C    " + settings.passwordModeText});
+  texts.push_back({55, 28, "S=Speichern"});
+  texts.push_back({32, 28, "Standardwerte"});
+  texts.push_back({7, 28, "ESC= Hauptmen\x81"});
+  return texts;
+}
+
+TEST(TerminalCells, EveryTextOfTheStartScreenIsItsCharacters) {
+  testing::FrontEndRun run;
+  ASSERT_EQ(run.Run(""), 0);
+  const ScreenImage golden = GoldenScreen("after_start");
+  ASSERT_TRUE(testing::MatchesGoldenImage(run.Screen(), testing::ExpectedScreen("after_start")));
+  CellRenderer renderer;
+  const CellGrid& grid = renderer.Graphics(golden);
+  ASSERT_EQ(grid.columns, 80);
+  ASSERT_EQ(grid.rows, 30);
+  for (const auto& text : SetupScreenTexts()) {
+    for (std::size_t k = 0; k < text.cp437.size(); ++k) {
+      const auto byte = static_cast<std::uint8_t>(text.cp437[k]);
+      const TerminalCell& cell = grid.At(text.column - 1 + static_cast<int>(k), text.row - 1);
+      EXPECT_EQ(cell.symbol, Cp437GlyphCodepoint(byte))
+          << "'" << Cp437ToUtf8(text.cp437) << "' character " << k;
+      if (byte != ' ') {
+        EXPECT_NE(cell.ink, cell.paper) << Cp437ToUtf8(text.cp437);
+      }
+    }
+  }
+  // The hot key of "Standardwerte" keeps its line as an underline.
+  EXPECT_TRUE(grid.At(32 - 1 + 8, 28 - 1).underlined);
+  EXPECT_FALSE(grid.At(32 - 1 + 7, 28 - 1).underlined);
+  // The face of the empty value field of row F7: one colour, no symbol.
+  const int faceColumn = 49;
+  const int faceRow = FormTextRow(6) - 1;
+  const std::uint8_t faceColour = golden.indices[faceRow * 16 * 640 + faceColumn * 8];
+  for (int y = 0; y < 16; ++y) {
+    for (int x = 0; x < 8; ++x) {
+      ASSERT_EQ(golden.indices[(faceRow * 16 + y) * 640 + faceColumn * 8 + x], faceColour);
+    }
+  }
+  const TerminalCell& face = grid.At(faceColumn, faceRow);
+  EXPECT_EQ(face.symbol, U' ');
+  EXPECT_EQ(face.ink, face.paper);
+  EXPECT_EQ(face.paper, golden.palette[faceColour]);
+}
+
+// A 16-colour screen with one cell drawn on; the cell is at text column 11, row 3.
+class OneCell : public ::testing::Test {
+ protected:
+  static constexpr int kColumn = 10;  // zero-based
+  static constexpr int kRow = 2;
+  OneCell() { video.SetMode(VideoMode::kGraphics); }
+
+  void Fill(int colour) { video.FillBox(80, 32, 87, 47, colour); }
+  void Glyph(char character, int colour) {
+    WriteStringCall call;
+    call.bl = static_cast<std::uint8_t>(colour | 0x80);  // exclusive-or
+    call.cx = 1;
+    call.dh = kRow;
+    call.dl = kColumn;
+    const std::string text(1, character);
+    call.text = text;
+    video.WriteString(call);
+  }
+  std::optional<GlyphMatch> Match() const {
+    return GlyphMatcher().Match(video.Framebuffer().data() + 32 * Vga::kWidth + 80, Vga::kWidth);
+  }
+
+  Vga video;
+};
+
+TEST_F(OneCell, GlyphRecognition) {
+  struct Case {
+    const char* what;
+    int background;
+    char character;
+    int colour;
+    std::vector<std::array<int, 5>> lines;  // x1, y1, x2, y2, colour
+    std::optional<GlyphMatch> expected;
+  };
+  const std::vector<Case> cases = {
+      {"exclusive-or over light grey", 7, 'A', 7, {}, GlyphMatch{'A', 0, 7, false}},
+      {"exclusive-or over blue", 1, 'g', 14, {}, GlyphMatch{'g', 15, 1, false}},
+      {"empty cell", 3, ' ', 0, {}, GlyphMatch{' ', 3, 3, false}},
+      {"full block", 0, '\xdb', 12, {}, GlyphMatch{' ', 12, 12, false}},
+      {"a line through the glyph", 7, 'A', 7, {{83, 32, 83, 47, 0}}, std::nullopt},
+      {"a line in a third colour", 7, 'A', 7, {{80, 40, 87, 40, 4}}, std::nullopt},
+      {"underlined in the ink", 7, 'w', 7, {{80, 47, 87, 47, 0}}, GlyphMatch{'w', 0, 7, true}},
+  };
+  for (const auto& c : cases) {
+    Fill(c.background);
+    if (c.character != ' ') Glyph(c.character, c.colour);
+    for (const auto& line : c.lines) video.Line(line[0], line[1], line[2], line[3], line[4]);
+    const auto match = Match();
+    ASSERT_EQ(match.has_value(), c.expected.has_value()) << c.what;
+    if (!match) continue;
+    EXPECT_EQ(match->character, c.expected->character) << c.what;
+    EXPECT_EQ(match->ink, c.expected->ink) << c.what;
+    EXPECT_EQ(match->paper, c.expected->paper) << c.what;
+    EXPECT_EQ(match->underlined, c.expected->underlined) << c.what;
+  }
+}
+
+// A cell that is no glyph (half of it dark grey, half white, one pixel of a
+// third colour) comes out as the half block it nearly is, in its colours.
+TEST_F(OneCell, OtherCellsAreSymbols) {
+  Fill(15);
+  video.FillBox(80, 32, 83, 47, 8);
+  video.SetPixel(86, 40, 7);
+  ASSERT_FALSE(Match());
+  CellRenderer renderer;
+  const ScreenImage image = video.Render();
+  const TerminalCell cell = renderer.GraphicsCell(image, kColumn, kRow);
+  const bool leftInk = cell.symbol == U'\u258C';
+  ASSERT_TRUE(leftInk || cell.symbol == U'\u2590')
+      << std::hex << static_cast<std::uint32_t>(cell.symbol);
+  EXPECT_EQ(leftInk ? cell.ink : cell.paper, image.palette[8]);
+}
+
+}  // namespace
+}  // namespace tivro::pc

@@ -1,0 +1,84 @@
+// What a terminal can do, from its environment and from its answers.
+#include "services/platform/terminal/terminal_capabilities.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+#include <vector>
+
+namespace tivro::pc {
+namespace {
+
+using Environment = std::map<std::string, std::string>;
+
+TerminalCapabilities From(const Environment& environment) {
+  return CapabilitiesFromEnvironment([&](const char* name) -> const char* {
+    const auto found = environment.find(name);
+    return found == environment.end() ? nullptr : found->second.c_str();
+  });
+}
+
+TEST(TerminalCapabilities, FromTheEnvironment) {
+  struct Case {
+    Environment environment;
+    ColourDepth colours;
+    PixelProtocol protocol;
+  };
+  const std::vector<Case> cases = {
+      {{{"TERM", "linux"}}, ColourDepth::k16, PixelProtocol::kNone},
+      {{{"TERM", "tmux-256color"}}, ColourDepth::k256, PixelProtocol::kNone},
+      {{{"TERM", "xterm-256color"}, {"COLORTERM", "truecolor"}},
+       ColourDepth::kTrueColour,
+       PixelProtocol::kNone},
+      {{{"TERM", "xterm-kitty"}}, ColourDepth::kTrueColour, PixelProtocol::kKitty},
+      {{{"TERM", "xterm-256color"}, {"TERM_PROGRAM", "iTerm.app"}},
+       ColourDepth::kTrueColour,
+       PixelProtocol::kIterm2},
+  };
+  for (const auto& c : cases) {
+    const TerminalCapabilities capabilities = From(c.environment);
+    EXPECT_EQ(capabilities.colours, c.colours) << c.environment.begin()->second;
+    EXPECT_EQ(capabilities.protocol, c.protocol) << c.environment.begin()->second;
+  }
+}
+
+// Images need a protocol and the terminal's size in pixels; the variable
+// overrides either way.
+TEST(TerminalCapabilities, TheWayOfShowing) {
+  TerminalCapabilities capabilities = From({{"TERM", "xterm-kitty"}});
+  EXPECT_EQ(capabilities.Way(), ShowingWay::kCells);
+  capabilities.pixelWidth = 800;
+  capabilities.pixelHeight = 600;
+  EXPECT_EQ(capabilities.Way(), ShowingWay::kPixels);
+  capabilities.forcedWay = "cells";
+  EXPECT_EQ(capabilities.Way(), ShowingWay::kCells);
+  TerminalCapabilities plain = From({{"TERM", "linux"}, {"TIVRO_TERMINAL", "pixels"}});
+  EXPECT_EQ(plain.Way(), ShowingWay::kPixels);
+}
+
+// xterm's answers: SGR pixel mode known (reset), the text area 520x660
+// pixels, and sixel among its device attributes, which come last.
+TEST(TerminalCapabilities, FromTheAnswers) {
+  TerminalCapabilities capabilities = From({{"TERM", "xterm"}});
+  TerminalInput input("xterm", true);
+  input.Push("\x1b[?1016;2$y\x1b[4;520;660t\x1b[?64;1;2;4;6;9;15;18;21;22c");
+  std::vector<bool> last;
+  while (const auto event = input.Next()) last.push_back(TakeAnswer(capabilities, *event));
+  EXPECT_EQ(last, (std::vector<bool>{false, false, true}));
+  EXPECT_TRUE(capabilities.pixelMouse);
+  EXPECT_EQ(capabilities.pixelWidth, 660);
+  EXPECT_EQ(capabilities.pixelHeight, 520);
+  EXPECT_EQ(capabilities.protocol, PixelProtocol::kSixel);
+
+  // A VT100-class answer lists options, not attributes: its 4 is no sixel.
+  TerminalCapabilities old = From({{"TERM", "xterm"}});
+  TerminalInput oldInput("xterm", true);
+  oldInput.Push("\x1b[?1;4c");
+  while (const auto event = oldInput.Next()) TakeAnswer(old, *event);
+  EXPECT_EQ(old.protocol, PixelProtocol::kNone);
+  EXPECT_FALSE(old.pixelMouse);
+}
+
+}  // namespace
+}  // namespace tivro::pc

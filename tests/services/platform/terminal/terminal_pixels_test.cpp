@@ -1,0 +1,131 @@
+// tivroset in xterm with sixel graphics under Xvfb: the terminal's window
+// shows the setup screen pixel for pixel as the headless runner does.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <optional>
+#include <stdexcept>
+#include <string>
+
+#include "e2e/x_session.h"
+
+namespace tivro::testing {
+namespace {
+
+namespace fs = std::filesystem;
+
+// The text area's corner in the window: xterm's inner border of 2 and a line.
+constexpr int kBorder = 3;
+
+void CopyHome(const ScratchDirectory& home) {
+  for (const auto& entry : fs::directory_iterator(TIVRO_HOME_DIR)) {
+    if (entry.is_regular_file()) fs::copy_file(entry.path(), home.Path() / entry.path().filename());
+  }
+}
+
+// Sixel colours are given in percent: 0xAA comes back as 0xAB.
+bool NearlyEqual(const pc::Rgb& a, const pc::Rgb& b) {
+  for (int k = 0; k < 3; ++k) {
+    if (std::abs(a[k] - b[k]) > 2) return false;
+  }
+  return true;
+}
+
+// Pixels of the screenshot that the window shows otherwise, the image being
+// `scale` times the screen from the text area's corner.
+int Differences(const WindowPicture& picture, const pc::PngImage& shot, int scale) {
+  if (picture.width < kBorder + shot.width * scale ||
+      picture.height < kBorder + shot.height * scale) {
+    return shot.width * shot.height;
+  }
+  int differing = 0;
+  for (int y = 0; y < shot.height; ++y) {
+    for (int x = 0; x < shot.width; ++x) {
+      const auto& expected = shot.palette[shot.indices[y * shot.width + x]];
+      const std::size_t at =
+          static_cast<std::size_t>(kBorder + y * scale) * picture.width + kBorder + x * scale;
+      if (!NearlyEqual(picture.pixels[at], expected)) ++differing;
+    }
+  }
+  return differing;
+}
+
+TEST(TerminalPixels, XtermShowsTheHeadlessScreen) {
+  if (const std::string missing = MissingXTools(); !missing.empty()) GTEST_SKIP() << missing;
+  const char* path = std::getenv("PATH");
+  if (!pc::FindProgram("xterm", path ? path : "")) GTEST_SKIP() << "xterm is not installed";
+
+  ScratchDirectory headless;
+  CopyHome(headless);
+  const auto run = RunBuiltProgram(headless.File("tivroset-run"),
+                                   {"--home", headless.Path().string(),
+                                    "-e",     "shot " + headless.File("start.png"),
+                                    "-e",     "key F5",
+                                    "-e",     "type X1",
+                                    "-e",     "key Enter",
+                                    "-e",     "wait 500",
+                                    "-e",     "shot " + headless.File("edited.png"),
+                                    "-e",     "click left 300 230",
+                                    "-e",     "type Q",
+                                    "-e",     "key Enter",
+                                    "-e",     "wait 500",
+                                    "--shot", headless.File("clicked.png")});
+  ASSERT_EQ(run.status, 0) << run.err;
+
+  XServer x;
+  ScratchDirectory home;
+  CopyHome(home);
+  // The fixed font's cells are 6x13: 110x42 of them hold the screen once,
+  // with the row below the image free.
+  std::optional<BesideProgram> terminal;
+  terminal.emplace(home.Path(), std::vector<std::string>{
+                                    "env", "DISPLAY=" + x.Display(), "xterm", "-ti", "vt340",
+                                    "-geometry", "110x42", "-fn", "fixed", "-e", "sh", "-c",
+                                    "TIVRO_DISPLAY=terminal TIVRO_TERMINAL=pixels ./tivroset; "
+                                    "echo $? >status"});
+  const auto found = x.Client({"timeout", "10", "xdotool", "search", "--sync", "--class", "xterm"});
+  ASSERT_EQ(found.status, 0) << terminal->Err();
+  const std::string window = found.out.substr(0, found.out.find('\n'));
+
+  auto shows = [&](const std::string& name) -> ::testing::AssertionResult {
+    const pc::PngImage shot = pc::ReadPng(headless.File(name + ".png"));
+    WindowPicture picture;
+    int differing = 0;
+    if (WaitUntil([&] {
+          try {
+            picture = x.Picture(window);
+          } catch (const std::runtime_error&) {
+            return false;  // not mapped yet
+          }
+          differing = Differences(picture, shot, 1);
+          return differing == 0;
+        })) {
+      return ::testing::AssertionSuccess();
+    }
+    const std::string actual = ::testing::TempDir() + "tivroset-xterm-" + name + ".actual.png";
+    pc::WriteRgbPng(actual, picture.width, picture.height, picture.pixels);
+    return ::testing::AssertionFailure()
+           << differing << " pixels differ from the headless " << name << ".png; see " << actual;
+  };
+  EXPECT_TRUE(shows("start"));
+  // An edit is sent again as the part of the image it changed.
+  x.Xdotool({"windowfocus", "--sync", window});
+  x.Xdotool({"key", "F5"});
+  x.Xdotool({"type", "X1"});
+  x.Xdotool({"key", "Return"});
+  EXPECT_TRUE(shows("edited"));
+  // A click on row F7, reported in pixels.
+  x.Xdotool({"mousemove", "--window", window, "--sync", std::to_string(kBorder + 300),
+             std::to_string(kBorder + 230), "click", "1"});
+  x.Xdotool({"type", "Q"});
+  x.Xdotool({"key", "Return"});
+  EXPECT_TRUE(shows("clicked"));
+
+  x.Xdotool({"key", "Escape"});
+  EXPECT_EQ(terminal->WaitForExit(10s), 0);
+  EXPECT_EQ(home.Read("status"), "0\n");
+}
+
+}  // namespace
+}  // namespace tivro::testing
