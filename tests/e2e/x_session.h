@@ -25,13 +25,16 @@ namespace tivro::testing {
 
 using namespace std::chrono_literals;
 
-// Polls until the condition holds or the time is up; true when it held.
+// Polls until the condition holds or the time is up; true when it held. The
+// last look is one begun once the time was up: a look that is slow itself (a
+// window's picture on a loaded machine) may have seen the state from before.
 inline bool WaitUntil(const std::function<bool()>& condition,
                       std::chrono::milliseconds limit = 10s) {
   const auto deadline = std::chrono::steady_clock::now() + limit;
   for (;;) {
+    const bool last = std::chrono::steady_clock::now() >= deadline;
     if (condition()) return true;
-    if (std::chrono::steady_clock::now() >= deadline) return false;
+    if (last) return false;
     std::this_thread::sleep_for(20ms);
   }
 }

@@ -12,6 +12,7 @@
 #include "services/platform/sdl/sdl_display_reason.h"
 #include "services/platform/sdl/sdl_quiet.h"
 #include "services/platform/sdl/sdl_window_settings.h"
+#include "services/platform/sdl/x_errors.h"
 
 namespace tivro::pc {
 namespace {
@@ -57,6 +58,7 @@ bool SdlWindow::Open() {
   if (window_) return true;
   if (tried_) return false;
   tried_ = true;
+  LetPassEventsToVanishedWindows();
   const WindowSettings settings = WindowSettingsFromEnvironment();
   if (!settings.ignored.empty()) fmt::print(stderr, "{}: {}\n", title_, settings.ignored);
   std::string reason;

@@ -50,9 +50,10 @@ class TerminalEndToEnd : public ::testing::Test {
     if (Output("command -v tmux").empty()) GTEST_SKIP() << "tmux is not installed";
     CopyHome(home_);
     socket_ = home_.File("tmux");
+    // The status comes last: a test that sees it finds the settings taken after the end.
     const std::string inPane = "cd " + home_.Slashed() +
-                               " && stty -g >stty.before && ./tivroset; echo \\$? >status;"
-                               " stty -g >stty.after; sleep 60";
+                               " && stty -g >stty.before && ./tivroset; s=\\$?;"
+                               " stty -g >stty.after; echo \\$s >status; sleep 60";
     Tmux(
         "-f /dev/null new-session -d -x 80 -y 30 -e LANG=C.UTF-8 -e TIVRO_DISPLAY=terminal "
         "\"env -u DISPLAY -u WAYLAND_DISPLAY sh -c '" +
