@@ -9,13 +9,15 @@
 #include <string>
 #include <vector>
 
-#include "services/platform/dos_file_io.h"
+#include "services/cp437.h"
+#include "services/platform/stream_files.h"
 #include "services/runtime_error.h"
 #include "settings/data_file_check.h"
 #include "settings/field_table.h"
 #include "settings/field_values.h"
 #include "settings/settings_reader.h"
 #include "settings/settings_writer.h"
+#include "shell_conventions.h"
 
 namespace {
 
@@ -23,11 +25,46 @@ using namespace tivro;
 
 constexpr int kFailed = 1;
 constexpr int kUsage = 2;
+constexpr int kUnreadable = 2;  // of check: it could not read the file at all
+
+// A data file is a few kilobytes; anything past this is not one.
+constexpr std::size_t kLargestDataFile = std::size_t{1} << 20;
+// The JSON of show --json; raised whenever a field changes meaning or goes.
+constexpr int kJsonFormatVersion = 1;
 
 // A mistake on the command line: reported, and nothing is written.
 struct UsageError {
   std::string message;
 };
+
+// A file that could not be read, loaded or written, named as the user named it.
+struct FileFailure {
+  std::string file;
+  std::string message;
+  bool unread = false;  // the bytes could not be had at all
+};
+
+std::string Named(const std::string& file) {
+  return file == pc::kStandardStream ? "standard input" : file;
+}
+
+// A value as given on the command line, safe to print: control bytes as their
+// glyphs, and bytes of malformed UTF-8 as \xNN.
+std::string Printable(std::string_view utf8) {
+  const bool valid = IsValidUtf8(utf8);
+  std::string shown;
+  for (const char c : utf8) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (!valid && byte >= 0x80) {
+      shown += fmt::format("\\x{:02X}", byte);
+    } else if (byte < 0x20 || byte == 0x7F) {
+      AppendUtf8(shown, Cp437GlyphCodepoint(byte));
+    } else {
+      shown += c;
+    }
+  }
+  return shown;
+}
 
 const FieldInfo& FieldNamed(const std::string& name) {
   const FieldInfo* field = FindField(name);
@@ -35,24 +72,52 @@ const FieldInfo& FieldNamed(const std::string& name) {
   return *field;
 }
 
+std::string DataFileBytes(const std::string& file) {
+  try {
+    return pc::ReadInput(file == pc::kStandardStream ? file : ResolveDataFile(file),
+                         kLargestDataFile);
+  } catch (const RunTimeError& error) {
+    throw FileFailure{Named(file), error.what(), true};
+  } catch (const pc::InputTooLarge& error) {
+    throw FileFailure{Named(file), std::string(error.what()) + ": too large for a data file", true};
+  }
+}
+
 Settings Loaded(const std::string& file) {
+  const std::string bytes = DataFileBytes(file);
   Settings record;
-  ReadSettingsFile(file, record);
+  try {
+    ReadSettings(bytes, record);
+  } catch (const RunTimeError& error) {
+    throw FileFailure{Named(file), error.what()};
+  }
   return record;
+}
+
+void Written(const std::string& file, const Settings& record) {
+  try {
+    pc::WriteOutput(file, SettingsBytes(record));
+  } catch (const RunTimeError& error) {
+    throw FileFailure{file == pc::kStandardStream ? "standard output" : file, error.what()};
+  }
+}
+
+nlohmann::json ShowJson(const Settings& record) {
+  nlohmann::json fields = nlohmann::json::array();
+  for (const FieldInfo& field : Fields()) {
+    fields.push_back({{"line", field.line},
+                      {"name", field.Name()},
+                      {"kind", KindName(field.kind)},
+                      {"type", TypeName(field.type)},
+                      {"value", JsonValue(field, record)}});
+  }
+  return {{"formatVersion", kJsonFormatVersion}, {"fields", fields}};
 }
 
 int Show(const std::string& file, bool json) {
   const Settings record = Loaded(file);
   if (json) {
-    nlohmann::json fields = nlohmann::json::array();
-    for (const FieldInfo& field : Fields()) {
-      fields.push_back({{"line", field.line},
-                        {"name", field.Name()},
-                        {"kind", KindName(field.kind)},
-                        {"type", TypeName(field.type)},
-                        {"value", JsonValue(field, record)}});
-    }
-    std::cout << fields.dump(2) << '\n';
+    std::cout << ShowJson(record).dump(2) << '\n';
     return 0;
   }
   std::cout << fmt::format("{:>4}  {:<20} {:<6}  {}\n", "line", "name", "kind", "value");
@@ -71,7 +136,10 @@ int Get(const std::string& file, const std::string& name) {
   return 0;
 }
 
-int Set(const std::string& file, const std::vector<std::string>& assignments) {
+int Set(const std::string& file, const std::vector<std::string>& assignments, bool raw) {
+  if (file == pc::kStandardStream) {
+    throw UsageError{"set changes a file in place; for a stream use copy and set on the copy"};
+  }
   const std::string target = ResolveDataFile(file);
   Settings record = Loaded(target);
   for (const std::string& assignment : assignments) {
@@ -81,22 +149,22 @@ int Set(const std::string& file, const std::vector<std::string>& assignments) {
     }
     const FieldInfo& field = FieldNamed(assignment.substr(0, equals));
     const std::string value = assignment.substr(equals + 1);
-    if (const auto refusal = AssignValue(field, value, record)) {
+    if (const auto refusal = AssignValue(field, value, record, raw)) {
       throw UsageError{fmt::format("{}: \"{}\" refused: {}; the file is left as it was",
-                                   field.Name(), value, *refusal)};
+                                   field.Name(), Printable(value), *refusal)};
     }
   }
-  WriteSettingsFile(target, record);
+  Written(target, record);
   return 0;
 }
 
 int Copy(const std::string& in, const std::string& out) {
-  WriteSettingsFile(out, Loaded(in));
+  Written(out, Loaded(in));
   return 0;
 }
 
 int Check(const std::string& file) {
-  const std::vector<std::string> findings = CheckDataFile(pc::ReadWholeFile(ResolveDataFile(file)));
+  const std::vector<std::string> findings = CheckDataFile(DataFileBytes(file));
   for (const std::string& finding : findings) std::cout << finding << '\n';
   if (findings.empty()) std::cout << "clean: the front end loads and saves it unchanged\n";
   return findings.empty() ? 0 : kFailed;
@@ -107,25 +175,38 @@ constexpr const char* kSetRules =
     "characters, soundSwitch and dosSwitch lower-cased, keptNumber4 rounded to a whole\n"
     "number, reals rounded to 7 significant digits (keptDouble to 15).\n"
     "Refused, leaving the file untouched: a number that does not parse or is out of\n"
-    "range; in a field-read text a comma, tab or control character, or a leading blank\n"
-    "or double quote; more than 33 characters for pathList, more than 79 for\n"
-    "pageLines; a line break or byte 26 in a line-read text; a character that code\n"
-    "page 437 does not have.";
+    "range; in a field-read text a comma, tab, line feed, carriage return or byte 26,\n"
+    "or a leading blank or double quote; more than 33 characters for pathList, more\n"
+    "than 79 for pageLines; a line break or byte 26 in a line-read text; text that is\n"
+    "not valid UTF-8 or has a character that code page 437 does not have. Unless\n"
+    "--raw is given, also what the setup screen cannot show: more than 33 characters\n"
+    "in a row the editor changes, a control character in a text the screen draws.\n"
+    "The glyphs get prints for the bytes 0x01-0x1F and 0x7F (and the symbol for NUL\n"
+    "for byte 0) stand for those bytes, so get and set are inverse; a field's own\n"
+    "value is always taken back.";
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  CLI::App app{"Reads, checks and edits the tivro data file \"tivro.dat\".", "tivro-dat"};
+  CLI::App app{
+      "Reads, checks and edits the tivro data file \"tivro.dat\". A FILE or IN of "
+      "\"-\" is standard input, an OUT of \"-\" standard output.",
+      "tivro-dat"};
   app.set_version_flag("--version", TIVROSET_VERSION);
+  app.failure_message(tivro::apps::NamedFailure);
+  app.set_help_all_flag("--help-all", "Every subcommand's help in one.");
   app.require_subcommand(1);
   std::string file;
   std::string other;
   std::vector<std::string> assignments;
   bool json = false;
+  bool raw = false;
 
   CLI::App* show =
       app.add_subcommand("show", "Every field after loading: line, name, kind, value.");
-  show->add_flag("--json", json, "An array of 78 objects with line, name, kind, type and value.");
+  show->add_flag("--json", json,
+                 "An object with formatVersion and fields, 78 objects with line, name, kind, "
+                 "type and value (see the manual page).");
   show->add_option("FILE", file, "The data file.")->required();
   CLI::App* get = app.add_subcommand("get", "One value, e.g. scannerName, pathList.4, copyPath1.");
   get->add_option("FILE", file, "The data file.")->required();
@@ -133,13 +214,17 @@ int main(int argc, char** argv) {
   CLI::App* set = app.add_subcommand(
       "set", "Change fields and write the file safely; see set --help for what is refused.");
   set->footer(kSetRules);
+  app.footer(std::string("Values given to set:\n") + kSetRules);
+  set->add_flag("--raw", raw, "Also store what the setup screen cannot show.");
   set->add_option("FILE", file, "The data file.")->required();
   set->add_option("NAME=VALUE", assignments, "The fields to change.")->required();
   CLI::App* copy = app.add_subcommand("copy", "Load IN as the front end does and save it as OUT.");
   copy->add_option("IN", file, "The data file to load.")->required();
   copy->add_option("OUT", other, "The file to write.")->required();
   CLI::App* check = app.add_subcommand(
-      "check", "Report what the front end would do silently; exit 1 unless clean.");
+      "check",
+      "Report what the front end would do silently or the screen cannot show; exit 1 unless "
+      "clean, 2 when the file cannot be read.");
   check->add_option("FILE", file, "The data file.")->required();
 
   try {
@@ -149,16 +234,16 @@ int main(int argc, char** argv) {
   }
 
   try {
-    if (*show) return Show(file, json);
-    if (*get) return Get(file, other);
-    if (*set) return Set(file, assignments);
+    if (*show) return tivro::apps::Finished("tivro-dat", Show(file, json));
+    if (*get) return tivro::apps::Finished("tivro-dat", Get(file, other));
+    if (*set) return Set(file, assignments, raw);
     if (*copy) return Copy(file, other);
-    return Check(file);
+    return tivro::apps::Finished("tivro-dat", Check(file));
   } catch (const UsageError& error) {
     std::cerr << "tivro-dat: " << error.message << '\n';
     return kUsage;
-  } catch (const RunTimeError& error) {
-    std::cerr << "tivro-dat: " << error.what() << '\n';
-    return kFailed;
+  } catch (const FileFailure& failure) {
+    std::cerr << "tivro-dat: " << failure.file << ": " << failure.message << '\n';
+    return failure.unread && *check ? kUnreadable : kFailed;
   }
 }

@@ -13,19 +13,53 @@
 
 #include "screen/picture_file.h"
 #include "services/platform/png_image.h"
+#include "services/platform/stream_files.h"
 #include "services/platform/vga.h"
 #include "services/runtime_error.h"
+#include "shell_conventions.h"
 
 namespace {
 
 using tivro::Picture;
 using tivro::pc::Rgb;
 
+// A PNG is read whole before it is decoded; no PNG of a screen comes near this.
+constexpr std::size_t kLargestPngFile = std::size_t{16} << 20;
+
 // Refusal of the input: reported on standard error, exit status 1.
 class Refused : public std::runtime_error {
  public:
   using std::runtime_error::runtime_error;
 };
+
+// A failure that names the file it concerns.
+struct FileFailure {
+  std::string file;
+  std::string message;
+};
+
+std::string Named(const std::string& file, const char* stream) {
+  return file == tivro::pc::kStandardStream ? stream : file;
+}
+
+std::string Input(const std::string& file, std::size_t limit, const char* what) {
+  try {
+    return tivro::pc::ReadInput(file, limit);
+  } catch (const tivro::RunTimeError& error) {
+    throw FileFailure{Named(file, "standard input"), error.what()};
+  } catch (const tivro::pc::InputTooLarge& error) {
+    throw FileFailure{Named(file, "standard input"),
+                      fmt::format("{}: too large for {}", error.what(), what)};
+  }
+}
+
+void Output(const std::string& file, const std::string& bytes) {
+  try {
+    tivro::pc::WriteOutput(file, bytes);
+  } catch (const tivro::RunTimeError& error) {
+    throw FileFailure{Named(file, "standard output"), error.what()};
+  }
+}
 
 std::vector<Rgb> DefaultPaletteRgb() {
   std::vector<Rgb> palette;
@@ -73,29 +107,46 @@ Picture PictureFromPng(const tivro::pc::PngImage& png, const std::string& path) 
 }
 
 void ToPng(const std::string& picturePath, const std::string& pngPath) {
-  const Picture picture = tivro::LoadPicture(picturePath);
-  tivro::pc::WriteIndexedPng(pngPath, picture.width, picture.height, picture.colours,
-                             DefaultPaletteRgb());
+  const std::string bytes =
+      Input(picturePath, tivro::kLargestPictureFile, "a picture that fits the screen");
+  tivro::Picture picture;
+  try {
+    picture = tivro::DecodePicture(bytes);
+  } catch (const tivro::RunTimeError& error) {
+    throw FileFailure{Named(picturePath, "standard input"), error.what()};
+  }
+  Output(pngPath, tivro::pc::EncodeIndexedPng(picture.width, picture.height, picture.colours,
+                                              DefaultPaletteRgb()));
 }
 
 void FromPng(const std::string& pngPath, const std::string& picturePath) {
-  const tivro::pc::PngImage png = tivro::pc::ReadPng(pngPath);
-  if (png.width > tivro::pc::Vga::kWidth || png.height > tivro::pc::Vga::kHeight) {
-    throw Refused(
-        fmt::format("{}: {}x{} is larger than the screen", pngPath, png.width, png.height));
+  const std::string name = Named(pngPath, "standard input");
+  const std::string bytes = Input(pngPath, kLargestPngFile, "a PNG of the screen");
+  tivro::pc::PngImage png;
+  try {
+    png = tivro::pc::DecodePng(bytes, tivro::pc::Vga::kWidth, tivro::pc::Vga::kHeight);
+  } catch (const std::runtime_error& error) {
+    throw FileFailure{name, error.what()};
   }
-  const std::string bytes = tivro::EncodePicture(PictureFromPng(png, pngPath));
-  std::ofstream out(picturePath, std::ios::binary);
-  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-  out.close();
-  if (!out) throw Refused(fmt::format("cannot write {}", picturePath));
+  std::string picture;
+  try {
+    picture = tivro::EncodePicture(PictureFromPng(png, name));
+  } catch (const tivro::RunTimeError& error) {
+    throw FileFailure{name, error.what()};
+  }
+  Output(picturePath, picture);
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  CLI::App app{"Converts tivro picture files to PNG and back.", "tivro-pic"};
+  CLI::App app{
+      "Converts tivro picture files to PNG and back. \"-\" in place of a file is "
+      "standard input or output.",
+      "tivro-pic"};
   app.set_version_flag("--version", TIVROSET_VERSION);
+  app.failure_message(tivro::apps::NamedFailure);
+  app.set_help_all_flag("--help-all", "Every subcommand's help in one.");
   app.require_subcommand(1);
 
   std::string picturePath;
@@ -117,22 +168,17 @@ int main(int argc, char** argv) {
     return status == 0 ? 0 : 2;
   }
 
-  const std::string& input = *toPng ? picturePath : pngPath;
   try {
     if (*toPng) {
       ToPng(picturePath, pngPath);
     } else {
       FromPng(pngPath, picturePath);
     }
-  } catch (const tivro::RunTimeError& error) {
-    std::cerr << fmt::format("tivro-pic: {}: error {}: {}\n", input, error.number(),
-                             tivro::ErrorMeaning(error.number()));
+  } catch (const FileFailure& failure) {
+    std::cerr << "tivro-pic: " << failure.file << ": " << failure.message << "\n";
     return 1;
   } catch (const Refused& error) {
     std::cerr << "tivro-pic: " << error.what() << "\n";
-    return 1;
-  } catch (const std::exception& error) {
-    std::cerr << "tivro-pic: " << input << ": " << error.what() << "\n";
     return 1;
   }
   return 0;

@@ -11,6 +11,9 @@
 #include <string_view>
 
 #include "frame/front_end.h"
+#include "installed_home.h"
+#include "screen/icon_image.h"
+#include "screen/picture_file.h"
 #include "services/platform/current_machine.h"
 #include "services/platform/interactive_terminal.h"
 #include "services/platform/machine.h"
@@ -27,7 +30,7 @@ constexpr std::string_view kHelp =
     R"(tivroset: the German setup screen of the tivro packing and backup suite.
 
 Usage: tivroset [TAIL...]
-       tivroset --help | --version
+  or:  tivroset --help | --version
 
 The arguments, joined by single blanks, are the command tail:
   the single byte 255   a start by the main program: ESC runs "tivro.exe"
@@ -35,13 +38,30 @@ The arguments, joined by single blanks, are the command tail:
   none                  ESC returns to the terminal
 
 The data file tivro.dat, the pictures and the help text tivro.txt are read
-from the directory of this program. Programs it starts (tivro.exe, vurn.exe,
-kelvo.exe, the help viewer tl) are looked up in the current directory, then
-along PATH. Once the window is open they run in it, on the PC's 80x25 text
-screen (a terminal of type xterm-256color), and take its keys; closing the
-window ends them. Without a window they use the terminal.
+from the home directory:
+  the directory of this program, when it holds tivro.dat (a portable copy);
+  else the directory TIVRO_HOME names;
+  else the per-user home ${XDG_DATA_HOME:-~/.local/share}/tivro/, which the
+  first start makes: a copy of the installed sample tivro.dat and links to
+  the installed pictures, help text, viewer and stand-ins.
+Programs it starts (tivro.exe, vurn.exe, kelvo.exe, the help viewer tl) are
+looked up in the current directory, then along PATH; a home other than the
+program's directory goes first on PATH.
+Once the window is open they run in it, on the PC's 80x25 text screen (a
+terminal of type xterm-256color), and take its keys; closing the window ends
+them. Without a window they use the terminal.
 
-Alt+Enter switches between window and full screen.
+Alt+Enter switches between window and full screen, with or without a window
+manager.
+
+The window, like SDL's own variables, from the environment:
+  TIVRO_FULLSCREEN=1            start in the full screen
+  TIVRO_SCALE=N                 open the window N times 640x480 (1 to 16);
+                                otherwise the largest that fits the display
+  TIVRO_DEBUG=1                 let the messages of SDL and of the libraries
+                                beneath it (Wayland, ALSA) reach the terminal
+Without a display standard error says why: DISPLAY and WAYLAND_DISPLAY are
+unset, or the window could not be opened and the library's reason.
 
 Where no window can be opened (no display, over SSH), or TIVRO_DISPLAY=terminal
 asks for it, and standard input and output are a terminal, the setup screen
@@ -52,7 +72,21 @@ or TIVRO_TERMINAL=pixels chooses the way instead.
 The exit status is 0 after leaving to the terminal, 1 when the front end
 cannot start (no display, no data file), or the status of the program that
 took over.
+
+The home, the keys and the environment: man 7 tivro.
 )";
+
+constexpr int kIconSize = 64;
+
+// The window's icon is the desktop entry's, drawn from the home's picture;
+// without the picture the window has none.
+void TakeIconFromHome(tivro::pc::SdlHost& host, const std::string& home) {
+  try {
+    const tivro::Picture picture = tivro::LoadPicture(home + tivro::kIconPicture);
+    host.SetWindowIcon(kIconSize, tivro::IconPixels(picture, kIconSize));
+  } catch (const std::exception&) {
+  }
+}
 
 std::string CommandTail(int argc, char** argv) {
   std::string tail;
@@ -63,8 +97,9 @@ std::string CommandTail(int argc, char** argv) {
   return tail;
 }
 
-int RunOn(tivro::pc::Host& host, std::string tail) {
+int RunOn(tivro::pc::Host& host, const std::string& home, std::string tail) {
   tivro::pc::Machine machine(host);
+  machine.SetHomeDirectory(home);
   machine.SetCommandTail(std::move(tail));
   tivro::pc::AttachPc(&machine);
   const int status = tivro::FrontEndMain();
@@ -79,13 +114,15 @@ bool TerminalAskedFor() {
 
 // The window where one opens; else the terminal, when there is one to draw in.
 int Run(std::string tail) {
+  const std::string home = tivro::apps::InstalledHome("tivroset").directory;
   const bool terminal = tivro::pc::InteractiveTerminal();
   if (!(terminal && TerminalAskedFor())) {
     tivro::pc::SdlHost window;
-    if (window.OpenWindow() || !terminal) return RunOn(window, std::move(tail));
+    TakeIconFromHome(window, home);
+    if (window.OpenWindow() || !terminal) return RunOn(window, home, std::move(tail));
   }
   tivro::pc::TerminalHost host;
-  return RunOn(host, std::move(tail));
+  return RunOn(host, home, std::move(tail));
 }
 
 }  // namespace

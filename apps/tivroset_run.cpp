@@ -12,15 +12,21 @@
 #include <vector>
 
 #include "frame/front_end.h"
+#include "installed_home.h"
 #include "services/platform/headless/runner.h"
 #include "services/platform/headless/script.h"
 #include "services/platform/screenshot.h"
+#include "services/platform/stream_files.h"
+#include "shell_conventions.h"
 
 namespace {
 
 namespace headless = tivro::pc::headless;
 
 constexpr int kUsage = 2;
+
+// A script is a few lines typed by hand or made by a test.
+constexpr std::size_t kLargestScript = std::size_t{1} << 20;
 
 constexpr const char* kFooter = R"(
 Steps, one per -e and one a line of the script file ('#' starts a comment);
@@ -84,16 +90,19 @@ std::string NotNegative(const std::string& value) {
 void AddOptions(CLI::App& app, Arguments& arguments) {
   app.set_version_flag("--version", TIVROSET_VERSION);
   app.add_option("--home", arguments.home,
-                 "Home directory with tivro.dat and the pictures (default: this program's)")
+                 "Home directory with tivro.dat and the pictures (default: as tivroset "
+                 "chooses it: this program's directory when it holds tivro.dat, else "
+                 "TIVRO_HOME, else the per-user home)")
       ->check(CLI::ExistingDirectory.description(""))
       ->type_name("DIR");
-  app.add_option("--script", arguments.scriptFile, "Steps from a file, applied first")
-      ->check(CLI::ExistingFile.description(""))
+  app.add_option("--script", arguments.scriptFile,
+                 "Steps from a file (- for standard input), applied first")
       ->type_name("FILE");
   app.add_option("-e,--step", arguments.steps, "One step, after the script's; may be repeated")
       ->allow_extra_args(false)
       ->type_name("STEP");
-  app.add_option("--shot", arguments.shot, "Screenshot at the end (indexed PNG)")
+  app.add_option("--shot", arguments.shot,
+                 "Screenshot at the end (indexed PNG; - for standard output)")
       ->type_name("FILE");
   app.add_option("--log", arguments.log, "Event log in JSON Lines")->type_name("FILE");
   auto* fromMain = app.add_flag("--from-main", arguments.fromMain,
@@ -122,12 +131,14 @@ std::string Reason(const headless::ScriptError& error) {
 std::vector<headless::Step> Steps(const Arguments& arguments) {
   std::vector<headless::Step> steps;
   if (!arguments.scriptFile.empty()) {
+    const std::string& file = arguments.scriptFile;
+    const std::string name = file == tivro::pc::kStandardStream ? "standard input" : file;
     try {
-      steps = headless::ReadScriptFile(arguments.scriptFile);
+      steps = headless::ParseScript(tivro::pc::ReadInput(file, kLargestScript));
     } catch (const headless::ScriptError& error) {
-      throw BadScript{fmt::format("{}:{}: {}", arguments.scriptFile, error.Line(), Reason(error))};
+      throw BadScript{fmt::format("{}:{}: {}", name, error.Line(), Reason(error))};
     } catch (const std::exception& error) {
-      throw BadScript{error.what()};
+      throw BadScript{fmt::format("{}: {}", name, error.what())};
     }
   }
   for (std::size_t i = 0; i < arguments.steps.size(); ++i) {
@@ -144,9 +155,9 @@ std::vector<headless::Step> Steps(const Arguments& arguments) {
 
 headless::Options RunOptions(const Arguments& arguments) {
   headless::Options options;
-  if (!arguments.home.empty()) {
-    options.homeDirectory = std::filesystem::absolute(arguments.home).string();
-  }
+  options.homeDirectory = arguments.home.empty()
+                              ? tivro::apps::InstalledHome("tivroset-run").directory
+                              : std::filesystem::absolute(arguments.home).string();
   options.commandTail = arguments.fromMain ? std::string(1, '\xFF') : arguments.tail;
   options.logPath = arguments.log;
   options.executeCommands = arguments.execute;
@@ -179,6 +190,7 @@ int Run(const Arguments& arguments) {
 int main(int argc, char** argv) {
   CLI::App app{"Runs the tivroset front end headless: virtual clock, scripted input.",
                "tivroset-run"};
+  app.failure_message(tivro::apps::NamedFailure);
   Arguments arguments;
   AddOptions(app, arguments);
   try {

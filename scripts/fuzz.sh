@@ -14,8 +14,9 @@ sudo=()
 [ "$(id -u)" -eq 0 ] || sudo=(sudo)
 install() {
   echo "Installing: $*"
-  "${sudo[@]}" apt-get update
-  DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y --no-install-recommends "$@"
+  "${sudo[@]}" apt-get -o DPkg::Lock::Timeout=900 update
+  DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get -o DPkg::Lock::Timeout=900 install -y \
+    --no-install-recommends "$@"
 }
 
 command -v clang++ >/dev/null || install clang

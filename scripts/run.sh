@@ -4,7 +4,7 @@
 # terminal. Neither a display nor a terminal: a screenshot of the setup screen.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-scripts/install-deps.sh
+scripts/install-deps.sh build
 build=$(pwd)/build/release  # the preset's build tree (CMakePresets.json)
 cmake --preset release
 cmake --build --preset release

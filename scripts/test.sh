@@ -3,7 +3,7 @@
 # and runs the whole test suite.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-scripts/install-deps.sh
+scripts/install-deps.sh build test
 # The build tree is build/sanitize (CMakePresets.json).
 cmake --preset sanitize
 cmake --build --preset sanitize

@@ -2,12 +2,17 @@
 // BASIC BSAVE of a GET array of the 16-colour screen leaves on disk.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace tivro {
+
+// The largest picture file worth reading: one that covers the whole screen,
+// with a little room for the spare bytes a saved block may carry.
+inline constexpr std::size_t kLargestPictureFile = 7 + 4 + 4 * (640 / 8) * 480 + 1024;
 
 struct Picture {
   int width = 0;

@@ -218,3 +218,15 @@ std::vector<std::string> Cp437Words(std::string_view cp437Line) {
 }
 
 }  // namespace tivro
+
+namespace tivro {
+
+bool IsValidUtf8(std::string_view text) {
+  std::size_t pos = 0;
+  while (pos < text.size()) {
+    if (!DecodeUtf8(text, pos)) return false;
+  }
+  return true;
+}
+
+}  // namespace tivro

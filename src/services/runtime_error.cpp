@@ -25,7 +25,7 @@ constexpr ErrorEntry kErrors[] = {
     {kDeviceIoError, "device I/O error"},
     {kFileAlreadyExists, "file already exists"},
     {kDiskFull, "disk full"},
-    {kInputPastEnd, "input past end of file"},
+    {kInputPastEnd, "input past the end of the file"},
     {kBadFileName, "bad file name"},
     {kTooManyFiles, "too many files"},
     {kDeviceUnavailable, "device unavailable"},

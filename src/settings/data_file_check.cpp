@@ -10,6 +10,7 @@
 #include "settings/field_values.h"
 #include "settings/number_form.h"
 #include "settings/settings_reader.h"
+#include "settings/shown_fields.h"
 
 namespace tivro {
 namespace {
@@ -73,6 +74,10 @@ void CheckFields(std::string_view bytes, const LoadTrace& trace, const Settings&
     if (auto spill = Spill(bytes, step)) findings.push_back(*spill);
     if (!step.change.empty()) findings.push_back(FieldLabel(step) + " " + step.change);
     if (auto rounding = Rounding(field, step, record)) findings.push_back(*rounding);
+    if (field.type != ValueType::kText) continue;
+    if (auto refusal = ScreenRefusal(field, *std::get<const std::string*>(field.In(record)))) {
+      findings.push_back(FieldLabel(step) + " cannot be shown as it is: " + *refusal);
+    }
   }
   if (firstShifted) {
     findings.push_back(fmt::format("fields {} to {} are read from other lines than their own",

@@ -9,6 +9,7 @@
 #include "settings/number_form.h"
 #include "settings/settings_reader.h"
 #include "settings/settings_writer.h"
+#include "settings/shown_fields.h"
 
 namespace tivro {
 namespace {
@@ -33,10 +34,11 @@ std::optional<std::string> FieldTextRefusal(const FieldInfo& field, std::string_
   if (text.find(',') != std::string_view::npos) {
     return "a comma would split the line into two fields";
   }
-  for (const char c : text) {
-    if (static_cast<unsigned char>(c) < 0x20) {
-      return "a tab or control character would be dropped or end the field";
-    }
+  if (text.find_first_of("\t\n") != std::string_view::npos) {
+    return "a tab or line feed would be dropped on loading";
+  }
+  if (text.find_first_of("\r\x1a") != std::string_view::npos) {
+    return "a carriage return or the end-of-file mark would end the field early";
   }
   if (!text.empty() && text.front() == ' ') return "a leading blank would be lost on loading";
   if (!text.empty() && text.front() == '"')
@@ -70,18 +72,40 @@ std::optional<std::string> AssignNumber(const FieldInfo& field, std::string_view
   return std::nullopt;
 }
 
-std::optional<std::string> AssignText(const FieldInfo& field, std::string_view utf8,
-                                      Settings& record) {
-  const std::optional<std::string> text = Utf8ToCp437(utf8);
+constexpr std::string_view kNulSymbol = "\u2400";
+
+// UTF-8 with the NUL symbol for byte 0, as ShownText gives it.
+std::string WithNulBytes(std::string_view utf8) {
+  std::string text(utf8);
+  for (std::size_t at = 0; (at = text.find(kNulSymbol, at)) != std::string::npos; ++at) {
+    text.replace(at, kNulSymbol.size(), 1, '\0');
+  }
+  return text;
+}
+
+std::string Processed(const FieldInfo& field, std::string value) {
+  if (field.processing == Processing::kPadTo79) value.resize(kPageLineLength, ' ');
+  if (field.processing == Processing::kLowerCase) value = LowerCased(value);
+  return value;
+}
+
+// Sets the text; `unchanged` tells the caller that it is the field's own value.
+std::optional<std::string> AssignText(const FieldInfo& field, std::string_view utf8, bool raw,
+                                      Settings& record, bool& unchanged) {
+  if (!IsValidUtf8(utf8)) return "not valid UTF-8";
+  const std::optional<std::string> text = Utf8ToCp437(WithNulBytes(utf8));
   if (!text) return "holds a character that code page 437 does not have";
+  if (!raw) {
+    if (auto refusal = ScreenRefusal(field, *text)) return *refusal + " (--raw stores it)";
+  }
+  std::string& value = *std::get<std::string*>(field.In(record));
+  unchanged = Processed(field, *text) == value;
+  if (unchanged) return std::nullopt;
   const std::optional<std::string> refusal = field.kind == ReadKind::kLine
                                                  ? LineTextRefusal(field, *text)
                                                  : FieldTextRefusal(field, *text);
   if (refusal) return refusal;
-  std::string& value = *std::get<std::string*>(field.In(record));
-  value = *text;
-  if (field.processing == Processing::kPadTo79) value.resize(kPageLineLength, ' ');
-  if (field.processing == Processing::kLowerCase) value = LowerCased(value);
+  value = Processed(field, *text);
   return std::nullopt;
 }
 
@@ -89,7 +113,13 @@ std::optional<std::string> AssignText(const FieldInfo& field, std::string_view u
 
 std::string ShownText(std::string_view cp437) {
   std::string utf8;
-  for (const char c : cp437) AppendUtf8(utf8, Cp437GlyphCodepoint(static_cast<std::uint8_t>(c)));
+  for (const char c : cp437) {
+    if (c == '\0') {
+      utf8 += kNulSymbol;
+    } else {
+      AppendUtf8(utf8, Cp437GlyphCodepoint(static_cast<std::uint8_t>(c)));
+    }
+  }
   return utf8;
 }
 
@@ -111,12 +141,14 @@ nlohmann::json JsonValue(const FieldInfo& field, const Settings& record) {
 }
 
 std::optional<std::string> AssignValue(const FieldInfo& field, std::string_view utf8,
-                                       Settings& record) {
+                                       Settings& record, bool raw) {
   Settings changed = record;
+  bool unchanged = false;
   const std::optional<std::string> refusal = field.type == ValueType::kText
-                                                 ? AssignText(field, utf8, changed)
+                                                 ? AssignText(field, utf8, raw, changed, unchanged)
                                                  : AssignNumber(field, utf8, changed);
   if (refusal) return refusal;
+  if (unchanged) return std::nullopt;
   // Belt and braces: the written line must read back as the same value.
   Settings reread = changed;
   const std::string written = WrittenText(field, changed);

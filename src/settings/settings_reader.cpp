@@ -100,7 +100,8 @@ class FieldScanner {
     }
   }
   void ExpectMore() const {
-    if (AtEnd() || Peek() == kEndOfFileMark) RaiseError(kInputPastEnd, "the data file ends early");
+    if (AtEnd() || Peek() == kEndOfFileMark)
+      RaiseError(kInputPastEnd, fmt::format("line {}", line_));
   }
 
   std::string_view bytes_;

@@ -58,7 +58,9 @@ TEST_F(TivroDat, ShowsEveryFieldAsATableAndAsJson) {
 
   const Result json = Run({"show", "--json", File()});
   ASSERT_EQ(json.code, 0);
-  const nlohmann::json fields = nlohmann::json::parse(json.out);
+  const nlohmann::json shown = nlohmann::json::parse(json.out);
+  EXPECT_EQ(shown["formatVersion"], 1);
+  const nlohmann::json& fields = shown["fields"];
   ASSERT_EQ(fields.size(), 78u);
   EXPECT_EQ(fields[18]["name"], "afterCopyAction");
   EXPECT_EQ(fields[18]["value"], "Quelldatei nicht löschen");

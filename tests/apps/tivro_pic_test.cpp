@@ -97,6 +97,8 @@ TEST(TivroPic, RefusesBadInputWithReasons) {
                 "\x09\0\x01\0"
                 "\x80\0\x40\0\x40\0\0\x80"s);
   pc::WriteIndexedPng(scratch.File("wide.png"), 1, 1, {16}, std::vector<pc::Rgb>(17, {0, 0, 0}));
+  pc::WriteIndexedPng(scratch.File("huge.png"), 641, 2, std::vector<std::uint8_t>(1282, 0),
+                      {{0, 0, 0}});
   struct Case {
     std::vector<std::string> arguments;
     int status;
@@ -107,6 +109,9 @@ TEST(TivroPic, RefusesBadInputWithReasons) {
       {{"to-png", scratch.File("none"), scratch.File("o.png")}, 1, "error 53"},
       {{"from-png", scratch.File("wide.png"), scratch.File("p")}, 1, "palette index 16"},
       {{"from-png", scratch.File("wrong"), scratch.File("p")}, 1, "wrong"},
+      {{"from-png", scratch.File("huge.png"), scratch.File("p")},
+       1,
+       "641x2 is larger than 640x480"},
       {{"to-png", scratch.File("wrong")}, 2, "OUT.png"},
       {{"convert"}, 2, ""},
   };

@@ -14,7 +14,7 @@ TEST(RunTimeError, CarriesItsNumberAndMapsErrno) {
     EXPECT_EQ(error.number(), kDiskFull);
   }
   EXPECT_EQ(ErrorNumberForErrno(EISDIR), kPathFileAccessError);
-  EXPECT_EQ(ErrorMeaning(kInputPastEnd), "input past end of file");
+  EXPECT_EQ(ErrorMeaning(kInputPastEnd), "input past the end of the file");
 }
 
 }  // namespace

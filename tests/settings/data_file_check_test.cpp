@@ -45,7 +45,7 @@ TEST(DataFileCheck, ReportsWhatTheFrontEndWouldDoSilently) {
       {SampleBytes() + "\x1a", {"the end-of-file mark after the last field"}},
       {SampleBytes().substr(0, SampleBytes().size() - 2), {"the last line has no line end"}},
       {testing::SampleWithoutLastLine(),
-       {"field 78 (keptNumber9) fails: error 62: input past end of file"}},
+       {"field 78 (keptNumber9) fails: error 62: input past the end of the file (line 78)"}},
       {WithLineFeedsOnly(SampleBytes()),
        {"78 line end(s) are a line feed alone",
         "field 1 (keptNumber1) ends inside the line; \"0 "}},

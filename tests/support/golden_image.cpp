@@ -41,6 +41,15 @@ void WriteScreenPng(const pc::ScreenImage& image, const std::string& path) {
 
 }  // namespace
 
+pc::ScreenImage ScreenOfShot(const std::string& png) {
+  const pc::PngImage shot = pc::ReadPng(png);
+  pc::ScreenImage screen{shot.width, shot.height, shot.indices, {}};
+  for (std::size_t i = 0; i < shot.palette.size() && i < screen.palette.size(); ++i) {
+    screen.palette[i] = shot.palette[i];
+  }
+  return screen;
+}
+
 ::testing::AssertionResult MatchesGoldenImage(const pc::ScreenImage& actual,
                                               const std::string& expectedPng) {
   if (UpdateRequested()) {

@@ -17,4 +17,7 @@ namespace tivro::testing {
                                               const std::string& expectedPng);
 ::testing::AssertionResult MatchesGoldenImage(const pc::Vga& vga, const std::string& expectedPng);
 
+// A screenshot file as the screen it shows, to compare like a rendered one.
+pc::ScreenImage ScreenOfShot(const std::string& png);
+
 }  // namespace tivro::testing

@@ -1,8 +1,10 @@
 #include "services/platform/png_image.h"
 
+#include <fmt/format.h>
 #include <png.h>
 
 #include <cstdio>
+#include <cstring>
 #include <memory>
 #include <stdexcept>
 
@@ -73,13 +75,29 @@ std::vector<std::uint8_t> ReadRows(PngSession& reader, int width, int height, in
   return pixels;
 }
 
-// Writes rows of `bytesPerPixel` bytes a pixel after the header the caller set.
-void WriteImage(const std::string& path, int width, int height, int colourType,
-                const std::uint8_t* pixels, int bytesPerPixel,
-                const std::vector<png_color>& palette) {
-  File file = OpenFile(path, "wb");
+void AppendToString(png_structp png, png_bytep data, png_size_t length) {
+  static_cast<std::string*>(png_get_io_ptr(png))->append(reinterpret_cast<char*>(data), length);
+}
+void NoFlush(png_structp) {}
+
+// Hands libpng the bytes in order; running out is a PNG error like any other.
+struct ByteSource {
+  std::string_view bytes;
+  std::size_t at = 0;
+};
+void ReadFromBytes(png_structp png, png_bytep data, png_size_t length) {
+  auto* source = static_cast<ByteSource*>(png_get_io_ptr(png));
+  if (source->bytes.size() - source->at < length) png_error(png, "the file ends early");
+  std::memcpy(data, source->bytes.data() + source->at, length);
+  source->at += length;
+}
+
+// Encodes rows of `bytesPerPixel` bytes a pixel.
+std::string EncodeImage(int width, int height, int colourType, const std::uint8_t* pixels,
+                        int bytesPerPixel, const std::vector<png_color>& palette) {
+  std::string bytes;
   PngSession writer(PngSession::kWrite);
-  png_init_io(writer.png(), file.get());
+  png_set_write_fn(writer.png(), &bytes, AppendToString, NoFlush);
   png_set_IHDR(writer.png(), writer.info(), static_cast<png_uint_32>(width),
                static_cast<png_uint_32>(height), 8, colourType, PNG_INTERLACE_NONE,
                PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
@@ -90,7 +108,15 @@ void WriteImage(const std::string& path, int width, int height, int colourType,
   const auto stride = static_cast<std::size_t>(width) * bytesPerPixel;
   for (int y = 0; y < height; ++y) png_write_row(writer.png(), pixels + y * stride);
   png_write_end(writer.png(), nullptr);
-  if (std::fflush(file.get()) != 0) throw std::runtime_error("cannot write " + path);
+  return bytes;
+}
+
+void WriteBytes(const std::string& path, const std::string& bytes) {
+  File file = OpenFile(path, "wb");
+  if (std::fwrite(bytes.data(), 1, bytes.size(), file.get()) != bytes.size() ||
+      std::fflush(file.get()) != 0) {
+    throw std::runtime_error("cannot write " + path);
+  }
 }
 
 void CheckSize(int width, int height, std::size_t pixels) {
@@ -101,32 +127,61 @@ void CheckSize(int width, int height, std::size_t pixels) {
 
 }  // namespace
 
-void WriteIndexedPng(const std::string& path, int width, int height,
-                     const std::vector<std::uint8_t>& indices, const std::vector<Rgb>& palette) {
+std::string EncodeIndexedPng(int width, int height, const std::vector<std::uint8_t>& indices,
+                             const std::vector<Rgb>& palette) {
   CheckSize(width, height, indices.size());
   if (palette.empty() || palette.size() > 256) {
     throw std::runtime_error("PNG: a palette holds 1 to 256 colours");
   }
   std::vector<png_color> colours;
   for (const Rgb& rgb : palette) colours.push_back({rgb[0], rgb[1], rgb[2]});
-  WriteImage(path, width, height, PNG_COLOR_TYPE_PALETTE, indices.data(), 1, colours);
+  return EncodeImage(width, height, PNG_COLOR_TYPE_PALETTE, indices.data(), 1, colours);
+}
+
+std::string EncodeRgbaPng(int width, int height, const std::vector<Rgba>& pixels) {
+  static_assert(sizeof(Rgba) == 4, "RGBA pixels are written as packed rows");
+  CheckSize(width, height, pixels.size());
+  return EncodeImage(width, height, PNG_COLOR_TYPE_RGB_ALPHA, pixels.front().data(), 4, {});
+}
+
+void WriteIndexedPng(const std::string& path, int width, int height,
+                     const std::vector<std::uint8_t>& indices, const std::vector<Rgb>& palette) {
+  WriteBytes(path, EncodeIndexedPng(width, height, indices, palette));
 }
 
 void WriteRgbPng(const std::string& path, int width, int height, const std::vector<Rgb>& pixels) {
   static_assert(sizeof(Rgb) == 3, "RGB pixels are written as packed rows");
   CheckSize(width, height, pixels.size());
-  WriteImage(path, width, height, PNG_COLOR_TYPE_RGB, pixels.front().data(), 3, {});
+  WriteBytes(path, EncodeImage(width, height, PNG_COLOR_TYPE_RGB, pixels.front().data(), 3, {}));
 }
 
 PngImage ReadPng(const std::string& path) {
   File file = OpenFile(path, "rb");
+  std::string bytes;
+  char buffer[8192];
+  std::size_t count = 0;
+  while ((count = std::fread(buffer, 1, sizeof buffer, file.get())) > 0)
+    bytes.append(buffer, count);
+  if (std::ferror(file.get())) throw std::runtime_error("cannot read " + path);
+  return DecodePng(bytes);
+}
+
+PngImage DecodePng(std::string_view bytes, int largestWidth, int largestHeight) {
+  ByteSource source{bytes};
   PngSession reader(PngSession::kRead);
-  png_init_io(reader.png(), file.get());
+  png_set_read_fn(reader.png(), &source, ReadFromBytes);
   png_read_info(reader.png(), reader.info());
 
   PngImage image;
-  image.width = static_cast<int>(png_get_image_width(reader.png(), reader.info()));
-  image.height = static_cast<int>(png_get_image_height(reader.png(), reader.info()));
+  const png_uint_32 width = png_get_image_width(reader.png(), reader.info());
+  const png_uint_32 height = png_get_image_height(reader.png(), reader.info());
+  if (width > static_cast<png_uint_32>(largestWidth) ||
+      height > static_cast<png_uint_32>(largestHeight)) {
+    throw std::runtime_error(
+        fmt::format("{}x{} is larger than {}x{}", width, height, largestWidth, largestHeight));
+  }
+  image.width = static_cast<int>(width);
+  image.height = static_cast<int>(height);
   const int colourType = png_get_color_type(reader.png(), reader.info());
   const int bitDepth = png_get_bit_depth(reader.png(), reader.info());
   png_set_interlace_handling(reader.png());

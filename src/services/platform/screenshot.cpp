@@ -5,15 +5,21 @@
 #include <vector>
 
 #include "services/platform/png_image.h"
+#include "services/platform/stream_files.h"
 
 namespace tivro::pc {
 
 void WriteScreenshot(const ScreenImage& image, const std::string& path) {
   const std::vector<Rgb> palette(image.palette.begin(), image.palette.end());
   try {
-    WriteIndexedPng(path, image.width, image.height, image.indices, palette);
+    if (IsStreamOutput(path)) {
+      WriteOutput(path, EncodeIndexedPng(image.width, image.height, image.indices, palette));
+    } else {
+      WriteIndexedPng(path, image.width, image.height, image.indices, palette);
+    }
   } catch (const std::exception& error) {
-    throw std::runtime_error("screenshot " + path + ": " + error.what());
+    const std::string name = path == kStandardStream ? "standard output" : path;
+    throw std::runtime_error("screenshot " + name + ": " + error.what());
   }
 }
 

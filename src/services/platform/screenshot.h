@@ -8,6 +8,7 @@
 
 namespace tivro::pc {
 
+// "-", /dev/stdout and devices are written as streams (see stream_files.h).
 // Throws std::runtime_error naming the file when it cannot be written.
 void WriteScreenshot(const ScreenImage& image, const std::string& path);
 

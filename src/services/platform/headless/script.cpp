@@ -5,8 +5,6 @@
 #include <array>
 #include <cctype>
 #include <charconv>
-#include <fstream>
-#include <sstream>
 
 #include "services/cp437.h"
 #include "services/platform/scan_codes.h"
@@ -249,14 +247,6 @@ std::vector<Step> ParseScript(std::string_view text) {
     start = end + 1;
   }
   return steps;
-}
-
-std::vector<Step> ReadScriptFile(const std::string& path) {
-  std::ifstream file(path, std::ios::binary);
-  if (!file) throw std::runtime_error("cannot read the script " + path);
-  std::ostringstream text;
-  text << file.rdbuf();
-  return ParseScript(text.str());
 }
 
 }  // namespace tivro::pc::headless

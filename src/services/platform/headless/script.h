@@ -50,6 +50,5 @@ std::optional<Key> KeyNamed(std::string_view name);
 
 // A `type` line becomes one key step per character.
 std::vector<Step> ParseScript(std::string_view text);
-std::vector<Step> ReadScriptFile(const std::string& path);
 
 }  // namespace tivro::pc::headless

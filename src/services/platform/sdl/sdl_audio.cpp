@@ -7,6 +7,7 @@
 
 #include "services/platform/bios_clock.h"
 #include "services/platform/machine.h"
+#include "services/platform/sdl/sdl_quiet.h"
 
 namespace tivro::pc {
 namespace {
@@ -21,6 +22,8 @@ bool SdlSpeaker::Open() {
   if (device_ != 0) return true;
   if (unavailable_) return false;
   unavailable_ = true;  // until the device is really there
+  // Without a sound card the sound library says so at length on stderr.
+  const QuietLibraries quiet;
   if (!audioStarted_ && SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
   audioStarted_ = true;
   SDL_AudioSpec wanted{};

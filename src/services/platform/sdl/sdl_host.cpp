@@ -9,6 +9,7 @@
 #include "services/platform/console/console.h"
 #include "services/platform/console/output_watch.h"
 #include "services/platform/machine.h"
+#include "services/platform/sdl/sdl_quiet.h"
 #include "services/platform/sdl/sdl_rest.h"
 
 namespace tivro::pc {
@@ -40,6 +41,7 @@ SdlHost::SdlHost(std::string title, const std::string& videoDriver) : window_(st
   // Ctrl+C in the terminal ends the program as it ends any other.
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   if (!videoDriver.empty()) SDL_SetHint(SDL_HINT_VIDEODRIVER, videoDriver.c_str());
+  QuietSdlLog();
   SDL_Init(SDL_INIT_TIMER | SDL_INIT_EVENTS);
   startMs_ = SDL_GetTicks64();
 }

@@ -24,6 +24,8 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "services/platform/bios_clock.h"
 #include "services/platform/host.h"
@@ -45,6 +47,10 @@ class SdlHost : public Host {
   // Opens the window now rather than on first need; false when there is no
   // display to open it on. Tried once.
   bool OpenWindow() { return window_.Open(); }
+  // The window's icon, size x size pixels.
+  void SetWindowIcon(int size, std::vector<Rgba> pixels) {
+    window_.SetIcon(size, std::move(pixels));
+  }
 
   // For measuring the window: called after every present, and for every
   // key, text or button event.

@@ -1,13 +1,18 @@
 #include "services/platform/sdl/sdl_window.h"
 
 #include <SDL2/SDL.h>
+#include <fmt/format.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <string_view>
 
 #include "services/platform/arrow_pointer.h"
 #include "services/platform/console/cursor_blink.h"
 #include "services/platform/machine.h"
+#include "services/platform/sdl/sdl_display_reason.h"
+#include "services/platform/sdl/sdl_quiet.h"
+#include "services/platform/sdl/sdl_window_settings.h"
 #include "services/platform/sdl/x_errors.h"
 
 namespace tivro::pc {
@@ -55,20 +60,17 @@ bool SdlWindow::Open() {
   if (tried_) return false;
   tried_ = true;
   LetPassEventsToVanishedWindows();
-  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
-  if (ShowsNothing(SDL_GetCurrentVideoDriver())) {
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
-    return false;
-  }
-  PreferPlainWindowPixels();
-  const int scale = InitialScale();
-  window_ = SDL_CreateWindow(title_.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                             Vga::kWidth * scale, Vga::kHeight * scale, SDL_WINDOW_RESIZABLE);
-  if (!window_ || !SDL_GetWindowSurface(window_)) {
+  const WindowSettings settings = WindowSettingsFromEnvironment();
+  if (!settings.ignored.empty()) fmt::print(stderr, "{}: {}\n", title_, settings.ignored);
+  std::string reason;
+  if (!Create(settings.scale.value_or(0), reason)) {
     Close();
+    fmt::print(stderr, "{}: {}\n", title_, NoDisplayReason(reason));
     return false;
   }
   SDL_SetWindowMinimumSize(window_, Vga::kWidth / 2, Vga::kHeight / 2);
+  PutIcon();
+  if (settings.fullScreen) fullScreen_.Toggle(window_);
   SDL_ShowCursor(SDL_DISABLE);  // the driver's arrow is drawn instead
   SDL_StartTextInput();
   everOpened_ = true;
@@ -76,11 +78,44 @@ bool SdlWindow::Open() {
   return true;
 }
 
+bool SdlWindow::Create(int scale, std::string& reason) {
+  const QuietLibraries quiet;
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+    reason = SDL_GetError();
+    return false;
+  }
+  if (const char* driver = SDL_GetCurrentVideoDriver(); ShowsNothing(driver)) {
+    reason = fmt::format(
+        "no video driver reached the display; SDL fell back on \"{}\", which shows nothing",
+        driver);
+    return false;
+  }
+  PreferPlainWindowPixels();
+  if (scale == 0) scale = InitialScale();
+  window_ = SDL_CreateWindow(title_.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                             Vga::kWidth * scale, Vga::kHeight * scale, SDL_WINDOW_RESIZABLE);
+  if (!window_ || !SDL_GetWindowSurface(window_)) {
+    reason = SDL_GetError();
+    return false;
+  }
+  return true;
+}
+
+void SdlWindow::PutIcon() {
+  if (icon_.empty()) return;
+  SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormatFrom(icon_.data(), iconSize_, iconSize_, 32,
+                                                         iconSize_ * 4, SDL_PIXELFORMAT_RGBA32);
+  if (!icon) return;
+  SDL_SetWindowIcon(window_, icon);
+  SDL_FreeSurface(icon);
+}
+
 void SdlWindow::Close() {
   if (shadow_) SDL_FreeSurface(shadow_);
   if (window_) SDL_DestroyWindow(window_);
   shadow_ = nullptr;
   window_ = nullptr;
+  fullScreen_.Reset();
   onScreen_.reset();
   if (SDL_WasInit(SDL_INIT_VIDEO)) SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
@@ -92,9 +127,7 @@ void SdlWindow::DrawAllAgain() {
 
 void SdlWindow::ToggleFullScreen() {
   if (!window_) return;
-  const bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) ==
-                    SDL_WINDOW_FULLSCREEN_DESKTOP;
-  SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+  fullScreen_.Toggle(window_);
   DrawAllAgain();
 }
 

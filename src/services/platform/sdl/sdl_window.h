@@ -11,7 +11,9 @@
 #include <utility>
 #include <vector>
 
+#include "services/platform/png_image.h"
 #include "services/platform/sdl/sdl_frame.h"
+#include "services/platform/sdl/sdl_full_screen.h"
 #include "services/platform/sdl/sdl_viewport.h"
 #include "services/platform/vga.h"
 
@@ -32,8 +34,15 @@ class SdlWindow {
   SdlWindow& operator=(const SdlWindow&) = delete;
   ~SdlWindow() { Close(); }
 
-  // False when there is no display to open it on. Tried once.
+  // False when there is no display to open it on, and standard error says
+  // why. Tried once. TIVRO_SCALE and TIVRO_FULLSCREEN set how it opens.
   bool Open();
+  // The icon it gets when it opens: size x size pixels, row by row.
+  void SetIcon(int size, std::vector<Rgba> pixels) {
+    iconSize_ = size;
+    icon_ = std::move(pixels);
+    if (window_) PutIcon();
+  }
   void Close();
   bool IsOpen() const { return window_ != nullptr; }
   bool EverOpened() const { return everOpened_; }
@@ -79,6 +88,10 @@ class SdlWindow {
     int surfaceHeight = 0;
   };
 
+  // Creates the window at a scale (0: the largest that fits), the libraries
+  // kept quiet; false with the reason.
+  bool Create(int scale, std::string& reason);
+  void PutIcon();
   void Present(Machine& machine);
   static Shown WhatToShow(Machine& machine);
   bool DrawFrame(SDL_Surface* surface);
@@ -92,6 +105,9 @@ class SdlWindow {
   SDL_Surface* shadow_ = nullptr;  // for window pixels that are not 32 bits wide
   bool tried_ = false;
   bool everOpened_ = false;
+  FullScreen fullScreen_;
+  int iconSize_ = 0;
+  std::vector<Rgba> icon_;
 
   ScreenImage picture_;              // the last rendered screen, without the pointer
   std::vector<std::uint8_t> frame_;  // the picture with the pointer on it

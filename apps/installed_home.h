@@ -1,0 +1,34 @@
+// The home of tivroset and tivroset-run when no --home is given: see
+// services/platform/home_location.h. The installed suite files are found
+// relative to the program, so an unpacked package works where it lies.
+#pragma once
+
+#include <fmt/format.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+#include "services/platform/dos_files.h"
+#include "services/platform/home_location.h"
+
+namespace tivro::apps {
+
+inline pc::HomeChoice InstalledHome(std::string_view program) {
+  const std::string own = pc::ExecutableDirectory();
+  const auto beside = [&](const char* relative) {
+    return std::filesystem::path(own + relative).lexically_normal().string();
+  };
+  const pc::InstalledSuite suite{beside(TIVRO_SUITE_DATA_FROM_PROGRAM),
+                                 beside(TIVRO_SUITE_PROGRAMS_FROM_PROGRAM)};
+  pc::HomeChoice home = pc::ChooseHome(own, suite, pc::ProcessHomeEnvironment());
+  pc::PutHomeOnSearchPath(home);
+  // The front end says only "Datendatei fehlt !"; this says where it looked.
+  if (!pc::DataFileIn(home.directory)) {
+    fmt::print(stderr, "{}: no data file {}tivro.dat ({})\n", program, home.directory, home.why);
+  }
+  return home;
+}
+
+}  // namespace tivro::apps

@@ -1,0 +1,35 @@
+// make_icon PICTURE.png SIZE OUT.png: the program's icon at one size, from the
+// PNG source of a picture (its indices are the screen's colours).
+#include <fmt/format.h>
+
+#include <cstdio>
+#include <exception>
+#include <fstream>
+#include <stdexcept>
+#include <string>
+
+#include "screen/icon_image.h"
+#include "services/platform/png_image.h"
+
+int main(int argc, char** argv) {
+  if (argc != 4) {
+    std::fputs("usage: make_icon PICTURE.png SIZE OUT.png\n", stderr);
+    return 2;
+  }
+  try {
+    const tivro::pc::PngImage png = tivro::pc::ReadPng(argv[1]);
+    if (!png.indexed) throw std::runtime_error("not an indexed PNG");
+    const tivro::Picture picture{png.width, png.height, png.indices};
+    const int size = std::stoi(argv[2]);
+    const std::string bytes =
+        tivro::pc::EncodeRgbaPng(size, size, tivro::IconPixels(picture, size));
+    std::ofstream out(argv[3], std::ios::binary);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    out.close();
+    if (!out) throw std::runtime_error(fmt::format("cannot write {}", argv[3]));
+  } catch (const std::exception& error) {
+    fmt::print(stderr, "make_icon: {}\n", error.what());
+    return 1;
+  }
+  return 0;
+}

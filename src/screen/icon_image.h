@@ -1,0 +1,18 @@
+// The program's icon: a picture of the suite enlarged by the largest whole
+// factor that fits a square, centred on a transparent one, in the colours of
+// the standard palette. The desktop's icon and the window's are made alike.
+#pragma once
+
+#include <vector>
+
+#include "screen/picture_file.h"
+#include "services/platform/png_image.h"
+
+namespace tivro {
+
+inline constexpr const char* kIconPicture = "datsav";
+
+// size x size pixels, row by row.
+std::vector<pc::Rgba> IconPixels(const Picture& picture, int size);
+
+}  // namespace tivro

@@ -1,0 +1,13 @@
+// Why the window did not open, in words for standard error; the front end's
+// own message says only that a VGA card is needed.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace tivro::pc {
+
+// `libraryReason` is what SDL said, if anything.
+std::string NoDisplayReason(std::string_view libraryReason);
+
+}  // namespace tivro::pc

@@ -1,0 +1,44 @@
+#include "services/platform/sdl/sdl_quiet.h"
+
+#include <SDL2/SDL.h>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <string_view>
+
+namespace tivro::pc {
+namespace {
+
+void DropMessage(void*, int, SDL_LogPriority, const char*) {}
+
+}  // namespace
+
+bool LibraryMessagesWanted() {
+  const char* value = std::getenv("TIVRO_DEBUG");
+  return value != nullptr && std::string_view(value) == "1";
+}
+
+void QuietSdlLog() {
+  if (!LibraryMessagesWanted()) SDL_LogSetOutputFunction(DropMessage, nullptr);
+}
+
+QuietLibraries::QuietLibraries() {
+  if (LibraryMessagesWanted()) return;
+  std::fflush(stderr);
+  const int nothing = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
+  if (nothing < 0) return;
+  savedError_ = ::fcntl(STDERR_FILENO, F_DUPFD_CLOEXEC, 3);
+  if (savedError_ >= 0) ::dup2(nothing, STDERR_FILENO);
+  ::close(nothing);
+}
+
+QuietLibraries::~QuietLibraries() {
+  if (savedError_ < 0) return;
+  std::fflush(stderr);
+  ::dup2(savedError_, STDERR_FILENO);
+  ::close(savedError_);
+}
+
+}  // namespace tivro::pc

@@ -1,0 +1,139 @@
+// The choice of the home: the program's own directory when it holds the data
+// file, else TIVRO_HOME, else the per-user home, made on the first start from
+// the installed suite files and used as it is found afterwards.
+#include "services/platform/home_location.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "support/scratch_directory.h"
+
+namespace tivro {
+namespace {
+
+namespace fs = std::filesystem;
+using pc::HomeKind;
+
+class HomeLocation : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    fs::create_directories(root_.Path() / "usr/bin");
+    fs::create_directories(root_.Path() / "usr/share/tivroset");
+    fs::create_directories(root_.Path() / "usr/libexec/tivroset");
+    for (const char* name : {"tivro.dat", "datok", "tivro.txt"}) {
+      root_.Write(std::string("usr/share/tivroset/") + name, std::string("installed ") + name);
+    }
+    root_.Write("usr/libexec/tivroset/tl", "viewer");
+    fs::create_directories(root_.Path() / "user");
+  }
+
+  std::string Program() const { return root_.File("usr/bin"); }
+  pc::InstalledSuite Suite() const {
+    return {root_.File("usr/share/tivroset"), root_.File("usr/libexec/tivroset")};
+  }
+  pc::HomeEnvironment Environment() const { return {"", "", root_.File("user")}; }
+  std::string PerUser() const { return root_.File("user/.local/share/tivro") + "/"; }
+
+  testing::ScratchDirectory root_;
+};
+
+TEST_F(HomeLocation, TheFirstStartMakesThePerUserHomeAndLaterStartsKeepIt) {
+  const pc::HomeChoice first = pc::ChooseHome(Program(), Suite(), Environment());
+  EXPECT_EQ(first.kind, HomeKind::kPerUser);
+  EXPECT_EQ(first.directory, PerUser());
+  EXPECT_EQ(testing::ScratchDirectory::ReadFile(PerUser() + "tivro.dat"), "installed tivro.dat");
+  EXPECT_FALSE(fs::is_symlink(PerUser() + "tivro.dat")) << "the data file is the user's own";
+  for (const char* name : {"datok", "tivro.txt", "tl"}) {
+    EXPECT_TRUE(fs::is_symlink(PerUser() + name)) << name;
+    EXPECT_TRUE(fs::exists(PerUser() + name)) << name;
+  }
+  EXPECT_EQ(pc::DataFileIn(first.directory), PerUser() + "tivro.dat");
+  // Nothing of the laying out is left beside it.
+  EXPECT_EQ(std::distance(fs::directory_iterator(root_.File("user/.local/share")),
+                          fs::directory_iterator()),
+            1);
+
+  std::ofstream(PerUser() + "tivro.dat") << "saved by the user";
+  fs::remove(PerUser() + "datok");
+  const pc::HomeChoice second = pc::ChooseHome(Program(), Suite(), Environment());
+  EXPECT_EQ(second.directory, PerUser());
+  EXPECT_EQ(testing::ScratchDirectory::ReadFile(PerUser() + "tivro.dat"), "saved by the user");
+  EXPECT_FALSE(fs::exists(PerUser() + "datok")) << "a home found is used as it is";
+}
+
+TEST_F(HomeLocation, ThePortableLayoutWinsOverTivroHomeWhichWinsOverThePerUserHome) {
+  fs::create_directories(root_.Path() / "named");
+  pc::HomeEnvironment environment = Environment();
+  environment.tivroHome = root_.File("named");
+  environment.xdgDataHome = root_.File("xdg");
+
+  const pc::HomeChoice named = pc::ChooseHome(Program(), Suite(), environment);
+  EXPECT_EQ(named.kind, HomeKind::kNamed);
+  EXPECT_EQ(named.directory, root_.File("named") + "/");
+  EXPECT_THAT(named.why, ::testing::HasSubstr("TIVRO_HOME"));
+  EXPECT_FALSE(fs::exists(root_.Path() / "xdg")) << "no per-user home is made then";
+  EXPECT_FALSE(fs::exists(root_.Path() / "named/tivro.dat")) << "a named home is not filled";
+
+  root_.Write("usr/bin/TIVRO.DAT", "portable");
+  const pc::HomeChoice portable = pc::ChooseHome(Program(), Suite(), environment);
+  EXPECT_EQ(portable.kind, HomeKind::kPortable);
+  EXPECT_EQ(portable.directory, Program() + "/");
+}
+
+TEST_F(HomeLocation, XdgDataHomePlacesThePerUserHomeUnlessItIsRelative) {
+  const struct {
+    std::string xdg;
+    std::string expected;
+  } cases[] = {
+      {root_.File("xdg"), root_.File("xdg") + "/tivro/"},
+      {root_.File("xdg") + "/", root_.File("xdg") + "/tivro/"},
+      {"relative/data", PerUser()},
+  };
+  for (const auto& c : cases) {
+    pc::HomeEnvironment environment = Environment();
+    environment.xdgDataHome = c.xdg;
+    EXPECT_EQ(pc::PerUserHome(environment), c.expected) << c.xdg;
+  }
+  EXPECT_EQ(pc::PerUserHome({}), std::nullopt);
+}
+
+TEST_F(HomeLocation, WithoutTheInstalledSampleNothingIsMadeAndTheReasonSaysSo) {
+  fs::remove(root_.File("usr/share/tivroset/tivro.dat"));
+  const pc::HomeChoice choice = pc::ChooseHome(Program(), Suite(), Environment());
+  EXPECT_EQ(choice.directory, PerUser());
+  EXPECT_FALSE(fs::exists(PerUser()));
+  EXPECT_THAT(choice.why, ::testing::HasSubstr(root_.File("usr/share/tivroset/tivro.dat")));
+  EXPECT_EQ(pc::DataFileIn(choice.directory), std::nullopt);
+}
+
+}  // namespace
+}  // namespace tivro
+
+namespace tivro {
+namespace {
+
+TEST(HomeSearchPath, AHomeOtherThanTheProgramsGoesFirstOnPath) {
+  const std::string saved = std::getenv("PATH") ? std::getenv("PATH") : "";
+  const struct {
+    pc::HomeKind kind;
+    std::string expected;
+  } cases[] = {
+      {pc::HomeKind::kPortable, "/usr/bin:/bin"},
+      {pc::HomeKind::kNamed, "/home/u/tivro:/usr/bin:/bin"},
+      {pc::HomeKind::kPerUser, "/home/u/tivro:/usr/bin:/bin"},
+  };
+  for (const auto& c : cases) {
+    ::setenv("PATH", "/usr/bin:/bin", 1);
+    pc::PutHomeOnSearchPath({c.kind, "/home/u/tivro/", ""});
+    EXPECT_EQ(std::string(std::getenv("PATH")), c.expected);
+  }
+  ::setenv("PATH", saved.c_str(), 1);
+}
+
+}  // namespace
+}  // namespace tivro
