@@ -4,6 +4,7 @@
 
 #include "services/cp437.h"
 #include "services/platform/pc_keyboard.h"
+#include "services/platform/scan_codes.h"
 
 namespace tivro::pc {
 namespace {
@@ -40,7 +41,7 @@ PcModifiers ModifiersOf(const TermKeyKey& key) {
 }
 
 std::optional<Key> SymbolKeyFor(const TermKeyKey& key) {
-  if (key.code.sym == TERMKEY_SYM_SPACE) return Key{' ', 57};
+  if (key.code.sym == TERMKEY_SYM_SPACE) return Key{' ', scan::kSpace};
   for (const auto& entry : kSymbolKeys) {
     if (entry.symbol == key.code.sym) return PcKeyCode(entry.key, ModifiersOf(key));
   }
