@@ -8,6 +8,8 @@
 #include <optional>
 #include <unordered_map>
 
+#include "services/platform/vga.h"
+
 namespace tivro::pc {
 
 struct GlyphMatch {
@@ -19,8 +21,8 @@ struct GlyphMatch {
 
 class GlyphMatcher {
  public:
-  static constexpr int kCellWidth = 8;
-  static constexpr int kCellHeight = 16;
+  static constexpr int kCellWidth = Vga::kCellWidth;
+  static constexpr int kCellHeight = Vga::kCellHeight;
 
   GlyphMatcher();
 
