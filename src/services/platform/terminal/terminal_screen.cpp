@@ -37,10 +37,7 @@ void TerminalScreen::DrawAllAgain() {
 }
 
 std::string TerminalScreen::Update(const Vga& video, const TerminalSize& size) {
-  if (!shownSize_ || shownSize_->columns != size.columns || shownSize_->rows != size.rows ||
-      shownSize_->pixelWidth != size.pixelWidth || shownSize_->pixelHeight != size.pixelHeight) {
-    DrawAllAgain();
-  }
+  if (shownSize_ != size) DrawAllAgain();
   if (shownGeneration_ == video.Generation()) return {};
   shownGeneration_ = video.Generation();
   shownSize_ = size;

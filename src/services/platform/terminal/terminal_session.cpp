@@ -19,6 +19,7 @@ namespace {
 constexpr std::string_view kEnter =
     "\x1b[?1049h\x1b[?25l\x1b[?7l\x1b[2J\x1b[?1000h\x1b[?1002h\x1b[?1006h";
 constexpr std::string_view kPixelMouseOn = "\x1b[?1016h";
+constexpr std::string_view kPixelMouseOff = "\x1b[?1016l";
 constexpr std::string_view kLeave =
     "\x1b[?1016l\x1b[?1006l\x1b[?1002l\x1b[?1000l\x1b[0m\x1b[?7h\x1b[?25h\x1b[?1049l";
 
@@ -178,8 +179,6 @@ termios RawFrom(const termios& original) {
 
 }  // namespace
 
-TerminalSession::TerminalSession(bool pixelMouse) : pixelMouse_(pixelMouse) {}
-
 TerminalSession::~TerminalSession() {
   Leave();
 }
@@ -192,7 +191,7 @@ std::string TerminalSession::EnterSequence() const {
 
 void TerminalSession::SetPixelMouse(bool on) {
   pixelMouse_ = on;
-  if (active_) Write(on ? kPixelMouseOn : std::string_view("\x1b[?1016l"));
+  if (active_) Write(on ? kPixelMouseOn : kPixelMouseOff);
 }
 
 void TerminalSession::Enter() {

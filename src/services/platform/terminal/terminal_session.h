@@ -16,12 +16,12 @@ struct TerminalSize {
   int rows = 0;
   int pixelWidth = 0;  // 0 where the terminal does not say
   int pixelHeight = 0;
+  bool operator==(const TerminalSize&) const = default;
 };
 
 class TerminalSession {
  public:
-  // `pixelMouse` asks for mouse positions in pixels (SGR pixel mode).
-  explicit TerminalSession(bool pixelMouse = false);
+  TerminalSession() = default;
   TerminalSession(const TerminalSession&) = delete;
   TerminalSession& operator=(const TerminalSession&) = delete;
   ~TerminalSession();
@@ -45,7 +45,6 @@ class TerminalSession {
   // last call: what it shows must be drawn again.
   bool TakeRedrawNeed();
   TerminalSize Size() const;
-  bool InputEnded() const { return inputEnded_; }
 
  private:
   std::string EnterSequence() const;
