@@ -22,6 +22,12 @@ bool Continues(unsigned char byte) {
   return (byte & 0xC0) == 0x80;
 }
 
+// A meta key's byte as the ESC prefix and the byte without its eighth bit.
+void AppendMetaAsEscape(std::string& out, char byte) {
+  out += '\x1b';
+  out += static_cast<char>(byte & 0x7F);
+}
+
 std::optional<TerminalEvent> MouseEventOf(TermKey* termkey, const TermKeyKey& key) {
   TermKeyMouseEvent event = TERMKEY_MOUSE_UNKNOWN;
   MouseReport report;
@@ -114,8 +120,7 @@ std::string TerminalInput::WithMetaAsEscape(std::string_view bytes) {
       break;
     }
     if (length == 0 || valid < length) {
-      out += '\x1b';
-      out += static_cast<char>(lead & 0x7F);
+      AppendMetaAsEscape(out, in[pos]);
       ++pos;
       continue;
     }
@@ -129,10 +134,7 @@ std::optional<TerminalEvent> TerminalInput::Next(bool force) {
   if (force && !heldBytes_.empty()) {
     // No more came: a lone lead byte was a meta key after all.
     std::string meta;
-    for (const char byte : heldBytes_) {
-      meta += '\x1b';
-      meta += static_cast<char>(byte & 0x7F);
-    }
+    for (const char byte : heldBytes_) AppendMetaAsEscape(meta, byte);
     heldBytes_.clear();
     termkey_push_bytes(termkey_, meta.data(), meta.size());
   }
