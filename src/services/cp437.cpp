@@ -114,10 +114,7 @@ char32_t Cp437GlyphCodepoint(std::uint8_t byte) {
 }
 
 std::optional<std::uint8_t> UnicodeToCp437(char32_t codepoint) {
-  if (codepoint < 0x80) return static_cast<std::uint8_t>(codepoint);
-  for (std::size_t i = 0; i < kUpperHalf.size(); ++i) {
-    if (kUpperHalf[i] == codepoint) return static_cast<std::uint8_t>(0x80 + i);
-  }
+  if (const auto byte = TextByte(codepoint)) return byte;
   for (std::size_t i = 1; i < kControlGlyphs.size(); ++i) {
     if (kControlGlyphs[i] == codepoint) return static_cast<std::uint8_t>(i);
   }
@@ -216,10 +213,6 @@ std::vector<std::string> Cp437Words(std::string_view cp437Line) {
   if (!word.empty()) words.push_back(std::move(word));
   return words;
 }
-
-}  // namespace tivro
-
-namespace tivro {
 
 bool IsValidUtf8(std::string_view text) {
   std::size_t pos = 0;

@@ -42,9 +42,7 @@ std::string Cp437ToSystemText(std::string_view cp437);
 // NUL belongs to its word.
 std::vector<std::string> Cp437Words(std::string_view cp437Line);
 
-}  // namespace tivro
-
-namespace tivro {
 // Whether the text is well-formed UTF-8.
 bool IsValidUtf8(std::string_view text);
+
 }  // namespace tivro

@@ -72,8 +72,9 @@ HomeChoice PerUserChoice(const std::string& own, const std::string& directory,
                     fmt::format("the per-user home, as {} holds no data file", own)};
   std::error_code error;
   if (fs::exists(directory, error)) return choice;
-  const std::string sample =
-      suite.dataDirectory.empty() ? std::string() : Slashed(suite.dataDirectory) + "tivro.dat";
+  const std::string sample = suite.dataDirectory.empty()
+                                 ? std::string()
+                                 : Slashed(suite.dataDirectory) + std::string(kDataFileName);
   if (sample.empty() || !fs::is_regular_file(sample, error)) {
     choice.why += fmt::format("; it was not made, for want of the installed sample {}",
                               sample.empty() ? "data file" : sample);

@@ -29,7 +29,7 @@ void Vga::DrawGlyph(int column, int row, std::uint8_t character, std::uint8_t at
 void Vga::WriteString(const WriteStringCall& call) {
   const bool pairs = (call.al & 2) != 0;
   const bool graphics = mode_ == VideoMode::kGraphics;
-  const int rows = graphics ? kGraphicsRows : kTextRows;
+  const int rows = Rows();
   int row = call.dh;
   int column = call.dl;
   for (std::size_t i = 0; i < call.cx; ++i) {
@@ -57,6 +57,10 @@ void Vga::WriteString(const WriteStringCall& call) {
     cursorRow_ = std::min(row, rows - 1) + 1;
     cursorColumn_ = std::min(column, kTextColumns - 1) + 1;
   }
+}
+
+int Vga::Rows() const {
+  return mode_ == VideoMode::kGraphics ? kGraphicsRows : kTextRows;
 }
 
 std::uint8_t Vga::TextAttribute() const {
@@ -95,7 +99,7 @@ void Vga::ClearScreen() {
 }
 
 void Vga::Locate(int row, int column) {
-  const int rows = mode_ == VideoMode::kGraphics ? kGraphicsRows : kTextRows;
+  const int rows = Rows();
   const int oldRow = std::exchange(cursorRow_, std::clamp(row, 1, rows));
   const int oldColumn = std::exchange(cursorColumn_, std::clamp(column, 1, kTextColumns));
   // A cursor on the screen shows where it stands.
@@ -108,7 +112,7 @@ void Vga::SetTextColours(int foreground, int background) {
 }
 
 void Vga::NewLine() {
-  const int rows = mode_ == VideoMode::kGraphics ? kGraphicsRows : kTextRows;
+  const int rows = Rows();
   if (cursorRow_ < rows) {
     ++cursorRow_;
   } else {

@@ -113,6 +113,7 @@ class Vga {
   void DrawTextCursor(ScreenImage& image) const;
   void ScrollUp();                     // one text row, in either mode
   std::uint8_t TextAttribute() const;  // from the text colours
+  int Rows() const;                    // text rows of the current mode
   void Changed() { ++generation_; }
 
   VideoMode mode_ = VideoMode::kText;
