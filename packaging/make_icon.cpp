@@ -4,12 +4,12 @@
 
 #include <cstdio>
 #include <exception>
-#include <fstream>
 #include <stdexcept>
 #include <string>
 
 #include "screen/icon_image.h"
 #include "services/platform/png_image.h"
+#include "services/platform/stream_files.h"
 
 int main(int argc, char** argv) {
   if (argc != 4) {
@@ -23,10 +23,11 @@ int main(int argc, char** argv) {
     const int size = std::stoi(argv[2]);
     const std::string bytes =
         tivro::pc::EncodeRgbaPng(size, size, tivro::IconPixels(picture, size));
-    std::ofstream out(argv[3], std::ios::binary);
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    out.close();
-    if (!out) throw std::runtime_error(fmt::format("cannot write {}", argv[3]));
+    try {
+      tivro::pc::WriteOutput(argv[3], bytes);
+    } catch (const std::exception& error) {
+      throw std::runtime_error(fmt::format("{}: {}", argv[3], error.what()));
+    }
   } catch (const std::exception& error) {
     fmt::print(stderr, "make_icon: {}\n", error.what());
     return 1;

@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <type_traits>
+#include <utility>
 #include <variant>
 
 #include "services/cp437.h"
@@ -99,13 +100,14 @@ std::optional<std::string> AssignText(const FieldInfo& field, std::string_view u
     if (auto refusal = ScreenRefusal(field, *text)) return *refusal + " (--raw stores it)";
   }
   std::string& value = *std::get<std::string*>(field.In(record));
-  unchanged = Processed(field, *text) == value;
+  std::string processed = Processed(field, *text);
+  unchanged = processed == value;
   if (unchanged) return std::nullopt;
   const std::optional<std::string> refusal = field.kind == ReadKind::kLine
                                                  ? LineTextRefusal(field, *text)
                                                  : FieldTextRefusal(field, *text);
   if (refusal) return refusal;
-  value = Processed(field, *text);
+  value = std::move(processed);
   return std::nullopt;
 }
 

@@ -117,10 +117,8 @@ void SdlInput::HandleAway(Console& console, const SDL_Event& event) {
   switch (event.type) {
     case SDL_KEYDOWN: {
       const KeyPress press = PressFrom(event.key.keysym);
-      if (TogglesFullScreen(press)) {
-        if (!event.key.repeat) window_.ToggleFullScreen();
-        dropNextText_ = true;
-      } else if (const auto key = TerminalKeyFor(press)) {
+      if (ToggledFullScreen(press, event.key.repeat != 0)) break;
+      if (const auto key = TerminalKeyFor(press)) {
         console.Press(*key);
         dropNextText_ = true;
       }
@@ -149,13 +147,17 @@ void SdlInput::Back(Machine& machine) {
   dropNextText_ = false;
 }
 
+// Alt+Enter is the window's, whoever takes the other keys.
+bool SdlInput::ToggledFullScreen(const KeyPress& press, bool repeat) {
+  if (!TogglesFullScreen(press)) return false;
+  if (!repeat) window_.ToggleFullScreen();
+  dropNextText_ = true;
+  return true;
+}
+
 void SdlInput::HandleKeyDown(Machine& machine, const SDL_Event& event) {
   const KeyPress press = PressFrom(event.key.keysym);
-  if (TogglesFullScreen(press)) {
-    if (!event.key.repeat) window_.ToggleFullScreen();
-    dropNextText_ = true;
-    return;
-  }
+  if (ToggledFullScreen(press, event.key.repeat != 0)) return;
   if (const auto key = BiosKeyFor(press)) {
     machine.Keyboard().Push(*key);  // a full buffer drops the key, as the BIOS does
     dropNextText_ = true;

@@ -15,6 +15,7 @@ namespace tivro::pc {
 class Console;
 class Machine;
 class SdlWindow;
+struct KeyPress;
 
 // Called for every key, text or button event, before it is handled.
 using InputHook = std::function<void()>;
@@ -42,6 +43,7 @@ class SdlInput {
   void Handle(Machine& machine, const SDL_Event& event);
   bool HandleWindowLevel(Machine& machine, const SDL_Event& event);
   void HandleWindowEvent(Machine& machine, const SDL_Event& event);
+  bool ToggledFullScreen(const KeyPress& press, bool repeat);
   void HandleKeyDown(Machine& machine, const SDL_Event& event);
   void HandleAway(Console& console, const SDL_Event& event);
   void HandleText(Machine& machine, const char* utf8);
