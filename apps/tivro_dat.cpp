@@ -22,6 +22,7 @@
 namespace {
 
 using namespace tivro;
+using apps::FileFailure;
 
 constexpr int kFailed = 1;
 constexpr int kUsage = 2;
@@ -36,17 +37,6 @@ constexpr int kJsonFormatVersion = 1;
 struct UsageError {
   std::string message;
 };
-
-// A file that could not be read, loaded or written, named as the user named it.
-struct FileFailure {
-  std::string file;
-  std::string message;
-  bool unread = false;  // the bytes could not be had at all
-};
-
-std::string Named(const std::string& file) {
-  return file == pc::kStandardStream ? "standard input" : file;
-}
 
 // A value as given on the command line, safe to print: control bytes as their
 // glyphs, and bytes of malformed UTF-8 as \xNN.
@@ -77,9 +67,10 @@ std::string DataFileBytes(const std::string& file) {
     return pc::ReadInput(file == pc::kStandardStream ? file : ResolveDataFile(file),
                          kLargestDataFile);
   } catch (const RunTimeError& error) {
-    throw FileFailure{Named(file), error.what(), true};
+    throw FileFailure{apps::InputName(file), error.what(), true};
   } catch (const pc::InputTooLarge& error) {
-    throw FileFailure{Named(file), std::string(error.what()) + ": too large for a data file", true};
+    throw FileFailure{apps::InputName(file),
+                      std::string(error.what()) + ": too large for a data file", true};
   }
 }
 
@@ -89,7 +80,7 @@ Settings Loaded(const std::string& file) {
   try {
     ReadSettings(bytes, record);
   } catch (const RunTimeError& error) {
-    throw FileFailure{Named(file), error.what()};
+    throw FileFailure{apps::InputName(file), error.what()};
   }
   return record;
 }
@@ -98,7 +89,7 @@ void Written(const std::string& file, const Settings& record) {
   try {
     pc::WriteOutput(file, SettingsBytes(record));
   } catch (const RunTimeError& error) {
-    throw FileFailure{file == pc::kStandardStream ? "standard output" : file, error.what()};
+    throw FileFailure{apps::OutputName(file), error.what()};
   }
 }
 

@@ -21,6 +21,7 @@
 namespace {
 
 using tivro::Picture;
+using tivro::apps::FileFailure;
 using tivro::pc::Rgb;
 
 // A PNG is read whole before it is decoded; no PNG of a screen comes near this.
@@ -32,23 +33,13 @@ class Refused : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
-// A failure that names the file it concerns.
-struct FileFailure {
-  std::string file;
-  std::string message;
-};
-
-std::string Named(const std::string& file, const char* stream) {
-  return file == tivro::pc::kStandardStream ? stream : file;
-}
-
 std::string Input(const std::string& file, std::size_t limit, const char* what) {
   try {
     return tivro::pc::ReadInput(file, limit);
   } catch (const tivro::RunTimeError& error) {
-    throw FileFailure{Named(file, "standard input"), error.what()};
+    throw FileFailure{tivro::apps::InputName(file), error.what()};
   } catch (const tivro::pc::InputTooLarge& error) {
-    throw FileFailure{Named(file, "standard input"),
+    throw FileFailure{tivro::apps::InputName(file),
                       fmt::format("{}: too large for {}", error.what(), what)};
   }
 }
@@ -57,7 +48,7 @@ void Output(const std::string& file, const std::string& bytes) {
   try {
     tivro::pc::WriteOutput(file, bytes);
   } catch (const tivro::RunTimeError& error) {
-    throw FileFailure{Named(file, "standard output"), error.what()};
+    throw FileFailure{tivro::apps::OutputName(file), error.what()};
   }
 }
 
@@ -113,14 +104,14 @@ void ToPng(const std::string& picturePath, const std::string& pngPath) {
   try {
     picture = tivro::DecodePicture(bytes);
   } catch (const tivro::RunTimeError& error) {
-    throw FileFailure{Named(picturePath, "standard input"), error.what()};
+    throw FileFailure{tivro::apps::InputName(picturePath), error.what()};
   }
   Output(pngPath, tivro::pc::EncodeIndexedPng(picture.width, picture.height, picture.colours,
                                               DefaultPaletteRgb()));
 }
 
 void FromPng(const std::string& pngPath, const std::string& picturePath) {
-  const std::string name = Named(pngPath, "standard input");
+  const std::string name = tivro::apps::InputName(pngPath);
   const std::string bytes = Input(pngPath, kLargestPngFile, "a PNG of the screen");
   tivro::pc::PngImage png;
   try {

@@ -132,7 +132,7 @@ std::vector<headless::Step> Steps(const Arguments& arguments) {
   std::vector<headless::Step> steps;
   if (!arguments.scriptFile.empty()) {
     const std::string& file = arguments.scriptFile;
-    const std::string name = file == tivro::pc::kStandardStream ? "standard input" : file;
+    const std::string name = tivro::apps::InputName(file);
     try {
       steps = headless::ParseScript(tivro::pc::ReadInput(file, kLargestScript));
     } catch (const headless::ScriptError& error) {
