@@ -1,8 +1,10 @@
 #include "services/platform/console/terminal_key.h"
 
+#include <algorithm>
 #include <string_view>
 
 #include "services/cp437.h"
+#include "services/platform/scan_codes.h"
 
 namespace tivro::pc {
 namespace {
@@ -27,26 +29,24 @@ TerminalKey Function(int number) {
   return key;
 }
 
-// The letters and digits in the order of their scan codes on a PC keyboard.
-std::optional<char> LetterAtScanCode(std::uint8_t scan) {
-  constexpr std::string_view kTopRow = "qwertyuiop";    // 0x10..0x19
-  constexpr std::string_view kMiddleRow = "asdfghjkl";  // 0x1E..0x26
-  constexpr std::string_view kBottomRow = "zxcvbnm";    // 0x2C..0x32
-  constexpr std::string_view kDigits = "1234567890";    // Alt: 0x78..0x81
-  if (scan >= 0x10 && scan < 0x10 + kTopRow.size()) return kTopRow[scan - 0x10];
-  if (scan >= 0x1E && scan < 0x1E + kMiddleRow.size()) return kMiddleRow[scan - 0x1E];
-  if (scan >= 0x2C && scan < 0x2C + kBottomRow.size()) return kBottomRow[scan - 0x2C];
-  if (scan >= 0x78 && scan < 0x78 + kDigits.size()) return kDigits[scan - 0x78];
+// The letter on a key by its scan code; the digits by their Alt scan codes.
+std::optional<char> LetterAtScanCode(std::uint8_t code) {
+  const auto letter = std::find(scan::kLetters.begin(), scan::kLetters.end(), code);
+  if (letter != scan::kLetters.end()) {
+    return static_cast<char>('a' + (letter - scan::kLetters.begin()));
+  }
+  constexpr std::string_view kDigits = "1234567890";  // Alt: 0x78..0x81
+  if (code >= 0x78 && code < 0x78 + kDigits.size()) return kDigits[code - 0x78];
   return std::nullopt;
 }
 
-std::optional<TerminalKey> FunctionKey(std::uint8_t scan) {
+std::optional<TerminalKey> FunctionKey(std::uint8_t code) {
   // F1..F10 plain, with Shift, Ctrl and Alt; F11 and F12 plain.
-  if (scan >= 0x3B && scan <= 0x44) return Function(scan - 0x3B + 1);
-  if (scan == 0x85 || scan == 0x86) return Function(scan - 0x85 + 11);
-  if (scan >= 0x54 && scan <= 0x71) {
-    TerminalKey key = Function((scan - 0x54) % 10 + 1);
-    const int group = (scan - 0x54) / 10;
+  if (code >= scan::kF1 && code < scan::kF1 + 10) return Function(code - scan::kF1 + 1);
+  if (code == scan::kF11 || code == scan::kF12) return Function(code - scan::kF11 + 11);
+  if (code >= 0x54 && code <= 0x71) {
+    TerminalKey key = Function((code - 0x54) % 10 + 1);
+    const int group = (code - 0x54) / 10;
     key.shift = group == 0;
     key.ctrl = group == 1;
     key.alt = group == 2;
@@ -55,22 +55,35 @@ std::optional<TerminalKey> FunctionKey(std::uint8_t scan) {
   return std::nullopt;
 }
 
-std::optional<TerminalKey> CursorKey(std::uint8_t scan) {
+std::optional<TerminalKey> CursorKey(std::uint8_t code) {
   struct Entry {
     std::uint8_t scan;
     Name name;
     bool ctrl;
   };
   constexpr Entry kCursorKeys[] = {
-      {0x48, Name::kUp, false},      {0x50, Name::kDown, false},     {0x4B, Name::kLeft, false},
-      {0x4D, Name::kRight, false},   {0x47, Name::kHome, false},     {0x4F, Name::kEnd, false},
-      {0x49, Name::kPageUp, false},  {0x51, Name::kPageDown, false}, {0x52, Name::kInsert, false},
-      {0x53, Name::kDelete, false},  {0x73, Name::kLeft, true},      {0x74, Name::kRight, true},
-      {0x77, Name::kHome, true},     {0x75, Name::kEnd, true},       {0x84, Name::kPageUp, true},
-      {0x76, Name::kPageDown, true}, {0x8D, Name::kUp, true},        {0x91, Name::kDown, true},
+      {scan::kUp, Name::kUp, false},
+      {scan::kDown, Name::kDown, false},
+      {scan::kLeft, Name::kLeft, false},
+      {scan::kRight, Name::kRight, false},
+      {scan::kHome, Name::kHome, false},
+      {scan::kEnd, Name::kEnd, false},
+      {scan::kPgUp, Name::kPageUp, false},
+      {scan::kPgDn, Name::kPageDown, false},
+      {scan::kInsert, Name::kInsert, false},
+      {scan::kDelete, Name::kDelete, false},
+      // Ctrl with the cursor keys.
+      {0x73, Name::kLeft, true},
+      {0x74, Name::kRight, true},
+      {0x77, Name::kHome, true},
+      {0x75, Name::kEnd, true},
+      {0x84, Name::kPageUp, true},
+      {0x76, Name::kPageDown, true},
+      {0x8D, Name::kUp, true},
+      {0x91, Name::kDown, true},
   };
   for (const Entry& entry : kCursorKeys) {
-    if (entry.scan != scan) continue;
+    if (entry.scan != code) continue;
     TerminalKey key = Named(entry.name);
     key.ctrl = entry.ctrl;
     return key;
@@ -78,19 +91,19 @@ std::optional<TerminalKey> CursorKey(std::uint8_t scan) {
   return std::nullopt;
 }
 
-std::optional<TerminalKey> ExtendedKey(std::uint8_t scan) {
-  if (const auto letter = LetterAtScanCode(scan)) {
+std::optional<TerminalKey> ExtendedKey(std::uint8_t code) {
+  if (const auto letter = LetterAtScanCode(code)) {
     TerminalKey key = Character(static_cast<char32_t>(*letter));
     key.alt = true;
     return key;
   }
-  if (scan == 0x0F) {  // Shift+Tab
+  if (code == scan::kTab) {  // Shift+Tab
     TerminalKey key = Named(Name::kTab);
     key.shift = true;
     return key;
   }
-  if (const auto key = FunctionKey(scan)) return key;
-  return CursorKey(scan);
+  if (const auto key = FunctionKey(code)) return key;
+  return CursorKey(code);
 }
 
 }  // namespace
