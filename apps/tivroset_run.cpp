@@ -49,13 +49,17 @@ again; then the --shot is taken, an "end" event logged and the run stops.
 With --exec the commands run on the emulated PC's console: an 80x25
 terminal (TERM=xterm-256color) shown on the text screen, which "shot" then
 takes. The steps after the one that started a program go to it as the keys
-a terminal sends, each at the moment the program waits: when for 50 ms it
-has written nothing and none of its processes is running. Each such moment
-moves the virtual clock on by 50 ms (a "wait" step's time passes at once),
-so the log's times do not depend on the machine's speed. A "program-end"
-event gives the program's exit code (128 + signal when killed). A program
-still waiting when the steps are used up is hung up; one that never waits
-nor ends is stopped at --max-ms, which counts the real time it worked.
+and mouse reports a terminal sends, each at the moment the program waits for
+input: when for 50 ms it has written nothing and each of its processes is
+blocked reading the terminal (a read, or a poll or select with no timeout)
+or waits for a child (or reads a pipe from one). A program that sleeps or
+works does not wait: it runs on in real time. Each moment of waiting moves
+the virtual clock on by 50 ms (a "wait" step's time passes at once), so the
+log's times do not depend on the machine's speed. A "program-end" event
+gives the program's exit code (128 + signal when killed). A program still
+waiting when the steps are used up is hung up; one that never waits nor
+ends is stopped at --max-ms, which counts the real time it ran. The front
+end sees nothing of what the steps did while a program ran.
 
 Exit status: 0 when the steps are used up; the front end's own when it ends
 by itself (0 after leaving to the text screen, 1 when it cannot start, or the

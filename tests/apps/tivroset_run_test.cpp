@@ -57,7 +57,7 @@ TEST(TivrosetRunHelp, ListsOptionsAndSteps) {
   for (const char* expected :
        {"--home", "--script", "-e", "--shot", "--log", "--from-main", "--tail", "--no-vga",
         "--no-mouse", "--exec", "--max-ms", "key NAME", "type TEXT", "click BUTTON X Y", "wait MS",
-        "shot FILE", "program-end", "none of its processes is running", "Exit status"}) {
+        "shot FILE", "program-end", "blocked reading the terminal", "Exit status"}) {
     EXPECT_THAT(result.out, HasSubstr(expected));
   }
 }

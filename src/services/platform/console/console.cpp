@@ -96,8 +96,8 @@ std::optional<int> Console::Ended() {
   return exitCode_;
 }
 
-bool Console::AtWork() const {
-  return SessionAtWork(session_->Session());
+bool Console::WaitsForInput() const {
+  return SessionWaitsForTerminal(session_->Session(), session_->TerminalName());
 }
 
 void Console::Press(const TerminalKey& key) {

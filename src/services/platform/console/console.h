@@ -42,8 +42,9 @@ class Console {
   bool AwaitOutput(int milliseconds);
   // The exit code once the program has ended and all it wrote is shown.
   std::optional<int> Ended();
-  // Whether a process of the program is running rather than asleep.
-  bool AtWork() const;
+  // Whether the program waits for input: all its processes blocked reading
+  // the terminal or waiting for one that does (session_activity.h).
+  bool WaitsForInput() const;
 
   void Press(const TerminalKey& key);
   void Type(std::string_view utf8);

@@ -104,14 +104,18 @@ std::optional<PtySession> PtySession::Start(const std::string& path, const Comma
     ::close(master);
     return std::nullopt;
   }
-  return PtySession(master, child);
+  return PtySession(master, child, slave);
 }
 
-PtySession::PtySession(int master, int child)
-    : master_(master), session_(child), program_(ChildProcess::Running(child)) {}
+PtySession::PtySession(int master, int child, std::string terminalName)
+    : master_(master),
+      terminalName_(std::move(terminalName)),
+      session_(child),
+      program_(ChildProcess::Running(child)) {}
 
 PtySession::PtySession(PtySession&& other) noexcept
     : master_(std::exchange(other.master_, -1)),
+      terminalName_(std::move(other.terminalName_)),
       session_(std::exchange(other.session_, -1)),
       program_(std::move(other.program_)),
       closed_(other.closed_) {}

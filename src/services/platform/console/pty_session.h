@@ -33,6 +33,8 @@ class PtySession {
   int Terminal() const { return master_; }
   // The program's process id, which is also its session's.
   int Session() const { return session_; }
+  // The program's end of the terminal, /dev/pts/N.
+  const std::string& TerminalName() const { return terminalName_; }
 
   // What the program has written, without waiting; 0 when nothing is there
   // now or the terminal is closed.
@@ -51,9 +53,10 @@ class PtySession {
   int HangUp(std::chrono::milliseconds grace);
 
  private:
-  PtySession(int master, int child);
+  PtySession(int master, int child, std::string terminalName);
 
   int master_ = -1;
+  std::string terminalName_;
   int session_ = -1;  // -1 once moved from
   ChildProcess program_;
   bool closed_ = false;

@@ -1,11 +1,16 @@
-// Whether any process of a session is at work: running or in an
-// uninterruptible wait. A session whose processes all sleep waits for
-// something outside it, on the console most likely a key.
+// Whether a program on the console waits for input: each process of its
+// session is blocked reading the terminal (a read of it, or a poll or select
+// without a timeout while it holds the terminal open) or waits for the
+// others (for a child, or reading a pipe), and at least one reads. A process that runs, sleeps or
+// waits for anything else means the program is still on its way. Where the system call of a process
+// cannot be seen, a process asleep counts as waiting.
 #pragma once
+
+#include <string>
 
 namespace tivro::pc {
 
-// False too when the processes cannot be seen (no /proc).
-bool SessionAtWork(int session);
+// `terminal`: the path of the terminal the session reads, /dev/pts/N.
+bool SessionWaitsForTerminal(int session, const std::string& terminal);
 
 }  // namespace tivro::pc

@@ -68,7 +68,7 @@ int HeadlessHost::RunOnConsole(Machine& machine, const CommandLine& command) {
     }
     const auto started = std::chrono::steady_clock::now();
     const bool wrote = console->AwaitOutput(kQuietMs);
-    if (wrote || console->AtWork()) {
+    if (wrote || !console->WaitsForInput()) {
       workedMs_ += static_cast<std::uint64_t>(std::chrono::duration_cast<std::chrono::milliseconds>(
                                                   std::chrono::steady_clock::now() - started)
                                                   .count());

@@ -4,11 +4,13 @@
 // takes no time, as on the real speaker, which sounds while the program goes on.
 //
 // Commands really run (executeCommands) run on the console. The steps after
-// the one that started a program go to it: each when the program waits, that
-// is when for kQuietMs it has written nothing and none of its processes is
-// running. Each such moment lets kQuietMs of virtual time pass, so the times
-// in the log do not depend on the machine's speed. Time a program spends at
-// work counts, as real time, only towards the time limit.
+// the one that started a program go to it: each when the program waits for
+// input, that is when for kQuietMs it has written nothing and each of its
+// processes is blocked reading the terminal or waits for a child that does
+// (console/session_activity.h); a program that sleeps does not wait. Each
+// such moment lets kQuietMs of virtual time pass, so the times in the log do
+// not depend on the machine's speed. The time a program spends on its way,
+// working or asleep, counts, as real time, only towards the time limit.
 #pragma once
 
 #include <cstdint>
@@ -96,7 +98,7 @@ class HeadlessHost : public Host, public MachineEvents {
   std::uint64_t resumeAt_ = 0;  // a wait step holds the next step back until then
   IdleReads idleReads_;
   Console* console_ = nullptr;  // the program that takes the keys
-  std::uint64_t workedMs_ = 0;  // real time programs spent at work
+  std::uint64_t workedMs_ = 0;  // real time programs spent on their way
 };
 
 }  // namespace tivro::pc::headless

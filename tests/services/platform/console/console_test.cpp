@@ -186,6 +186,8 @@ TEST_F(Console, HowEverTheProgramEndsTheRunGoesOn) {
   } cases[] = {
       {"exits at once", "exit 3\n", 3, "alt"},
       {"killed by a signal", "printf 'gleich'; kill -KILL $$\n", 128 + 9, "altgleich"},
+      {"sleeps, which is no wait for input", "printf arbeite; sleep 0.2; exit 3\n", 3,
+       "altarbeite"},
       {"floods a megabyte",
        "yes 'eine Zeile der Flut mit etwas Text darin' | head -c 1048576\n"
        "printf '\\nletzte Zeile\\n'\n",
