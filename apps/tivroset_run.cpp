@@ -39,6 +39,8 @@ each is applied when the front end waits for input:
   move X Y           the mouse pointer to pixel X (0..639), Y (0..479)
   click BUTTON X Y   move there, press and release left, right or middle
   down BUTTON        hold a button down; up BUTTON lets it go
+  wheel up|down [N]  turn the mouse wheel N times (1 when not given); only a
+                     program on the console sees it, the mouse driver has none
   wait MS            hold the next step back for MS milliseconds
   shot FILE          a screenshot now: an indexed PNG whose pixel values are
                      the screen's colours 0..15

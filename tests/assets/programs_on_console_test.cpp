@@ -1,6 +1,7 @@
 // The demo home's programs on the emulated PC's console: the help viewer
 // full screen on the text screen, its message for a missing topic, and the
 // stand-ins waiting for a key.
+#include <fmt/format.h>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -65,6 +66,23 @@ TEST_F(ProgramsOnConsole, TheViewerShowsItsTopicScrollsAndLeavesToTheSameSetupSc
   EXPECT_EQ(after.width, expected.width);
   EXPECT_EQ(after.height, expected.height);
   EXPECT_TRUE(after.indices == expected.indices) << "the setup screen differs after help";
+}
+
+// The mouse during help is the viewer's: the front end, back, finds no click
+// latched that would open an editor or a second viewer.
+TEST_F(ProgramsOnConsole, ClicksDuringTheViewerDoNotReachTheSetupScreen) {
+  HelpRun before;
+  EXPECT_EQ(before.Run(""), 0);
+  for (const char* click :
+       {"click left 400 440", "click right 100 165", "down right\nmove 100 165"}) {
+    SCOPED_TRACE(click);
+    HelpRun clicked;
+    EXPECT_EQ(clicked.Run(fmt::format("key F1\n{}\nwheel down 2\nkey q", click)), 0);
+    EXPECT_EQ(clicked.Events("run").size(), 1u);
+    EXPECT_EQ(clicked.Events("program-end").size(), 1u);
+    EXPECT_TRUE(clicked.Screen().indices == before.Screen().indices)
+        << "the setup screen differs after help";
+  }
 }
 
 // Runs one program of the home on the console with the steps.

@@ -112,6 +112,14 @@ void Console::Wheel(bool up, int row, int column) {
   screen_->Wheel(up, row, column);
 }
 
+void Console::MouseMove(int row, int column) {
+  screen_->MouseMove(row, column);
+}
+
+void Console::MouseButton(int button, bool down, int row, int column) {
+  screen_->MouseButton(button, down, row, column);
+}
+
 int Console::HangUp() {
   TakeOutput();
   exitCode_ = session_->HangUp(kHangUpGrace);

@@ -49,6 +49,8 @@ class Console {
   void Press(const TerminalKey& key);
   void Type(std::string_view utf8);
   void Wheel(bool up, int row, int column);
+  void MouseMove(int row, int column);
+  void MouseButton(int button, bool down, int row, int column);
 
   // The terminal's end to watch for output; the program's process id.
   int Terminal() const { return session_->Terminal(); }

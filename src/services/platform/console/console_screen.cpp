@@ -193,9 +193,17 @@ void ConsoleScreen::Type(std::string_view utf8) {
 
 // libvterm would report the mouse to a program that never asked for it.
 void ConsoleScreen::Wheel(bool up, int row, int column) {
+  MouseButton(up ? 4 : 5, true, row, column);
+}
+
+void ConsoleScreen::MouseMove(int row, int column) {
+  if (mouseWanted_) vterm_mouse_move(terminal_, row, column, VTERM_MOD_NONE);
+}
+
+void ConsoleScreen::MouseButton(int button, bool down, int row, int column) {
   if (!mouseWanted_) return;
   vterm_mouse_move(terminal_, row, column, VTERM_MOD_NONE);
-  vterm_mouse_button(terminal_, up ? 4 : 5, true, VTERM_MOD_NONE);
+  vterm_mouse_button(terminal_, button, down, VTERM_MOD_NONE);
 }
 
 }  // namespace tivro::pc

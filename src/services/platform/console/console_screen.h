@@ -41,6 +41,10 @@ class ConsoleScreen {
   void Type(std::string_view utf8);
   // A wheel turn over a cell, reported only where the program asked for the mouse.
   void Wheel(bool up, int row, int column);
+  // The pointer onto a cell, and a button (1 left, 2 middle, 3 right) pressed
+  // or let go there: reported in the program's mouse mode, or not at all.
+  void MouseMove(int row, int column);
+  void MouseButton(int button, bool down, int row, int column);
 
   // Callbacks of libvterm.
   void Damaged(int startRow, int endRow, int startColumn, int endColumn);

@@ -57,10 +57,17 @@ int HeadlessHost::RunOnConsole(Machine& machine, const CommandLine& command) {
   auto console = Console::Start(machine, command);
   if (!console) return UnstartedStatus(command);
   console_ = &*console;
+  pointerX_ = machine.Mouse().X();
+  pointerY_ = machine.Mouse().Y();
+  // A button held when the program started was let go where the front end did not see it.
   struct Detach {
     Console*& console;
-    ~Detach() { console = nullptr; }
-  } detach{console_};
+    Machine& machine;
+    ~Detach() {
+      console = nullptr;
+      machine.Mouse().ReleaseAll();
+    }
+  } detach{console_, machine};
   for (;;) {
     if (const auto code = console->Ended()) {
       ProgramEnded(command.text, *code);
@@ -171,12 +178,26 @@ void HeadlessHost::FlushLog() {
 
 void HeadlessHost::Apply(Machine& machine, const Step& step) {
   switch (step.kind) {
-    case StepKind::kKey:
+    case StepKind::kWait:
+      resumeAt_ = now_ + step.milliseconds;
+      break;
+    case StepKind::kShot:
+      TakeScreenshot(machine, step.file);
+      break;
+    default:
       if (console_ != nullptr) {
-        if (const auto key = TerminalKeyOf(step.key)) console_->Press(*key);
+        ApplyToProgram(step);
       } else {
-        machine.Keyboard().Push(step.key);  // a full buffer drops it, as the BIOS does
+        ApplyToFrontEnd(machine, step);
       }
+      break;
+  }
+}
+
+void HeadlessHost::ApplyToFrontEnd(Machine& machine, const Step& step) {
+  switch (step.kind) {
+    case StepKind::kKey:
+      machine.Keyboard().Push(step.key);  // a full buffer drops it, as the BIOS does
       break;
     case StepKind::kMove:
       machine.Mouse().MoveTo(step.x, step.y);
@@ -190,11 +211,58 @@ void HeadlessHost::Apply(Machine& machine, const Step& step) {
       PressButton(machine, step.button, true);
       machine.Mouse().SetButton(step.button, false);  // once a status read has seen it
       break;
+    case StepKind::kWheel:
     case StepKind::kWait:
-      resumeAt_ = now_ + step.milliseconds;
-      break;
     case StepKind::kShot:
-      TakeScreenshot(machine, step.file);
+      break;
+  }
+}
+
+namespace {
+
+// libvterm's numbers of the buttons.
+int TerminalButton(MouseButtonBit button) {
+  switch (button) {
+    case kLeftButton:
+      return 1;
+    case kMiddleButton:
+      return 2;
+    case kRightButton:
+      return 3;
+  }
+  return 1;
+}
+
+}  // namespace
+
+// The text screen's cells are 8x16 pixels; below its 25 rows is the last.
+void HeadlessHost::ApplyToProgram(const Step& step) {
+  if (step.kind == StepKind::kMove || step.kind == StepKind::kClick) {
+    pointerX_ = step.x;
+    pointerY_ = step.y;
+  }
+  const int row = std::min(pointerY_ / Vga::kCellHeight, Vga::kTextRows - 1);
+  const int column = pointerX_ / Vga::kCellWidth;
+  switch (step.kind) {
+    case StepKind::kKey:
+      if (const auto key = TerminalKeyOf(step.key)) console_->Press(*key);
+      break;
+    case StepKind::kMove:
+      console_->MouseMove(row, column);
+      break;
+    case StepKind::kDown:
+    case StepKind::kUp:
+      console_->MouseButton(TerminalButton(step.button), step.kind == StepKind::kDown, row, column);
+      break;
+    case StepKind::kClick:
+      console_->MouseButton(TerminalButton(step.button), true, row, column);
+      console_->MouseButton(TerminalButton(step.button), false, row, column);
+      break;
+    case StepKind::kWheel:
+      for (int turn = 0; turn < step.turns; ++turn) console_->Wheel(step.wheelUp, row, column);
+      break;
+    case StepKind::kWait:
+    case StepKind::kShot:
       break;
   }
 }

@@ -3,7 +3,11 @@
 // keyboard read that finds nothing lets 1 ms pass, a wait its length. A tone
 // takes no time, as on the real speaker, which sounds while the program goes on.
 //
-// Commands really run (executeCommands) run on the console. The steps after
+// Commands really run (executeCommands) run on the console. Keys, mouse and
+// wheel steps go where the screen is: to the front end, or while a program
+// runs to the program alone (the mouse as xterm reports where it asked for
+// them), so that the front end sees nothing of them. The front end's mouse
+// driver has no wheel. The steps after
 // the one that started a program go to it: each when the program waits for
 // input, that is when for kQuietMs it has written nothing and each of its
 // processes is blocked reading the terminal or waits for a child that does
@@ -83,6 +87,8 @@ class HeadlessHost : public Host, public MachineEvents {
  private:
   void CheckTimeLimit() const;
   void Apply(Machine& machine, const Step& step);
+  void ApplyToFrontEnd(Machine& machine, const Step& step);
+  void ApplyToProgram(const Step& step);
   void PressButton(Machine& machine, MouseButtonBit button, bool down);
   void TakeScreenshot(Machine& machine, const std::string& file) const;
   int RunOnConsole(Machine& machine, const CommandLine& command);
@@ -98,6 +104,8 @@ class HeadlessHost : public Host, public MachineEvents {
   std::uint64_t resumeAt_ = 0;  // a wait step holds the next step back until then
   IdleReads idleReads_;
   Console* console_ = nullptr;  // the program that takes the keys
+  int pointerX_ = 0;            // where the pointer is over the program's screen
+  int pointerY_ = 0;
   std::uint64_t workedMs_ = 0;  // real time programs spent on their way
 };
 

@@ -17,6 +17,9 @@ struct NamedKey {
   Key key;
 };
 
+// One wheel step turns it at most this often.
+constexpr int kMostWheelTurns = 100;
+
 constexpr Key Extended(int scan) {
   return {0, static_cast<std::uint8_t>(scan)};
 }
@@ -125,6 +128,7 @@ class Parser {
     if (command == "up") return steps.push_back(ButtonStep(StepKind::kUp, words));
     if (command == "wait") return steps.push_back(WaitStep(words));
     if (command == "shot") return steps.push_back(ShotStep(Trim(rest)));
+    if (command == "wheel") return steps.push_back(WheelStep(words));
     Fail(fmt::format("unknown step '{}'", command));
   }
 
@@ -201,6 +205,21 @@ class Parser {
     if (!milliseconds) Fail(fmt::format("'{}' is not a number of milliseconds", words[0]));
     Step step = Make(StepKind::kWait);
     step.milliseconds = static_cast<std::uint32_t>(*milliseconds);
+    return step;
+  }
+
+  Step WheelStep(const std::vector<std::string_view>& words) const {
+    if (words.empty() || words.size() > 2) Fail("expected wheel up|down [N]");
+    Step step = Make(StepKind::kWheel);
+    if (SameName(words[0], "up")) {
+      step.wheelUp = true;
+    } else if (!SameName(words[0], "down")) {
+      Fail(fmt::format("unknown wheel direction '{}'", words[0]));
+    }
+    const auto turns = words.size() == 2 ? Number(words[1], 1, kMostWheelTurns) : 1;
+    if (!turns)
+      Fail(fmt::format("'{}' is not a number of turns from 1 to {}", words[1], kMostWheelTurns));
+    step.turns = *turns;
     return step;
   }
 

@@ -4,6 +4,7 @@
 //   # comment            key NAME | key C     type TEXT
 //   move X Y             down BUTTON          up BUTTON
 //   click BUTTON X Y     wait MS              shot FILE
+//   wheel up|down [N]    (N turns, 1 when not given)
 //
 // NAME: F1..F12, Esc, Enter, Backspace, Tab, Space, Left, Right, Up, Down, Home,
 // End, PgUp, PgDn, Insert, Delete, Alt+A..Alt+Z, "ext N" (NUL and scan code N),
@@ -22,7 +23,7 @@
 
 namespace tivro::pc::headless {
 
-enum class StepKind { kKey, kMove, kDown, kUp, kClick, kWait, kShot };
+enum class StepKind { kKey, kMove, kDown, kUp, kClick, kWait, kShot, kWheel };
 
 struct Step {
   StepKind kind = StepKind::kKey;
@@ -33,6 +34,8 @@ struct Step {
   MouseButtonBit button = kLeftButton;
   std::uint32_t milliseconds = 0;
   std::string file;
+  bool wheelUp = false;
+  int turns = 0;  // of the wheel
 };
 
 // A line the script cannot hold; what() names the line and the reason.

@@ -177,6 +177,35 @@ TEST_F(Console, StepsAfterTheStartAreKeysWhenTheProgramWaits) {
   EXPECT_EQ(ends[0]["cmd"], program);
 }
 
+// The mouse reaches a program as xterm reports (ESC [ M, then button, column
+// and row, each plus 32) once it asks for them, and not at all before.
+TEST_F(Console, MouseStepsAreReportsToAProgramThatAskedForThem) {
+  const std::string reports =
+      Program("mouse",
+              "stty raw -echo; printf '\\033[?1000h'\n"
+              "r=$(dd bs=6 count=1 2>/dev/null | od -An -tx1 | tr -d ' \\n')\n"
+              "printf '\\033[?1000l'; stty sane; echo \"$r\"\n");
+  const struct {
+    const char* steps;
+    const char* report;
+  } cases[] = {
+      {"click left 16 32", "1b5b4d202323"},
+      {"down right\nup right", "1b5b4d224930"},  // where the driver had it: 320, 240
+      {"move 639 479\nwheel up", "1b5b4d607039"},
+      {"move 8 0\nwheel down 3", "1b5b4d612221"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.steps);
+    EXPECT_EQ(Run(reports, c.steps), 0);
+    EXPECT_EQ(Row(0), c.report);
+    EXPECT_EQ(runner_->Pc().Mouse().ButtonBits(), 0);
+  }
+  EXPECT_EQ(Run(Program("keys", "read x; echo \"[$x]\"\n"),
+                "click left 16 32\nwheel up\ntype a\nkey Enter"),
+            0);
+  EXPECT_EQ(Row(1), "[a]");
+}
+
 TEST_F(Console, HowEverTheProgramEndsTheRunGoesOn) {
   const struct {
     const char* what;

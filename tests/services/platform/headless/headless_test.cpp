@@ -26,6 +26,8 @@ TEST(Script, ParsesEveryKindOfStep) {
     pc::MouseButtonBit button = pc::kLeftButton;
     std::uint32_t milliseconds = 0;
     std::string file = {};
+    bool wheelUp = false;
+    int turns = 0;
   };
   const Case cases[] = {
       {"key F1", StepKind::kKey, {0, 59}},
@@ -63,6 +65,8 @@ TEST(Script, ParsesEveryKindOfStep) {
       {"up middle", StepKind::kUp, {}, 0, 0, pc::kMiddleButton},
       {"click left 552 430", StepKind::kClick, {}, 552, 430, pc::kLeftButton},
       {"wait 300", StepKind::kWait, {}, 0, 0, pc::kLeftButton, 300},
+      {"wheel up", StepKind::kWheel, {}, 0, 0, pc::kLeftButton, 0, "", true, 1},
+      {"wheel Down 12", StepKind::kWheel, {}, 0, 0, pc::kLeftButton, 0, "", false, 12},
       {"shot shots/main screen.png",
        StepKind::kShot,
        {},
@@ -85,6 +89,8 @@ TEST(Script, ParsesEveryKindOfStep) {
     EXPECT_EQ(step.button, c.button);
     EXPECT_EQ(step.milliseconds, c.milliseconds);
     EXPECT_EQ(step.file, c.file);
+    EXPECT_EQ(step.wheelUp, c.wheelUp);
+    EXPECT_EQ(step.turns, c.turns);
   }
 }
 
@@ -126,6 +132,9 @@ TEST(Script, RefusesBadLinesWithNumberAndReason) {
       {"type", 1, "type needs a text"},
       {"type \xE2\x82\xAC", 1, "code page 437"},
       {"shot   ", 1, "shot needs a file name"},
+      {"wheel", 1, "expected wheel up|down [N]"},
+      {"wheel left", 1, "unknown wheel direction 'left'"},
+      {"wheel up 0", 1, "not a number of turns from 1 to 100"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.script);
