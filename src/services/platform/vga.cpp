@@ -23,6 +23,7 @@ void Vga::SetMode(VideoMode mode) {
   palette_ = kDefaultPalette;
   cursorRow_ = 1;
   cursorColumn_ = 1;
+  blinkEnabled_ = true;
   Changed();
 }
 
@@ -42,6 +43,10 @@ void Vga::SetTextCell(int row, int column, TextCell cell) {
   if (held.character == cell.character && held.attribute == cell.attribute) return;
   held = cell;
   Changed();
+}
+
+void Vga::SetBlinkEnabled(bool enabled) {
+  if (std::exchange(blinkEnabled_, enabled) != enabled) Changed();
 }
 
 void Vga::ShowTextCursor(bool shown) {
@@ -88,7 +93,7 @@ ScreenImage Vga::Render(bool cursorPhase) const {
     for (int column = 0; column < kTextColumns; ++column) {
       const TextCell& cell = text_[row * kTextColumns + column];
       const auto ink = static_cast<std::uint8_t>(cell.attribute & 15);
-      const auto paper = static_cast<std::uint8_t>((cell.attribute >> 4) & 7);
+      const auto paper = static_cast<std::uint8_t>(TextBackground(cell.attribute));
       for (int line = 0; line < kCellHeight; ++line) {
         const std::uint8_t bits = font[cell.character * kCellHeight + line];
         std::uint8_t* pixels =

@@ -89,6 +89,16 @@ class Vga {
   const std::array<TextCell, kTextColumns * kTextRows>& TextScreen() const { return text_; }
   // One cell of the text screen, 0-based, as a program on the console writes it.
   void SetTextCell(int row, int column, TextCell cell);
+  // The attribute controller's blink-enable bit, set by every mode set: bit 7
+  // of a text attribute is then the blink bit (the front end sets it nowhere,
+  // so it is shown steady); cleared, it brightens the background, which gives
+  // a program on the console 16 background colours.
+  void SetBlinkEnabled(bool enabled);
+  bool BlinkEnabled() const { return blinkEnabled_; }
+  // The background colour 0..15 an attribute shows.
+  int TextBackground(std::uint8_t attribute) const {
+    return blinkEnabled_ ? (attribute >> 4) & 7 : attribute >> 4;
+  }
   // The text cursor, an underline in its cell, is shown only while a program
   // on the console has it on.
   void ShowTextCursor(bool shown);
@@ -125,6 +135,7 @@ class Vga {
   int cursorRow_ = 1;
   int cursorColumn_ = 1;
   bool textCursorShown_ = false;
+  bool blinkEnabled_ = true;
   std::uint64_t generation_ = 0;
 };
 

@@ -26,15 +26,10 @@ std::uint8_t CharacterOf(const VTermScreenCell& cell) {
 
 TextCell TextCellOf(const VTermScreenCell& cell) {
   int foreground = ColourOf(cell.fg, 7);
-  int background = ColourOf(cell.bg, 0) & 7;
+  int background = ColourOf(cell.bg, 0);
   if (cell.attrs.bold) foreground |= 8;
-  if (cell.attrs.reverse) {
-    const int shown = foreground;
-    foreground = background;
-    background = shown & 7;
-  }
-  const int blink = cell.attrs.blink ? 0x80 : 0;
-  return {CharacterOf(cell), static_cast<std::uint8_t>(blink | background << 4 | foreground)};
+  if (cell.attrs.reverse) std::swap(foreground, background);
+  return {CharacterOf(cell), static_cast<std::uint8_t>(background << 4 | foreground)};
 }
 
 }  // namespace tivro::pc

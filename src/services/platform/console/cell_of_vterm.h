@@ -1,7 +1,7 @@
 // One cell of libvterm's screen as a text cell: the character in code page
 // 437 and the attribute. Bold brightens the foreground, reverse swaps the
-// colours, blink sets bit 7; bright backgrounds show dark, as on a VGA
-// whose bit 7 blinks.
+// colours; bit 7 is the bright background's, the console running with the
+// VGA's blink bit off. Blinking text shows steady.
 #pragma once
 
 #include <vterm.h>

@@ -47,6 +47,7 @@ Console::Console(Machine& machine, PtySession session)
     : machine_(&machine), session_(std::make_unique<PtySession>(std::move(session))) {
   screen_ = std::make_unique<ConsoleScreen>(
       [program = session_.get()](std::string_view bytes) { program->Write(bytes); });
+  machine.Video().SetBlinkEnabled(false);
   screen_->StartFrom(machine.Video());
   Show();
 }
@@ -55,6 +56,7 @@ Console::~Console() {
   if (!screen_) return;  // moved from
   if (!exitCode_) HangUp();
   machine_->Video().ShowTextCursor(false);
+  machine_->Video().SetBlinkEnabled(true);
 }
 
 // A program that writes without pause would keep the host here for ever;

@@ -24,8 +24,9 @@ int UnstartedStatus(const CommandLine& command);
 class Console {
  public:
   // Starts the command's program on the text screen as it stands (switching
-  // to the text mode from graphics). Nothing when the program is missing or
-  // cannot be executed; that is reported on the screen.
+  // to the text mode from graphics), with 16 background colours while it
+  // runs (the VGA's blink bit off until the console ends). Nothing when the
+  // program is missing or cannot be executed; that is reported on the screen.
   static std::optional<Console> Start(Machine& machine, const CommandLine& command);
 
   Console(Console&&) = default;

@@ -100,13 +100,13 @@ VTermKey VTermKeyOf(const TerminalKey& key) {
   return VTERM_KEY_NONE;
 }
 
-// The escape sequence that paints one cell of the text screen as it is:
-// the attribute's colours by their ANSI numbers, blink as blink.
+// The escape sequence that paints one cell of the text screen as the
+// program sees it: the attribute's colours by their ANSI numbers, bit 7 a
+// bright background.
 std::string PenFor(std::uint8_t attribute) {
   const int foreground = AnsiOfTextColour(attribute & 15);
-  const int background = AnsiOfTextColour((attribute >> 4) & 7);
-  return "\x1b[0;38;5;" + std::to_string(foreground) + ";48;5;" + std::to_string(background) +
-         ((attribute & 0x80) != 0 ? ";5m" : "m");
+  const int background = AnsiOfTextColour(attribute >> 4);
+  return "\x1b[0;38;5;" + std::to_string(foreground) + ";48;5;" + std::to_string(background) + "m";
 }
 
 }  // namespace

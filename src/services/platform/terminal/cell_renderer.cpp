@@ -60,16 +60,17 @@ TerminalCell CellRenderer::GraphicsCell(const ScreenImage& image, int column, in
   return symbols_.Pick(rgb.data(), kCellWidth * 3);
 }
 
-// The blink bit stands for a bright background here: a terminal cell does not blink.
+// A cell's background as the VGA shows it; a terminal cell does not blink.
 CellGrid CellRenderer::Text(const Vga& video) {
   CellGrid grid{Vga::kTextColumns, Vga::kTextRows,
                 std::vector<TerminalCell>(Vga::kTextColumns * Vga::kTextRows)};
   const auto& screen = video.TextScreen();
   for (std::size_t k = 0; k < screen.size(); ++k) {
     const TextCell& cell = screen[k];
-    grid.cells[k] = TerminalCell{Cp437GlyphCodepoint(cell.character),
-                                 Vga::ColourToRgb(video.PaletteEntry(cell.attribute & 15)),
-                                 Vga::ColourToRgb(video.PaletteEntry(cell.attribute >> 4)), false};
+    grid.cells[k] = TerminalCell{
+        Cp437GlyphCodepoint(cell.character),
+        Vga::ColourToRgb(video.PaletteEntry(cell.attribute & 15)),
+        Vga::ColourToRgb(video.PaletteEntry(video.TextBackground(cell.attribute))), false};
   }
   return grid;
 }

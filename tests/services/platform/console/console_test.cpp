@@ -117,6 +117,25 @@ TEST_F(Console, OutputBecomesCellsOfCodePage437WithTextAttributes) {
   EXPECT_FALSE(Video().TextCursorShown());  // the cursor goes with the program
 }
 
+// Bright backgrounds show bright while the program runs; afterwards the
+// attribute's bit 7 is the front end's blink bit again.
+TEST_F(Console, BrightBackgroundsShowBrightWhileAProgramRuns) {
+  const std::string shot = scratch_.File("bright.png");
+  const std::string program =
+      Program("bright", "printf '\\033[105mM\\033[0m\\033[1;33;7mR\\033[0m'; read x\n");
+  EXPECT_EQ(Run(program, "shot " + shot + "\nkey Enter"), 0);
+  EXPECT_EQ(Cell(0, 0).attribute, 0xD7);
+  EXPECT_EQ(Cell(0, 1).attribute, 0xE0);
+  const auto paper = [](const pc::ScreenImage& image, int column) {
+    return image.indices[column * 8];  // the cell's top left pixel
+  };
+  const pc::PngImage whileRunning = pc::ReadPng(shot);
+  EXPECT_EQ(whileRunning.indices[0], 13);
+  EXPECT_EQ(whileRunning.indices[8], 14);
+  EXPECT_EQ(paper(Video().Render(), 0), 5);
+  EXPECT_EQ(paper(Video().Render(), 1), 6);
+}
+
 // A shot while the program waits: the cursor an underline in the colour of
 // its cell's characters, steady.
 TEST_F(Console, TheCursorIsAnUnderlineInItsCell) {
