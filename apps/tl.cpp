@@ -66,10 +66,28 @@ void Print(const HelpEntry& entry) {
   for (const std::string& line : entry.lines) std::cout << tivro::Cp437ToUtf8(line) << "\n";
 }
 
+// A line as the screen shows it: each byte the glyph of code page 437 (a NUL
+// a blank), a tab up to the next column of eight.
+std::string ShownLine(std::string_view cp437) {
+  std::string shown;
+  int column = 0;
+  for (const char byte : cp437) {
+    if (byte == '\t') {
+      const int stop = (column / 8 + 1) * 8;
+      shown.append(static_cast<std::size_t>(stop - column), ' ');
+      column = stop;
+      continue;
+    }
+    tivro::AppendUtf8(shown, tivro::Cp437GlyphCodepoint(static_cast<std::uint8_t>(byte)));
+    ++column;
+  }
+  return shown;
+}
+
 // Full screen where the terminal allows it, else printed.
 void Show(const HelpEntry& entry, bool onTerminal) {
-  tivro::pc::PagerPage page{tivro::Cp437ToUtf8(entry.title), {}};
-  for (const std::string& line : entry.lines) page.lines.push_back(tivro::Cp437ToUtf8(line));
+  tivro::pc::PagerPage page{ShownLine(entry.title), {}};
+  for (const std::string& line : entry.lines) page.lines.push_back(ShownLine(line));
   if (!onTerminal || !tivro::pc::ShowPage(page)) Print(entry);
 }
 

@@ -68,6 +68,73 @@ TEST_F(ProgramsOnConsole, TheViewerShowsItsTopicScrollsAndLeavesToTheSameSetupSc
   EXPECT_TRUE(after.indices == expected.indices) << "the setup screen differs after help";
 }
 
+// One row of the text screen, without its trailing blanks.
+std::string TextRow(pc::Machine& pc, int row) {
+  std::string text;
+  for (int column = 0; column < pc::Vga::kTextColumns; ++column) {
+    text +=
+        static_cast<char>(pc.Video().TextScreen()[row * pc::Vga::kTextColumns + column].character);
+  }
+  return text.substr(0, text.find_last_not_of(' ') + 1);
+}
+
+// A help text of its own for topic 382, the one F1 shows.
+struct OwnHelpRun : HelpRun {
+  explicit OwnHelpRun(const std::string& entry) { Home().Write("tivro.txt", "@382 " + entry); }
+};
+
+// 60 short lines, one of 200 characters, one more: 64 screen rows, 23 shown at a time.
+std::string LongEntry() {
+  std::string entry = "Lang\r\n";
+  for (int line = 1; line <= 60; ++line) entry += fmt::format("Zeile {}\r\n", line);
+  for (int ten = 0; ten < 20; ++ten) entry += "1234567890";
+  return entry + "\r\nnaechste Zeile\r\n@383 Weiter\r\nnicht mehr\r\n";
+}
+
+TEST_F(ProgramsOnConsole, TheViewerWrapsLongLinesAndScrollsByScreenRows) {
+  const std::string ten = "1234567890";
+  OwnHelpRun end(LongEntry());
+  EXPECT_EQ(end.Run("key F1\nkey End"), 0);
+  EXPECT_TRUE(MatchesGoldenImage(end.Screen(), Expected("viewer_long_line_end")));
+  EXPECT_EQ(TextRow(end.Pc(), 19), "Zeile 60");
+  std::string fullRow;
+  for (int k = 0; k < 8; ++k) fullRow += ten;
+  EXPECT_EQ(TextRow(end.Pc(), 20), fullRow);
+  EXPECT_EQ(TextRow(end.Pc(), 21), fullRow);
+  EXPECT_EQ(TextRow(end.Pc(), 22), fullRow.substr(0, 40));
+  EXPECT_EQ(TextRow(end.Pc(), 23), "naechste Zeile");
+  EXPECT_THAT(TextRow(end.Pc(), 24), HasSubstr("umbrochen  Ende"));
+
+  // Each PgDn, PgUp and arrow moves by screen rows; the status line says how far down.
+  const struct {
+    const char* keys;
+    const char* firstRow;
+    const char* mark;
+  } cases[] = {
+      {"key PgDn", "Zeile 24", "umbrochen   71%"},
+      {"key PgDn\nkey PgDn\nkey PgDn\nkey PgUp", "Zeile 19", "umbrochen   64%"},
+      {"key End\nkey Up", "Zeile 41", "umbrochen   98%"},
+      {"wheel down 2\nkey Down", "Zeile 8", "umbrochen   46%"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.keys);
+    OwnHelpRun scrolled(LongEntry());
+    EXPECT_EQ(scrolled.Run(std::string("key F1\n") + c.keys), 0);
+    EXPECT_EQ(TextRow(scrolled.Pc(), 1), c.firstRow);
+    EXPECT_THAT(TextRow(scrolled.Pc(), 24), HasSubstr(c.mark));
+  }
+}
+
+// The help text is code page 437 through and through: its control bytes are
+// the glyphs of the VGA font, a NUL a blank, a tab up to the next column of eight.
+TEST_F(ProgramsOnConsole, TheViewerShowsControlBytesAsTheirGlyphs) {
+  using namespace std::string_literals;
+  OwnHelpRun glyphs("Zeichen\r\n\x01\x08\x7F\x00|\tX\r\n"s);
+  EXPECT_EQ(glyphs.Run("key F1"), 0);
+  EXPECT_TRUE(MatchesGoldenImage(glyphs.Screen(), Expected("viewer_glyphs")));
+  EXPECT_EQ(TextRow(glyphs.Pc(), 1), "\x01\x08\x7F |   X");
+}
+
 // The mouse during help is the viewer's: the front end, back, finds no click
 // latched that would open an editor or a second viewer.
 TEST_F(ProgramsOnConsole, ClicksDuringTheViewerDoNotReachTheSetupScreen) {
@@ -112,6 +179,9 @@ TEST_F(ProgramsOnConsole, TheViewerLeavesByEscEnterOrQAndNoOtherKey) {
     EXPECT_FALSE(run.runner->EndReason().has_value());
   }
   EXPECT_EQ(ConsoleRun(command, "key x\nkey F5").runner->EndReason(),
+            pc::headless::StopReason::kScriptEnd);
+  // A terminal sends Alt with a key as ESC and the key.
+  EXPECT_EQ(ConsoleRun(command, "key Alt+Q\nkey Alt+X").runner->EndReason(),
             pc::headless::StopReason::kScriptEnd);
 }
 

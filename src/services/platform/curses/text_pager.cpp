@@ -6,8 +6,11 @@
 #include <algorithm>
 #include <clocale>
 #include <cstdio>
+#include <string>
 #include <string_view>
+#include <vector>
 
+#include "services/platform/curses/page_rows.h"
 #include "services/platform/curses/pager_keys.h"
 
 namespace tivro::pc {
@@ -15,6 +18,9 @@ namespace {
 
 constexpr std::string_view kStatus =
     " \u2191 \u2193 Bild\u2191 Bild\u2193 Pos1 Ende: bl\u00e4ttern   Esc, Eingabe, q: zur\u00fcck";
+// At the status line's right end: that long lines wrap, and the position.
+constexpr std::string_view kWrapped = "umbrochen";
+constexpr int kMarkWidth = 4;
 constexpr std::string_view kAnyKey = "Weiter mit einer beliebigen Taste ...";
 
 // ESC alone leaves at once instead of after a second's wait for more.
@@ -73,20 +79,43 @@ void DrawBar(int row, Pair pair, attr_t extra, std::string_view text) {
   attroff(look);
 }
 
-void Draw(const PagerPage& page, int top, int textRows) {
+std::string StatusEnd(int top, int textRows, int rows) {
+  const std::string mark = PositionMark(top, textRows, rows);
+  return std::string(kWrapped) + "  " +
+         std::string(std::max(kMarkWidth - static_cast<int>(mark.size()), 0), ' ') + mark + " ";
+}
+
+void Draw(const PagerPage& page, const std::vector<std::string>& rows, int top, int textRows) {
   erase();
   DrawBar(0, kTitlePair, A_BOLD, " " + page.title);
   for (int row = 0; row < textRows; ++row) {
-    const std::size_t line = static_cast<std::size_t>(top + row);
-    if (line >= page.lines.size()) break;
-    mvaddnstr(row + 1, 0, page.lines[line].c_str(), -1);
+    const std::size_t shown = static_cast<std::size_t>(top + row);
+    if (shown >= rows.size()) break;
+    mvaddnstr(row + 1, 0, rows[shown].c_str(), -1);
   }
   DrawBar(LINES - 1, kStatusPair, 0, kStatus);
+  const std::string end = StatusEnd(top, textRows, static_cast<int>(rows.size()));
+  const attr_t look = has_colors() ? COLOR_PAIR(kStatusPair) : A_REVERSE;
+  attron(look);
+  mvaddnstr(LINES - 1, std::max(COLS - static_cast<int>(end.size()), 0), end.c_str(), -1);
+  attroff(look);
   refresh();
 }
 
-// What a key or a wheel turn asks for.
+// A terminal sends Alt with a key as ESC and the key, which ncurses gives
+// one after the other: what follows an ESC at once was such a key, and the
+// ESC is not the user's.
+bool EscapeBeganAKey() {
+  nodelay(stdscr, TRUE);
+  bool followed = false;
+  while (getch() != ERR) followed = true;
+  nodelay(stdscr, FALSE);
+  return followed;
+}
+
+// What a key or a wheel turn asks for; Alt with a key nothing.
 PagerAction ActionOf(int key) {
+  if (key == 27 && EscapeBeganAKey()) return PagerAction::kNone;
   if (key != KEY_MOUSE) return PagerActionOfKey(key);
   MEVENT event{};
   if (getmouse(&event) != OK) return PagerAction::kNone;
@@ -100,14 +129,17 @@ PagerAction ActionOf(int key) {
 bool ShowPage(const PagerPage& page) {
   if (!StartScreen()) return false;
   int top = 0;
+  int width = 0;
+  std::vector<std::string> rows;
   for (;;) {
+    if (width != COLS) rows = PageRows(page.lines, width = COLS);
     const int textRows = std::max(LINES - 2, 1);
-    const int lines = static_cast<int>(page.lines.size());
-    top = ScrolledTop(PagerAction::kNone, top, lines, textRows);
-    Draw(page, top, textRows);
+    const int count = static_cast<int>(rows.size());
+    top = ScrolledTop(PagerAction::kNone, top, count, textRows);
+    Draw(page, rows, top, textRows);
     const PagerAction action = ActionOf(getch());
     if (action == PagerAction::kLeave) break;
-    top = ScrolledTop(action, top, lines, textRows);
+    top = ScrolledTop(action, top, count, textRows);
   }
   EndScreen();
   return true;

@@ -1,7 +1,9 @@
 // A full-screen pager for one page of text on the terminal, written with
-// ncurses: a title line, the text, and a status line that names the keys.
-// The arrows, PgUp/PgDn, Home/End and the mouse wheel (where the terminal
-// reports it) scroll; ESC, Enter or q leave.
+// ncurses: a title line, the text, its long lines wrapped at the screen's
+// width, and a status line that names the keys, says that lines wrap and
+// how far down the text the screen shows. The arrows, PgUp/PgDn, Home/End
+// and the mouse wheel (where the terminal reports it) scroll by screen rows;
+// ESC, Enter or q leave; Alt with a key does nothing.
 #pragma once
 
 #include <string>
@@ -11,7 +13,7 @@ namespace tivro::pc {
 
 struct PagerPage {
   std::string title;               // UTF-8
-  std::vector<std::string> lines;  // UTF-8
+  std::vector<std::string> lines;  // UTF-8, each character one column wide
 };
 
 // Shows the page until the user leaves it; the terminal is as before
