@@ -59,7 +59,10 @@ The window, like SDL's own variables, from the environment:
   TIVRO_SCALE=N                 open the window N times 640x480 (1 to 16);
                                 otherwise the largest that fits the display
   TIVRO_DEBUG=1                 let the messages of SDL and of the libraries
-                                beneath it (Wayland, ALSA) reach the terminal
+                                beneath it (Wayland, ALSA) reach the terminal,
+                                and each message of the window's text screen
+                                standard error at once (otherwise those since
+                                the last program when the window closes)
 Without a display standard error says why: DISPLAY and WAYLAND_DISPLAY are
 unset, or the window could not be opened and the library's reason.
 

@@ -67,6 +67,9 @@ Exit status: 0 when the steps are used up; the front end's own when it ends
 by itself (0 after leaving to the text screen, 1 when it cannot start, or the
 status of the program that took over); 2 for a usage or script error (nothing
 has run then); 3 when --max-ms is reached; 4 when the run itself failed.
+
+What the front end prints on its screen is in the log ("print" events);
+TIVRO_DEBUG=1 writes it to standard error as well.
 )";
 
 struct Arguments {

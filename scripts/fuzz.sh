@@ -10,21 +10,15 @@ seconds=${TIVRO_FUZZ_SECONDS:-20}
 build=build/fuzz  # the preset's build tree (CMakePresets.json)
 targets=(settings_loader_fuzz picture_decoder_fuzz)
 
-sudo=()
-[ "$(id -u)" -eq 0 ] || sudo=(sudo)
-install() {
-  echo "Installing: $*"
-  "${sudo[@]}" apt-get -o DPkg::Lock::Timeout=900 update
-  DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get -o DPkg::Lock::Timeout=900 install -y \
-    --no-install-recommends "$@"
+# clang and libFuzzer's runtime (clang's version-numbered runtime package)
+# come with scripts/install-deps.sh test.
+missing() {
+  echo "fuzz: $1 is missing; scripts/install-deps.sh test installs it" >&2
+  exit 1
 }
-
-command -v clang++ >/dev/null || install clang
-# libFuzzer's runtime comes with clang's version-numbered runtime package.
+command -v clang++ >/dev/null || missing clang
 fuzzer_runtime=$(clang++ -print-file-name=libclang_rt.fuzzer-x86_64.a)
-if [ ! -f "$fuzzer_runtime" ]; then
-  install "libclang-rt-$(clang++ -dumpversion | cut -d. -f1)-dev"
-fi
+[ -f "$fuzzer_runtime" ] || missing "libclang-rt-$(clang++ -dumpversion | cut -d. -f1)-dev"
 
 cmake --preset fuzz
 # The whole project, so that it keeps compiling with clang too.

@@ -2,6 +2,7 @@
 # Installs the Debian packages of the named groups, only those that are missing:
 #   build  what building the programs and running them needs
 #   test   what the tests, the benchmarks, the fuzzing and the package test add
+# It is the one script that installs: the others name what they miss.
 # Another package manager holding the lock is waited for, not failed on.
 set -euo pipefail
 
@@ -9,8 +10,8 @@ declare -A groups=(
   [build]="build-essential cmake ninja-build pkg-config libsdl2-dev libx11-dev libvterm-dev
     libncurses-dev libpng-dev nlohmann-json3-dev libcli11-dev libfmt-dev libchafa-dev
     libtermkey-dev unifont help2man"
-  [test]="libgtest-dev libgmock-dev libbenchmark-dev clang valgrind xvfb xdotool x11-apps x11-utils
-    tmux xterm dpkg-dev file"
+  [test]="libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-14-dev valgrind xvfb xdotool
+    x11-apps x11-utils tmux xterm dpkg-dev file"
 )
 
 [ $# -gt 0 ] || set -- build test

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "services/platform/png_image.h"
+#include "support/environment_variable.h"
 #include "support/run_program.h"
 #include "support/scratch_directory.h"
 
@@ -15,6 +16,7 @@ namespace tivro {
 namespace {
 
 using ::testing::HasSubstr;
+using ::testing::Not;
 
 // The runner is built into the home, not beside the other programs.
 testing::ProgramResult RunRunner(const std::vector<std::string>& arguments) {
@@ -98,6 +100,23 @@ TEST_F(TivrosetRun, StepsUsedUpEndWithShotAndEndEvent) {
   EXPECT_EQ(shot.height, 480);
   EXPECT_TRUE(std::any_of(shot.indices.begin(), shot.indices.end(), [](auto i) { return i != 0; }))
       << "the setup screen is not all black";
+}
+
+// What the front end prints is on the screen and in the log; standard error
+// gets it only when TIVRO_DEBUG=1 asks.
+TEST_F(TivrosetRun, PrintedMessagesStayOffStandardErrorUnlessDebugging) {
+  for (const char* debug : {"0", "1"}) {
+    SCOPED_TRACE(debug);
+    const testing::EnvironmentVariable variable("TIVRO_DEBUG", debug);
+    const auto result = Run({"-e", "key F1"});
+    EXPECT_EQ(result.status, 0) << result.err;
+    EXPECT_THAT(home_.Read("events.jsonl"), HasSubstr(R"("text":"Lade Hilfedatei ...)"));
+    if (std::string_view(debug) == "1") {
+      EXPECT_THAT(result.err, HasSubstr("Lade Hilfedatei ..."));
+    } else {
+      EXPECT_EQ(result.err, "");
+    }
+  }
 }
 
 TEST_F(TivrosetRun, VirtualTimeLimitEndsWithStatus3) {

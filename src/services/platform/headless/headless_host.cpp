@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <iostream>
 #include <nlohmann/json.hpp>
@@ -95,8 +96,19 @@ void HeadlessHost::ProgramWaits(Machine& machine) {
   Apply(machine, script_[next_++]);
 }
 
+namespace {
+
+// TIVRO_DEBUG=1 asks for the front end's messages on standard error as well.
+bool DebugMessagesWanted() {
+  const char* value = std::getenv("TIVRO_DEBUG");
+  return value != nullptr && std::string_view(value) == "1";
+}
+
+}  // namespace
+
+// What the front end prints is on the screen and in the log.
 void HeadlessHost::Printed(std::string_view cp437) {
-  if (!options_.quiet) std::cerr << Cp437ToUtf8(cp437);
+  if (!options_.quiet && DebugMessagesWanted()) std::cerr << Cp437ToUtf8(cp437);
 }
 
 namespace {

@@ -48,7 +48,7 @@ struct Options {
   std::uint64_t timeLimitMs = 600'000;  // virtual time; 0: none
   bool mouseInstalled = true;
   bool displayAvailable = true;
-  bool quiet = false;  // no echo of printed messages on standard error
+  bool quiet = false;  // no echo of printed messages on standard error, even with TIVRO_DEBUG=1
 };
 
 // The host and, when there is a log, what the machine reports to it.

@@ -47,6 +47,7 @@ SdlHost::SdlHost(std::string title, const std::string& videoDriver) : window_(st
 }
 
 SdlHost::~SdlHost() {
+  WriteToTerminal(stderr, heldMessages_);
   EndTerminalLines();
   window_.Close();
   speaker_.Close();
@@ -120,6 +121,7 @@ void SdlHost::WaitTicks(Machine& machine, std::uint32_t ticks) {
 // ---- programs and messages ----
 
 int SdlHost::Run(Machine& machine, const CommandLine& command, RunMode mode) {
+  heldMessages_.clear();  // what led up to the program ("Lade Hilfedatei ...")
   EndTerminalLines();
   std::fflush(nullptr);
   if (window_.IsOpen() && !machine.LeaveRequested()) return RunOnConsole(machine, command);
@@ -171,9 +173,13 @@ int SdlHost::RunOnConsole(Machine& machine, const CommandLine& command) {
 
 void SdlHost::Printed(std::string_view cp437) {
   const std::string text = TerminalText(cp437);
-  // Once there has been a window, messages go to standard error, where a user
-  // finds why the program ended; before, the terminal is the screen.
-  WriteToTerminal(window_.EverOpened() ? stderr : stdout, text);
+  // Before a window the terminal is the screen. Once there has been one, the
+  // messages are on it; those since the last program go to standard error
+  // when it closes, where a user finds why the program ended (TIVRO_DEBUG=1:
+  // all of them, at once).
+  if (!window_.EverOpened()) return WriteToTerminal(stdout, text);
+  if (LibraryMessagesWanted()) return WriteToTerminal(stderr, text);
+  heldMessages_ += text;
 }
 
 void SdlHost::WriteToTerminal(std::FILE* stream, std::string_view utf8) {

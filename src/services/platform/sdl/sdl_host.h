@@ -83,6 +83,8 @@ class SdlHost : public Host {
   bool inputSinceIdle_ = false;
   IdleReads idleReads_;
 
+  // Printed since the last program, for standard error when the window closes.
+  std::string heldMessages_;
   // Whether the last text written to stdout and stderr ended its line.
   bool stdoutLineOpen_ = false;
   bool stderrLineOpen_ = false;
