@@ -116,5 +116,26 @@ TEST_F(SdlHostWindow, MissingProgramComesBackWithNotFound) {
             kNotFoundStatus);
 }
 
+// While a program has the cursor on, the window shows it lit and dark in
+// turn. Once it has shown both, Enter ends the program; a cursor that never
+// blinks leaves it to end by itself after two seconds.
+TEST_F(SdlHostWindow, TheConsoleCursorBlinks) {
+  bool lit = false;
+  bool dark = false;
+  host_.SetPresentHook([&](Machine&, const ScreenImage& picture) {
+    if (picture.height != Vga::kTextRows * Vga::kCellHeight) return;
+    // Scan line 13 of the cursor's cell, row 5 and column 5, where a blank shows black.
+    const bool underline = picture.indices[(4 * Vga::kCellHeight + 13) * Vga::kWidth + 4 * 8] != 0;
+    (underline ? lit : dark) = true;
+    if (lit && dark) synthetic::PushKeyDown("Return");
+  });
+  EXPECT_EQ(
+      host_.Run(machine_, ShellCommand("printf '\\033[5;5H'; timeout --foreground 2 head -n 1"),
+                RunMode::kComeBack),
+      0);
+  EXPECT_TRUE(lit);
+  EXPECT_TRUE(dark);
+}
+
 }  // namespace
 }  // namespace tivro::pc
