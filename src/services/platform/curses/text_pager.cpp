@@ -70,12 +70,15 @@ bool StartScreen() {
   return true;
 }
 
-// A whole line in the pair's colours, the text from its left end.
-void DrawBar(int row, Pair pair, attr_t extra, std::string_view text) {
+// A whole line in the pair's colours, one text from its left end and one
+// (ASCII) up to its right end, which wins where the line is too short.
+void DrawBar(int row, Pair pair, attr_t extra, std::string_view left, std::string_view right = {}) {
   const attr_t look = has_colors() ? COLOR_PAIR(pair) | extra : A_REVERSE;
   attron(look);
   mvhline(row, 0, ' ', COLS);
-  mvaddnstr(row, 0, text.data(), static_cast<int>(text.size()));
+  mvaddnstr(row, 0, left.data(), static_cast<int>(left.size()));
+  const int rightWidth = static_cast<int>(right.size());
+  mvaddnstr(row, std::max(COLS - rightWidth, 0), right.data(), rightWidth);
   attroff(look);
 }
 
@@ -93,12 +96,8 @@ void Draw(const PagerPage& page, const std::vector<std::string>& rows, int top, 
     if (shown >= rows.size()) break;
     mvaddnstr(row + 1, 0, rows[shown].c_str(), -1);
   }
-  DrawBar(LINES - 1, kStatusPair, 0, kStatus);
-  const std::string end = StatusEnd(top, textRows, static_cast<int>(rows.size()));
-  const attr_t look = has_colors() ? COLOR_PAIR(kStatusPair) : A_REVERSE;
-  attron(look);
-  mvaddnstr(LINES - 1, std::max(COLS - static_cast<int>(end.size()), 0), end.c_str(), -1);
-  attroff(look);
+  DrawBar(LINES - 1, kStatusPair, 0, kStatus,
+          StatusEnd(top, textRows, static_cast<int>(rows.size())));
   refresh();
 }
 
