@@ -1,5 +1,6 @@
 #include "services/platform/sdl/sdl_host.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -9,6 +10,7 @@
 
 #include "services/platform/console/pty_session.h"
 #include "services/platform/machine.h"
+#include "support/environment_variable.h"
 #include "support/synthetic_input.h"
 
 namespace tivro::pc {
@@ -135,6 +137,30 @@ TEST_F(SdlHostWindow, TheConsoleCursorBlinks) {
       0);
   EXPECT_TRUE(lit);
   EXPECT_TRUE(dark);
+}
+
+// The messages are on the window's text screen. Those since the last
+// program, which tell why the front end ended, go to standard error when the
+// window closes; with TIVRO_DEBUG=1 every one at once.
+TEST(SdlHostMessages, OnlyThoseSinceTheLastProgramReachStandardError) {
+  for (const char* debug : {"0", "1"}) {
+    SCOPED_TRACE(debug);
+    const testing::EnvironmentVariable variable("TIVRO_DEBUG", debug);
+    ::testing::internal::CaptureStderr();
+    bool opened = false;
+    {
+      SdlHost host{"tivroset test", "offscreen"};
+      opened = host.OpenWindow();
+      Machine machine{host};
+      machine.Print("Lade Hilfedatei ...\r\n");
+      if (opened) host.Run(machine, ShellCommand("exit 0"), RunMode::kComeBack);
+      machine.Print("Datendatei fehlt !\r\n");
+    }
+    const std::string err = ::testing::internal::GetCapturedStderr();
+    if (!opened) GTEST_SKIP() << "SDL has no offscreen video driver here";
+    EXPECT_THAT(err, ::testing::HasSubstr("Datendatei fehlt !\n"));
+    EXPECT_EQ(err.find("Lade Hilfedatei") != std::string::npos, std::string_view(debug) == "1");
+  }
 }
 
 }  // namespace
