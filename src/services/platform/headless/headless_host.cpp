@@ -58,9 +58,11 @@ int HeadlessHost::RunOnConsole(Machine& machine, const CommandLine& command) {
   auto console = Console::Start(machine, command);
   if (!console) return UnstartedStatus(command);
   console_ = &*console;
+  // The pointer stays where it was for the program; the front end's driver
+  // sees none of its moves. A button held when the program started was let
+  // go where the front end did not see it.
   pointerX_ = machine.Mouse().X();
   pointerY_ = machine.Mouse().Y();
-  // A button held when the program started was let go where the front end did not see it.
   struct Detach {
     Console*& console;
     Machine& machine;
