@@ -80,7 +80,7 @@ TEST(Install, DestdirGetsEveryFileUnderThePrefix) {
             0)
       << destdir.Read("log");
   ExpectInstalled(destdir.Path());
-  // The pages are made from --help and the parts it leaves out.
+  // The pages are made from their sources.
   const auto page = [&](const std::string& name) {
     return RunBuiltProgram("/bin/zcat", {destdir.File("usr/share/man/" + name + ".gz")}).out;
   };
