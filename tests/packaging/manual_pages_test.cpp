@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <map>
 #include <regex>
 #include <set>
@@ -42,7 +43,12 @@ std::size_t Columns(const std::string& line) {
   return columns;
 }
 
+bool ManInstalled() {
+  return std::filesystem::exists("/usr/bin/man") && std::filesystem::exists("/usr/bin/lexgrog");
+}
+
 TEST(ManualPages, EachFormatsWithoutWarningWithinEightyColumnsAndHasItsName) {
+  if (!ManInstalled()) GTEST_SKIP() << "man-db is not installed";
   for (const std::string page :
        {"tivroset.1", "tivroset-run.1", "tivro-dat.1", "tivro-pic.1", "tivro.7"}) {
     const auto shown = ShowPage(page);
@@ -103,6 +109,7 @@ HelpListing ListingOf(const std::string& help) {
 }
 
 TEST(ManualPages, EachNamesEverySubcommandWithItsArgumentsAndEveryOptionOfItsHelp) {
+  if (!ManInstalled()) GTEST_SKIP() << "man-db is not installed";
   const struct {
     std::string program;
     std::string helpOption;
