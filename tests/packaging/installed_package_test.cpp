@@ -6,6 +6,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -48,8 +49,12 @@ const std::vector<std::string> kInstalledFiles = {
     "usr/share/bash-completion/completions/tivro-pic",
     "usr/share/applications/tivroset.desktop",
     "usr/share/icons/hicolor/32x32/apps/tivroset.png",
+    "usr/share/icons/hicolor/48x48/apps/tivroset.png",
     "usr/share/icons/hicolor/64x64/apps/tivroset.png",
     "usr/share/icons/hicolor/128x128/apps/tivroset.png",
+    "usr/share/doc/tivroset/copyright",
+    "usr/share/doc/tivroset/changelog.gz",
+    "usr/share/lintian/overrides/tivroset",
 };
 
 int Shell(const std::string& command) {
@@ -75,7 +80,7 @@ TEST(Install, DestdirGetsEveryFileUnderThePrefix) {
             0)
       << destdir.Read("log");
   ExpectInstalled(destdir.Path());
-  // The pages are made from --help and the parts it leaves out.
+  // The pages are made from their sources.
   const auto page = [&](const std::string& name) {
     return RunBuiltProgram("/bin/zcat", {destdir.File("usr/share/man/" + name + ".gz")}).out;
   };
@@ -117,18 +122,25 @@ TEST(Install, BashCompletesSubcommandsOptionsAndFieldNames) {
   }
 }
 
+// The package as CPack builds it from this build tree, in `scratch`/out.
+std::string BuildPackage(const testing::ScratchDirectory& scratch) {
+  if (Shell("cpack --config '" TIVRO_BUILD_DIR "/CPackConfig.cmake' -G DEB -B '" +
+            scratch.File("out") + "' >'" + scratch.File("log") + "' 2>&1") != 0) {
+    ADD_FAILURE() << scratch.Read("log");
+    return "";
+  }
+  for (const auto& entry : fs::directory_iterator(scratch.Path() / "out")) {
+    if (entry.path().extension() == ".deb") return entry.path().string();
+  }
+  ADD_FAILURE() << "no package: " << scratch.Read("log");
+  return "";
+}
+
 TEST(Package, TheDebianPackageInstallsAndStartsOnAFreshPerUserHome) {
   if (Shell("command -v dpkg-deb >/dev/null") != 0) GTEST_SKIP() << "not a Debian system";
   testing::ScratchDirectory scratch;
-  ASSERT_EQ(Shell("cpack --config '" TIVRO_BUILD_DIR "/CPackConfig.cmake' -G DEB -B '" +
-                  scratch.File("out") + "' >'" + scratch.File("log") + "' 2>&1"),
-            0)
-      << scratch.Read("log");
-  std::string package;
-  for (const auto& entry : fs::directory_iterator(scratch.Path() / "out")) {
-    if (entry.path().extension() == ".deb") package = entry.path().string();
-  }
-  ASSERT_FALSE(package.empty()) << scratch.Read("log");
+  const std::string package = BuildPackage(scratch);
+  ASSERT_FALSE(package.empty());
 
   const auto depends = RunBuiltProgram("/usr/bin/dpkg-deb", {"-f", package, "Depends"});
   EXPECT_THAT(depends.out, HasSubstr("libsdl2")) << "dependencies come from the shared libraries";
@@ -151,6 +163,31 @@ TEST(Package, TheDebianPackageInstallsAndStartsOnAFreshPerUserHome) {
   EXPECT_EQ(fs::read_symlink(home / "datsav"), root / "usr/share/tivroset/datsav");
   EXPECT_TRUE(testing::MatchesGoldenImage(testing::ScreenOfShot(shot),
                                           testing::ExpectedScreen("after_start")));
+}
+
+// Debian's own checker: errors and warnings fail; its notes may stay, and so
+// may the overrides, each of which gives its reason in a comment above it.
+TEST(Package, LintianFindsNoErrorOrWarning) {
+  if (Shell("command -v lintian >/dev/null") != 0) GTEST_SKIP() << "lintian is not installed";
+  testing::ScratchDirectory scratch;
+  const std::string package = BuildPackage(scratch);
+  ASSERT_FALSE(package.empty());
+  const auto lintian = RunBuiltProgram("/usr/bin/lintian",
+                                       {"--fail-on", "error,warning", "--display-info", package});
+  EXPECT_EQ(lintian.status, 0) << lintian.out << lintian.err;
+
+  std::istringstream overrides(
+      testing::ScratchDirectory::ReadFile(TIVRO_SOURCE_DIR "/packaging/debian/lintian-overrides"));
+  bool reasoned = false;
+  for (std::string line; std::getline(overrides, line);) {
+    if (line.empty()) continue;
+    if (line.starts_with("#")) {
+      reasoned = true;
+      continue;
+    }
+    EXPECT_TRUE(reasoned) << "an override without its reason: " << line;
+    reasoned = false;
+  }
 }
 
 }  // namespace

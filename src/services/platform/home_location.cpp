@@ -39,6 +39,30 @@ void LinkEntries(const std::string& from, const fs::path& into) {
   }
 }
 
+// A link of the home that points nowhere (the suite was removed, or installed
+// again elsewhere) is pointed anew at the installed file of its name; the
+// user's own files, and links that still lead somewhere, stay as they are.
+void RepairLinks(const fs::path& home, const InstalledSuite& suite) {
+  std::error_code error;
+  for (const fs::directory_entry& entry : fs::directory_iterator(home, error)) {
+    const fs::path name = entry.path().filename();
+    if (name == kDataFileName || !entry.is_symlink(error) || fs::exists(entry.path(), error)) {
+      continue;
+    }
+    for (const std::string& from : {suite.dataDirectory, suite.programDirectory}) {
+      const fs::path installed = fs::path(from) / name;
+      if (from.empty() || !fs::exists(installed, error)) continue;
+      // Made beside it and renamed over it, so the name is never missing.
+      const fs::path fresh = entry.path().string() + ".tivro-new";
+      fs::remove(fresh, error);
+      fs::create_symlink(fs::absolute(installed).lexically_normal(), fresh, error);
+      if (!error) fs::rename(fresh, entry.path(), error);
+      if (error) fs::remove(fresh, error);
+      break;
+    }
+  }
+}
+
 // Lays the home out beside its final place and renames it there; another
 // start that got there first wins and its home is taken as it is.
 void LayOutPerUserHome(const fs::path& home, const InstalledSuite& suite,
@@ -71,7 +95,10 @@ HomeChoice PerUserChoice(const std::string& own, const std::string& directory,
   HomeChoice choice{HomeKind::kPerUser, directory,
                     fmt::format("the per-user home, as {} holds no data file", own)};
   std::error_code error;
-  if (fs::exists(directory, error)) return choice;
+  if (fs::exists(directory, error)) {
+    RepairLinks(directory, suite);
+    return choice;
+  }
   const std::string sample = suite.dataDirectory.empty()
                                  ? std::string()
                                  : Slashed(suite.dataDirectory) + std::string(kDataFileName);

@@ -66,6 +66,27 @@ TEST_F(HomeLocation, TheFirstStartMakesThePerUserHomeAndLaterStartsKeepIt) {
   EXPECT_FALSE(fs::exists(PerUser() + "datok")) << "a home found is used as it is";
 }
 
+TEST_F(HomeLocation, LinksThatPointNowhereArePointedAtTheSuiteInstalledAgain) {
+  pc::ChooseHome(Program(), Suite(), Environment());
+  // The user keeps the data file on a stick that is not there now.
+  fs::remove(PerUser() + "tivro.dat");
+  fs::create_symlink(root_.File("stick/tivro.dat"), PerUser() + "tivro.dat");
+  fs::create_symlink(root_.File("stick/notes"), PerUser() + "notes");
+  // The suite removed, and installed again under another prefix.
+  fs::rename(root_.Path() / "usr", root_.Path() / "opt");
+  const pc::InstalledSuite again{root_.File("opt/share/tivroset"),
+                                 root_.File("opt/libexec/tivroset")};
+  pc::ChooseHome(root_.File("opt/bin"), again, Environment());
+
+  EXPECT_EQ(fs::read_symlink(PerUser() + "datok"), root_.Path() / "opt/share/tivroset/datok");
+  EXPECT_EQ(fs::read_symlink(PerUser() + "tl"), root_.Path() / "opt/libexec/tivroset/tl");
+  EXPECT_EQ(fs::read_symlink(PerUser() + "tivro.dat"), root_.Path() / "stick/tivro.dat")
+      << "the data file is never touched";
+  EXPECT_EQ(fs::read_symlink(PerUser() + "notes"), root_.Path() / "stick/notes")
+      << "a link the suite has no file for stays";
+  EXPECT_FALSE(fs::exists(PerUser() + "datok.tivro-new"));
+}
+
 TEST_F(HomeLocation, ThePortableLayoutWinsOverTivroHomeWhichWinsOverThePerUserHome) {
   fs::create_directories(root_.Path() / "named");
   pc::HomeEnvironment environment = Environment();

@@ -1,0 +1,151 @@
+// The manual pages as man shows them at 80 columns: formatted without a
+// warning, found by their NAME line, and naming every subcommand and option
+// that their program's --help lists, each subcommand with its arguments.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <map>
+#include <regex>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "support/run_program.h"
+
+namespace tivro {
+namespace {
+
+using ::testing::HasSubstr;
+using testing::RunBuiltProgram;
+
+std::string PageFile(const std::string& page) {
+  return TIVRO_BUILD_DIR "/packaging/man/" + page + ".gz";
+}
+
+testing::ProgramResult ShowPage(const std::string& page) {
+  return RunBuiltProgram("/usr/bin/env", {"MANWIDTH=80", "LC_ALL=C.UTF-8", "/usr/bin/man",
+                                          "--warnings", "-P", "cat", "-l", PageFile(page)});
+}
+
+std::vector<std::string> Lines(const std::string& text) {
+  std::vector<std::string> lines;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  return lines;
+}
+
+std::size_t Columns(const std::string& line) {
+  std::size_t columns = 0;
+  for (const unsigned char c : line) columns += (c & 0xC0) != 0x80;
+  return columns;
+}
+
+bool ManInstalled() {
+  return std::filesystem::exists("/usr/bin/man") && std::filesystem::exists("/usr/bin/lexgrog");
+}
+
+TEST(ManualPages, EachFormatsWithoutWarningWithinEightyColumnsAndHasItsName) {
+  if (!ManInstalled()) GTEST_SKIP() << "man-db is not installed";
+  for (const std::string page :
+       {"tivroset.1", "tivroset-run.1", "tivro-dat.1", "tivro-pic.1", "tivro.7"}) {
+    const auto shown = ShowPage(page);
+    EXPECT_EQ(shown.status, 0) << page << shown.err;
+    EXPECT_EQ(shown.err, "") << page;
+    for (const std::string& line : Lines(shown.out)) {
+      EXPECT_LE(Columns(line), 80U) << page << ": " << line;
+    }
+    const auto name = RunBuiltProgram("/usr/bin/lexgrog", {PageFile(page)});
+    const std::string title = page.substr(0, page.find('.'));
+    EXPECT_EQ(name.status, 0) << page << name.out << name.err;
+    EXPECT_THAT(name.out, HasSubstr(": \"" + title + " - ")) << page;
+  }
+}
+
+// The lines of a section of a shown page, up to the next heading.
+std::vector<std::string> Section(const std::string& shown, const std::string& heading) {
+  std::vector<std::string> section;
+  bool inside = false;
+  for (const std::string& line : Lines(shown)) {
+    if (!line.empty() && line[0] != ' ')
+      inside = line == heading;
+    else if (inside)
+      section.push_back(line);
+  }
+  return section;
+}
+
+// The options anywhere in the help text, the subcommands in CLI11's list of
+// them, and each subcommand's positional arguments in its part of --help-all.
+struct HelpListing {
+  std::set<std::string> options;
+  std::map<std::string, std::vector<std::string>> subcommands;
+};
+
+HelpListing ListingOf(const std::string& help) {
+  HelpListing listing;
+  const std::regex option(R"((^|[\s,\[|])(--?[A-Za-z][A-Za-z0-9-]*))");
+  for (std::sregex_iterator it(help.begin(), help.end(), option), end; it != end; ++it) {
+    listing.options.insert((*it)[2]);
+  }
+  const std::regex subcommand(R"(^([a-z][a-z-]*)$)");
+  const std::regex positional(R"(^    ([^ -][^ ]*) TEXT\b.*)");
+  bool inSubcommands = false;
+  std::string current;
+  for (const std::string& line : Lines(help)) {
+    std::smatch match;
+    if (line == "Subcommands:") inSubcommands = true;
+    if (!inSubcommands) continue;
+    if (std::regex_match(line, match, subcommand)) {
+      current = match[1];
+      listing.subcommands[current];
+    } else if (!current.empty() && std::regex_match(line, match, positional)) {
+      listing.subcommands[current].push_back(match[1]);
+    }
+  }
+  return listing;
+}
+
+TEST(ManualPages, EachNamesEverySubcommandWithItsArgumentsAndEveryOptionOfItsHelp) {
+  if (!ManInstalled()) GTEST_SKIP() << "man-db is not installed";
+  const struct {
+    std::string program;
+    std::string helpOption;
+    std::string page;
+    std::size_t subcommands;
+  } cases[] = {
+      {TIVRO_HOME_DIR "/tivroset", "--help", "tivroset.1", 0},
+      {TIVRO_HOME_DIR "/tivroset-run", "--help", "tivroset-run.1", 0},
+      {"tivro-dat", "--help-all", "tivro-dat.1", 5},
+      {"tivro-pic", "--help-all", "tivro-pic.1", 2},
+  };
+  for (const auto& c : cases) {
+    const auto help = RunBuiltProgram(c.program, {c.helpOption});
+    ASSERT_EQ(help.status, 0) << c.program << help.err;
+    const HelpListing listing = ListingOf(help.out);
+    EXPECT_EQ(listing.subcommands.size(), c.subcommands) << c.program << "\n" << help.out;
+    EXPECT_FALSE(listing.options.empty()) << c.program;
+    const std::string shown = ShowPage(c.page).out;
+    const std::string name = c.page.substr(0, c.page.find('.'));
+    for (const std::string& option : listing.options) {
+      EXPECT_TRUE(
+          std::regex_search(shown, std::regex("(^|[^A-Za-z0-9-])" + option + "($|[^A-Za-z0-9-])")))
+          << c.page << " does not name " << option;
+    }
+    const std::vector<std::string> synopsis = Section(shown, "SYNOPSIS");
+    for (const auto& [subcommand, arguments] : listing.subcommands) {
+      const auto line = std::find_if(synopsis.begin(), synopsis.end(), [&](const std::string& l) {
+        return l.find(name + " " + subcommand + " ") != std::string::npos;
+      });
+      ASSERT_NE(line, synopsis.end()) << c.page << " has no synopsis of " << subcommand;
+      for (const std::string& argument : arguments) {
+        EXPECT_THAT(*line, HasSubstr(argument)) << c.page << ": " << subcommand;
+      }
+    }
+  }
+}
+
+}  // namespace
+}  // namespace tivro
