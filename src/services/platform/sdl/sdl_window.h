@@ -6,6 +6,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <utility>
@@ -23,16 +24,17 @@ struct SDL_Surface;
 namespace tivro::pc {
 
 class Machine;
+class XPlainImage;
 
 // Called after every present with the screen as shown, without the pointer.
 using PresentHook = std::function<void(Machine& machine, const ScreenImage& picture)>;
 
 class SdlWindow {
  public:
-  explicit SdlWindow(std::string title) : title_(std::move(title)) {}
+  explicit SdlWindow(std::string title);
   SdlWindow(const SdlWindow&) = delete;
   SdlWindow& operator=(const SdlWindow&) = delete;
-  ~SdlWindow() { Close(); }
+  ~SdlWindow();
 
   // False when there is no display to open it on, and standard error says
   // why. Tried once. TIVRO_SCALE and TIVRO_FULLSCREEN set how it opens.
@@ -95,6 +97,8 @@ class SdlWindow {
   void Present(Machine& machine);
   static Shown WhatToShow(Machine& machine);
   bool DrawFrame(SDL_Surface* surface);
+  SDL_Surface* WindowSurface();
+  bool SendToWindow(const std::vector<SDL_Rect>& rects);
   std::pair<SDL_Surface*, bool> DrawingSurface(SDL_Surface* surface);
   std::array<std::uint32_t, 16> ColoursIn(const SDL_Surface* surface) const;
   Viewport CurrentViewport() const;
@@ -102,7 +106,8 @@ class SdlWindow {
 
   std::string title_;
   SDL_Window* window_ = nullptr;
-  SDL_Surface* shadow_ = nullptr;  // for window pixels that are not 32 bits wide
+  SDL_Surface* shadow_ = nullptr;       // for window pixels that are not 32 bits wide
+  std::unique_ptr<XPlainImage> plain_;  // where the X server refuses shared memory
   bool tried_ = false;
   bool everOpened_ = false;
   FullScreen fullScreen_;
