@@ -74,7 +74,7 @@ bool SdlWindow::Open() {
   std::string reason;
   if (!Create(settings.scale.value_or(0), reason)) {
     Close();
-    fmt::print(stderr, "{}: {}\n", title_, NoDisplayReason(reason));
+    whyNotOpen_ = NoDisplayReason(reason);
     return false;
   }
   SDL_SetWindowMinimumSize(window_, Vga::kWidth / 2, Vga::kHeight / 2);
@@ -85,6 +85,16 @@ bool SdlWindow::Open() {
   everOpened_ = true;
   DrawAllAgain();
   return true;
+}
+
+void SdlWindow::SayWhyNotOpen(bool terminalInstead) {
+  if (whyNotOpen_.empty()) return;
+  const std::string why = std::exchange(whyNotOpen_, {});
+  if (!terminalInstead) {
+    fmt::print(stderr, "{}: {}\n", title_, why);
+  } else if (DisplayNamed() || LibraryMessagesWanted()) {
+    fmt::print(stderr, "{}: {}; the terminal is used instead\n", title_, why);
+  }
 }
 
 bool SdlWindow::Create(int scale, std::string& reason) {
@@ -189,7 +199,8 @@ SdlWindow::Shown SdlWindow::WhatToShow(Machine& machine) {
 void SdlWindow::PresentIfDue(Machine& machine) {
   if (!window_) {
     // A front end that never asked for the display still gets one for its graphics.
-    if (tried_ || machine.Video().Mode() != VideoMode::kGraphics || !Open()) return;
+    if (tried_ || machine.Video().Mode() != VideoMode::kGraphics) return;
+    if (!Open()) return SayWhyNotOpen();
   }
   if (shown_ && *shown_ == WhatToShow(machine)) return;
   if (SDL_GetTicks64() - lastPresentMs_ < kFrameMs) {

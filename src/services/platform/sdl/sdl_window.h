@@ -36,9 +36,14 @@ class SdlWindow {
   SdlWindow& operator=(const SdlWindow&) = delete;
   ~SdlWindow();
 
-  // False when there is no display to open it on, and standard error says
-  // why. Tried once. TIVRO_SCALE and TIVRO_FULLSCREEN set how it opens.
+  // False when there is no display to open it on. Tried once. TIVRO_SCALE
+  // and TIVRO_FULLSCREEN set how it opens.
   bool Open();
+  // Says on standard error why it did not open, once, where that explains
+  // something: a front end that finds no display, or the terminal used
+  // instead of a display that was named. Without any display (a login over
+  // ssh) the terminal is simply the way in, and only TIVRO_DEBUG=1 says so.
+  void SayWhyNotOpen(bool terminalInstead = false);
   // The icon it gets when it opens: size x size pixels, row by row.
   void SetIcon(int size, std::vector<Rgba> pixels) {
     iconSize_ = size;
@@ -109,6 +114,7 @@ class SdlWindow {
   SDL_Surface* shadow_ = nullptr;       // for window pixels that are not 32 bits wide
   std::unique_ptr<XPlainImage> plain_;  // where the X server refuses shared memory
   bool tried_ = false;
+  std::string whyNotOpen_;  // once it failed; emptied when said
   bool everOpened_ = false;
   FullScreen fullScreen_;
   int iconSize_ = 0;
