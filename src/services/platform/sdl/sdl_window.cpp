@@ -43,12 +43,15 @@ bool ShowsNothing(const char* driver) {
 }
 
 // A 640x480 picture of 16 colours needs no graphics card: it is written
-// straight into the window's pixels, on X11 the server's shared memory. By
+// straight into the window's pixels, on X11 the server's shared memory (or
+// plain image requests, where the server refuses it to this program). By
 // default SDL would pass them through an OpenGL texture, loading a whole
 // graphics driver for it (without a graphics card a software rasteriser of
 // over 80 MB) and taking a tenth of a second to start. Where there are no such
 // pixels (Wayland, KMS) the texture is the only way and SDL's choice stands.
-// A plain hint: SDL_FRAMEBUFFER_ACCELERATION in the environment still decides.
+// A plain hint: SDL_FRAMEBUFFER_ACCELERATION in the environment still decides,
+// except on a server that refuses shared memory (through ssh), where the
+// texture would send the whole window again for every change.
 void PreferPlainWindowPixels() {
   const char* driver = SDL_GetCurrentVideoDriver();
   if (std::string_view(driver ? driver : "") == "x11" || DrawsIntoMemory(driver)) {
@@ -113,8 +116,9 @@ bool SdlWindow::Create(int scale, std::string& reason) {
   if (scale == 0) scale = InitialScale();
   window_ = SDL_CreateWindow(title_.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                              Vga::kWidth * scale, Vga::kHeight * scale, SDL_WINDOW_RESIZABLE);
-  if (window_ && XServerRefusesSharedMemory(window_))
+  if (window_ && XServerRefusesSharedMemory(window_)) {
     plain_ = std::make_unique<XPlainImage>(window_);
+  }
   if (!window_ || !WindowSurface()) {
     reason = SDL_GetError();
     return false;
