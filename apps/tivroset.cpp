@@ -123,6 +123,7 @@ int Run(std::string tail) {
     tivro::pc::SdlHost window;
     TakeIconFromHome(window, home);
     if (window.OpenWindow() || !terminal) return RunOn(window, home, std::move(tail));
+    window.UseTerminalInstead();
   }
   tivro::pc::TerminalHost host;
   return RunOn(host, home, std::move(tail));

@@ -9,9 +9,10 @@ set -euo pipefail
 declare -A groups=(
   [build]="build-essential cmake ninja-build pkg-config libsdl2-dev libx11-dev libvterm-dev
     libncurses-dev libpng-dev nlohmann-json3-dev libcli11-dev libfmt-dev libchafa-dev
-    libtermkey-dev unifont scdoc"
-  [test]="libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-14-dev valgrind xvfb xdotool
-    x11-apps x11-utils tmux xterm dpkg-dev file lintian man-db"
+    libtermkey-dev scdoc unifont"
+  [test]="libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-14-dev valgrind xvfb
+    xdotool x11-apps x11-utils tmux xterm dpkg-dev file lintian man-db openssh-client
+    openssh-server xauth"
 )
 
 [ $# -gt 0 ] || set -- build test

@@ -21,14 +21,6 @@ namespace {
 
 using ::testing::HasSubstr;
 
-constexpr int kWidth = 640;
-constexpr int kHeight = 480;
-constexpr int kPointerSize = 16;  // the arrow's square, from its hot spot
-
-struct Point {
-  int x = 0;
-  int y = 0;
-};
 constexpr Point kStartPointer{320, 360};  // where the front end puts it first
 constexpr Point kRowF2{100, 70};
 
@@ -44,35 +36,6 @@ void LayOutHome(const ScratchDirectory& home, bool withPrograms) {
   if (withPrograms) names.insert(names.end(), {"tivroset", "tl", "tivro.exe", "kelvo.exe"});
   for (const auto& name : names) std::filesystem::copy_file(BuiltHome() / name, home.Path() / name);
   std::filesystem::copy_file(std::string(TIVRO_ASSETS_DIR) + "/tivro.dat", home.File("tivro.dat"));
-}
-
-bool InPointerSquare(int x, int y, Point pointer) {
-  return x >= pointer.x && x < pointer.x + kPointerSize && y >= pointer.y &&
-         y < pointer.y + kPointerSize;
-}
-
-// Pixels of the window, brought back to the screenshot's size by taking every
-// scale-th one, whose colour differs from the screenshot's; the pointer's
-// square aside. The text screen's 400 rows stand in the middle of the 480.
-int Differences(const WindowPicture& window, const pc::PngImage& shot, Point pointer) {
-  const int scale = window.width / kWidth;
-  if (scale < 1 || window.width != kWidth * scale || window.height != kHeight * scale) {
-    return kWidth * kHeight;
-  }
-  const int top = (kHeight - shot.height) / 2 * scale;
-  int differing = 0;
-  for (int y = 0; y < shot.height; ++y) {
-    for (int x = 0; x < kWidth; ++x) {
-      if (InPointerSquare(x, y, pointer)) continue;
-      const pc::Rgb& shown =
-          window.pixels[static_cast<std::size_t>(top + y * scale) * window.width +
-                        static_cast<std::size_t>(x * scale)];
-      if (shown != shot.palette[shot.indices[static_cast<std::size_t>(y) * kWidth + x]]) {
-        ++differing;
-      }
-    }
-  }
-  return differing;
 }
 
 class Window : public ::testing::Test {

@@ -14,8 +14,12 @@ bool Set(const char* name) {
 
 }  // namespace
 
+bool DisplayNamed() {
+  return Set("DISPLAY") || Set("WAYLAND_DISPLAY") || Set("SDL_VIDEODRIVER");
+}
+
 std::string NoDisplayReason(std::string_view libraryReason) {
-  if (!Set("DISPLAY") && !Set("WAYLAND_DISPLAY") && !Set("SDL_VIDEODRIVER")) {
+  if (!DisplayNamed()) {
     return "no display: neither DISPLAY nor WAYLAND_DISPLAY is set";
   }
   if (libraryReason.empty()) return "the window could not be opened";

@@ -7,6 +7,9 @@
 
 namespace tivro::pc {
 
+// Whether DISPLAY, WAYLAND_DISPLAY or SDL_VIDEODRIVER names a display.
+bool DisplayNamed();
+
 // `libraryReason` is what SDL said, if anything.
 std::string NoDisplayReason(std::string_view libraryReason);
 

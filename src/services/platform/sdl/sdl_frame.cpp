@@ -27,9 +27,9 @@ std::pair<int, int> Run(const std::vector<int>& source, int first, int end) {
 
 }  // namespace
 
-std::optional<PixelBox> ChangedBox(const std::vector<std::uint8_t>& before,
+std::vector<PixelBox> ChangedBoxes(const std::vector<std::uint8_t>& before,
                                    const std::vector<std::uint8_t>& after, int width, int height) {
-  PixelBox box{width, height, 0, 0};
+  std::vector<PixelBox> boxes;
   for (int y = 0; y < height; ++y) {
     const std::uint8_t* was = &before[static_cast<std::size_t>(y) * width];
     const std::uint8_t* now = &after[static_cast<std::size_t>(y) * width];
@@ -38,10 +38,14 @@ std::optional<PixelBox> ChangedBox(const std::vector<std::uint8_t>& before,
     while (was[left] == now[left]) ++left;
     int right = width;
     while (was[right - 1] == now[right - 1]) --right;
-    box = {std::min(box.left, left), std::min(box.top, y), std::max(box.right, right), y + 1};
+    if (!boxes.empty() && boxes.back().bottom == y) {
+      PixelBox& box = boxes.back();
+      box = {std::min(box.left, left), box.top, std::max(box.right, right), y + 1};
+    } else {
+      boxes.push_back({left, y, right, y + 1});
+    }
   }
-  if (box.top >= box.bottom) return std::nullopt;
-  return box;
+  return boxes;
 }
 
 ScaledPicture::ScaledPicture(const Viewport& view)

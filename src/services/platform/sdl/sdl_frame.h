@@ -6,7 +6,6 @@
 
 #include <array>
 #include <cstdint>
-#include <optional>
 #include <vector>
 
 #include "services/platform/sdl/sdl_viewport.h"
@@ -31,8 +30,10 @@ struct OutputRect {
   bool operator==(const OutputRect&) const = default;
 };
 
-// The box around the pixels in which two pictures of one size differ.
-std::optional<PixelBox> ChangedBox(const std::vector<std::uint8_t>& before,
+// The boxes around the pixels in which two pictures of one size differ, one
+// for each run of rows that differ, top to bottom: a moved highlight and a
+// field far below it cost their rows, not all the rows between.
+std::vector<PixelBox> ChangedBoxes(const std::vector<std::uint8_t>& before,
                                    const std::vector<std::uint8_t>& after, int width, int height);
 
 class ScaledPicture {

@@ -2,14 +2,15 @@
 
 #include <SDL2/SDL_syswm.h>
 
+#include "services/platform/sdl/x_window.h"
+
 namespace tivro::pc {
 
 bool WindowManagerPresent(SDL_Window* window) {
 #if defined(SDL_VIDEO_DRIVER_X11)
-  SDL_SysWMinfo info;
-  SDL_VERSION(&info.version);
-  if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return true;
-  Display* display = info.info.x11.display;
+  const auto x = XWindowOf(window);
+  if (!x) return true;
+  Display* display = x->display;
   // An EWMH window manager names its check window on the root window.
   const Atom check = XInternAtom(display, "_NET_SUPPORTING_WM_CHECK", True);
   if (check == None) return false;

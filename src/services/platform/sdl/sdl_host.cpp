@@ -56,6 +56,7 @@ SdlHost::~SdlHost() {
 
 bool SdlHost::DisplayAvailable() {
   if (!displayAvailable_) displayAvailable_ = window_.Open();
+  if (!*displayAvailable_) window_.SayWhyNotOpen();
   return *displayAvailable_;
 }
 

@@ -47,6 +47,9 @@ class SdlHost : public Host {
   // Opens the window now rather than on first need; false when there is no
   // display to open it on. Tried once.
   bool OpenWindow() { return window_.Open(); }
+  // The terminal is used instead of a window that did not open: standard
+  // error says why, where a display was named.
+  void UseTerminalInstead() { window_.SayWhyNotOpen(true); }
   // The window's icon, size x size pixels.
   void SetWindowIcon(int size, std::vector<Rgba> pixels) {
     window_.SetIcon(size, std::move(pixels));

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <string_view>
+#include <utility>
 
 #include "services/platform/arrow_pointer.h"
 #include "services/platform/console/cursor_blink.h"
@@ -14,6 +15,8 @@
 #include "services/platform/sdl/sdl_quiet.h"
 #include "services/platform/sdl/sdl_window_settings.h"
 #include "services/platform/sdl/x_errors.h"
+#include "services/platform/sdl/x_plain_image.h"
+#include "services/platform/sdl/x_shared_memory.h"
 
 namespace tivro::pc {
 namespace {
@@ -40,12 +43,15 @@ bool ShowsNothing(const char* driver) {
 }
 
 // A 640x480 picture of 16 colours needs no graphics card: it is written
-// straight into the window's pixels, on X11 the server's shared memory. By
+// straight into the window's pixels, on X11 the server's shared memory (or
+// plain image requests, where the server refuses it to this program). By
 // default SDL would pass them through an OpenGL texture, loading a whole
 // graphics driver for it (without a graphics card a software rasteriser of
 // over 80 MB) and taking a tenth of a second to start. Where there are no such
 // pixels (Wayland, KMS) the texture is the only way and SDL's choice stands.
-// A plain hint: SDL_FRAMEBUFFER_ACCELERATION in the environment still decides.
+// A plain hint: SDL_FRAMEBUFFER_ACCELERATION in the environment still decides,
+// except on a server that refuses shared memory (through ssh), where the
+// texture would send the whole window again for every change.
 void PreferPlainWindowPixels() {
   const char* driver = SDL_GetCurrentVideoDriver();
   if (std::string_view(driver ? driver : "") == "x11" || DrawsIntoMemory(driver)) {
@@ -54,6 +60,12 @@ void PreferPlainWindowPixels() {
 }
 
 }  // namespace
+
+SdlWindow::SdlWindow(std::string title) : title_(std::move(title)) {}
+
+SdlWindow::~SdlWindow() {
+  Close();
+}
 
 bool SdlWindow::Open() {
   if (window_) return true;
@@ -65,7 +77,7 @@ bool SdlWindow::Open() {
   std::string reason;
   if (!Create(settings.scale.value_or(0), reason)) {
     Close();
-    fmt::print(stderr, "{}: {}\n", title_, NoDisplayReason(reason));
+    whyNotOpen_ = NoDisplayReason(reason);
     return false;
   }
   SDL_SetWindowMinimumSize(window_, Vga::kWidth / 2, Vga::kHeight / 2);
@@ -76,6 +88,16 @@ bool SdlWindow::Open() {
   everOpened_ = true;
   DrawAllAgain();
   return true;
+}
+
+void SdlWindow::SayWhyNotOpen(bool terminalInstead) {
+  if (whyNotOpen_.empty()) return;
+  const std::string why = std::exchange(whyNotOpen_, {});
+  if (!terminalInstead) {
+    fmt::print(stderr, "{}: {}\n", title_, why);
+  } else if (DisplayNamed() || LibraryMessagesWanted()) {
+    fmt::print(stderr, "{}: {}; the terminal is used instead\n", title_, why);
+  }
 }
 
 bool SdlWindow::Create(int scale, std::string& reason) {
@@ -94,7 +116,10 @@ bool SdlWindow::Create(int scale, std::string& reason) {
   if (scale == 0) scale = InitialScale();
   window_ = SDL_CreateWindow(title_.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                              Vga::kWidth * scale, Vga::kHeight * scale, SDL_WINDOW_RESIZABLE);
-  if (!window_ || !SDL_GetWindowSurface(window_)) {
+  if (window_ && XServerRefusesSharedMemory(window_)) {
+    plain_ = std::make_unique<XPlainImage>(window_);
+  }
+  if (!window_ || !WindowSurface()) {
     reason = SDL_GetError();
     return false;
   }
@@ -112,6 +137,7 @@ void SdlWindow::PutIcon() {
 
 void SdlWindow::Close() {
   if (shadow_) SDL_FreeSurface(shadow_);
+  plain_.reset();
   if (window_) SDL_DestroyWindow(window_);
   shadow_ = nullptr;
   window_ = nullptr;
@@ -177,7 +203,8 @@ SdlWindow::Shown SdlWindow::WhatToShow(Machine& machine) {
 void SdlWindow::PresentIfDue(Machine& machine) {
   if (!window_) {
     // A front end that never asked for the display still gets one for its graphics.
-    if (tried_ || machine.Video().Mode() != VideoMode::kGraphics || !Open()) return;
+    if (tried_ || machine.Video().Mode() != VideoMode::kGraphics) return;
+    if (!Open()) return SayWhyNotOpen();
   }
   if (shown_ && *shown_ == WhatToShow(machine)) return;
   if (SDL_GetTicks64() - lastPresentMs_ < kFrameMs) {
@@ -198,7 +225,7 @@ void SdlWindow::Present(Machine& machine) {
   if (what.pointer) {
     OverlayArrowPointer(frame_, picture_.width, picture_.height, what.pointerX, what.pointerY);
   }
-  SDL_Surface* surface = SDL_GetWindowSurface(window_);
+  SDL_Surface* surface = WindowSurface();
   if (!surface || !DrawFrame(surface)) return;
   shown_ = what;
   if (presentHook_) presentHook_(machine, picture_);
@@ -212,27 +239,45 @@ bool SdlWindow::DrawFrame(SDL_Surface* surface) {
                      onScreen_->surfaceWidth != surface->w ||
                      onScreen_->surfaceHeight != surface->h || onScreen_->width != picture_.width ||
                      onScreen_->height != picture_.height || onScreen_->palette != picture_.palette;
-  const PixelBox all{0, 0, picture_.width, picture_.height};
-  const auto changed =
-      whole ? all : ChangedBox(onScreen_->indices, frame_, picture_.width, picture_.height);
-  if (!changed) return true;
+  const std::vector<PixelBox> changed =
+      whole ? std::vector{PixelBox{0, 0, picture_.width, picture_.height}}
+            : ChangedBoxes(onScreen_->indices, frame_, picture_.width, picture_.height);
+  if (changed.empty()) return true;
   if (whole) {
     scaled_.emplace(Viewport::Fit(surface->w, surface->h, picture_.width, picture_.height));
     SDL_FillRect(target, nullptr, SDL_MapRGB(target->format, 0, 0, 0));  // the bars
   }
-  const OutputRect rect = scaled_->Covering(*changed);
   if (SDL_LockSurface(target) != 0) return false;
-  scaled_->Draw(frame_, ColoursIn(target), rect, static_cast<std::uint8_t*>(target->pixels),
-                target->pitch);
+  const auto colours = ColoursIn(target);
+  std::vector<SDL_Rect> updates;
+  for (const PixelBox& box : changed) {
+    const OutputRect rect = scaled_->Covering(box);
+    if (rect.width <= 0) continue;  // a shrunk picture shows no pixel of it
+    scaled_->Draw(frame_, colours, rect, static_cast<std::uint8_t*>(target->pixels), target->pitch);
+    updates.push_back({rect.x, rect.y, rect.width, rect.height});
+  }
   SDL_UnlockSurface(target);
-  SDL_Rect update = whole ? SDL_Rect{0, 0, surface->w, surface->h}
-                          : SDL_Rect{rect.x, rect.y, rect.width, rect.height};
-  if (target != surface) SDL_BlitSurface(target, &update, surface, &update);
-  if (update.w > 0 && SDL_UpdateWindowSurfaceRects(window_, &update, 1) != 0) return false;
+  if (whole) updates.assign(1, SDL_Rect{0, 0, surface->w, surface->h});
+  if (target != surface) {
+    for (SDL_Rect& update : updates) SDL_BlitSurface(target, &update, surface, &update);
+  }
+  if (!updates.empty() && !SendToWindow(updates)) return false;
   onScreen_ = OnScreen{{},      picture_.width, picture_.height, picture_.palette,
                        surface, surface->w,     surface->h};
   onScreen_->indices.swap(frame_);
   return true;
+}
+
+// SDL's pixels of the window, or ours where SDL's would be shared memory the
+// X server refuses.
+SDL_Surface* SdlWindow::WindowSurface() {
+  return plain_ ? plain_->Surface() : SDL_GetWindowSurface(window_);
+}
+
+bool SdlWindow::SendToWindow(const std::vector<SDL_Rect>& rects) {
+  const int count = static_cast<int>(rects.size());
+  return plain_ ? plain_->Send(rects.data(), count)
+                : SDL_UpdateWindowSurfaceRects(window_, rects.data(), count) == 0;
 }
 
 // The window's own pixels when they are 32 bits wide, else a 32-bit copy that

@@ -6,6 +6,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <utility>
@@ -23,20 +24,26 @@ struct SDL_Surface;
 namespace tivro::pc {
 
 class Machine;
+class XPlainImage;
 
 // Called after every present with the screen as shown, without the pointer.
 using PresentHook = std::function<void(Machine& machine, const ScreenImage& picture)>;
 
 class SdlWindow {
  public:
-  explicit SdlWindow(std::string title) : title_(std::move(title)) {}
+  explicit SdlWindow(std::string title);
   SdlWindow(const SdlWindow&) = delete;
   SdlWindow& operator=(const SdlWindow&) = delete;
-  ~SdlWindow() { Close(); }
+  ~SdlWindow();
 
-  // False when there is no display to open it on, and standard error says
-  // why. Tried once. TIVRO_SCALE and TIVRO_FULLSCREEN set how it opens.
+  // False when there is no display to open it on. Tried once. TIVRO_SCALE
+  // and TIVRO_FULLSCREEN set how it opens.
   bool Open();
+  // Says on standard error why it did not open, once, where that explains
+  // something: a front end that finds no display, or the terminal used
+  // instead of a display that was named. Without any display (a login over
+  // ssh) the terminal is simply the way in, and only TIVRO_DEBUG=1 says so.
+  void SayWhyNotOpen(bool terminalInstead = false);
   // The icon it gets when it opens: size x size pixels, row by row.
   void SetIcon(int size, std::vector<Rgba> pixels) {
     iconSize_ = size;
@@ -95,6 +102,8 @@ class SdlWindow {
   void Present(Machine& machine);
   static Shown WhatToShow(Machine& machine);
   bool DrawFrame(SDL_Surface* surface);
+  SDL_Surface* WindowSurface();
+  bool SendToWindow(const std::vector<SDL_Rect>& rects);
   std::pair<SDL_Surface*, bool> DrawingSurface(SDL_Surface* surface);
   std::array<std::uint32_t, 16> ColoursIn(const SDL_Surface* surface) const;
   Viewport CurrentViewport() const;
@@ -102,8 +111,10 @@ class SdlWindow {
 
   std::string title_;
   SDL_Window* window_ = nullptr;
-  SDL_Surface* shadow_ = nullptr;  // for window pixels that are not 32 bits wide
+  SDL_Surface* shadow_ = nullptr;       // for window pixels that are not 32 bits wide
+  std::unique_ptr<XPlainImage> plain_;  // where the X server refuses shared memory
   bool tried_ = false;
+  std::string whyNotOpen_;  // once it failed; emptied when said
   bool everOpened_ = false;
   FullScreen fullScreen_;
   int iconSize_ = 0;

@@ -35,19 +35,23 @@ struct Output {
   }
 };
 
-TEST(SdlFrame, ChangedBoxHoldsEveryChangedPixel) {
+// One box for each run of changed rows, holding every changed pixel of it.
+TEST(SdlFrame, ChangedBoxesHoldEveryChangedPixelRunByRun) {
   const std::vector<std::uint8_t> before = Pattern(8, 6);
-  EXPECT_EQ(ChangedBox(before, before, 8, 6), std::nullopt);
+  EXPECT_TRUE(ChangedBoxes(before, before, 8, 6).empty());
   const struct {
     std::vector<int> changed;  // pixel numbers
-    PixelBox box;
+    std::vector<PixelBox> boxes;
   } cases[] = {
-      {{0}, {0, 0, 1, 1}}, {{47}, {7, 5, 8, 6}}, {{10, 33}, {1, 1, 3, 5}},  // (2, 1) and (1, 4)
+      {{0}, {{0, 0, 1, 1}}},
+      {{47}, {{7, 5, 8, 6}}},
+      {{10, 17}, {{1, 1, 3, 3}}},                // (2, 1) and (1, 2): rows next to each other
+      {{10, 33}, {{2, 1, 3, 2}, {1, 4, 2, 5}}},  // (2, 1) and (1, 4): rows apart
   };
-  for (const auto& [changed, box] : cases) {
+  for (const auto& [changed, boxes] : cases) {
     std::vector<std::uint8_t> after = before;
     for (const int pixel : changed) after[static_cast<std::size_t>(pixel)] ^= 0x0F;
-    EXPECT_EQ(ChangedBox(before, after, 8, 6), box) << changed.front();
+    EXPECT_EQ(ChangedBoxes(before, after, 8, 6), boxes) << changed.front();
   }
 }
 
@@ -72,8 +76,9 @@ TEST(SdlFrame, DrawingTheChangeEqualsDrawingAll) {
     whole.Draw(scaled, after, scaled.Covering(all));
     Output patched(outputWidth, outputHeight);
     patched.Draw(scaled, before, scaled.Covering(all));
-    patched.Draw(scaled, after,
-                 scaled.Covering(*ChangedBox(before, after, imageWidth, imageHeight)));
+    for (const PixelBox& box : ChangedBoxes(before, after, imageWidth, imageHeight)) {
+      patched.Draw(scaled, after, scaled.Covering(box));
+    }
     EXPECT_EQ(patched.pixels, whole.pixels);
 
     // Each output pixel shows the picture pixel the pointer mapping puts under it.
