@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "services/cp437.h"
+#include "base/cp437.h"
+#include "base/runtime_error.h"
 #include "services/platform/stream_files.h"
-#include "services/runtime_error.h"
 #include "settings/data_file_check.h"
 #include "settings/field_table.h"
 #include "settings/field_values.h"

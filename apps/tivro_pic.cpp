@@ -11,11 +11,11 @@
 #include <string>
 #include <vector>
 
+#include "base/runtime_error.h"
 #include "screen/picture_file.h"
 #include "services/platform/png_image.h"
 #include "services/platform/stream_files.h"
 #include "services/platform/vga.h"
-#include "services/runtime_error.h"
 #include "shell_conventions.h"
 
 namespace {

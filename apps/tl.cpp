@@ -14,7 +14,7 @@
 #include <string_view>
 #include <vector>
 
-#include "services/cp437.h"
+#include "base/cp437.h"
 #include "services/platform/curses/text_pager.h"
 #include "services/platform/interactive_terminal.h"
 

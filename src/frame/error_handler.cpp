@@ -2,8 +2,8 @@
 
 #include <fmt/format.h>
 
+#include "base/runtime_error.h"
 #include "services/platform/current_machine.h"
-#include "services/runtime_error.h"
 
 namespace tivro {
 namespace {

@@ -3,12 +3,13 @@
 #include <array>
 #include <cstdint>
 
-#include "frame/program_state.h"
 #include "screen/setup_screen.h"
 #include "services/mouse.h"
 #include "services/platform/current_machine.h"
 #include "services/text_output.h"
 #include "settings/default_settings.h"
+#include "settings/program_state.h"
+#include "settings/shown_fields.h"
 
 namespace tivro {
 namespace {

@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "services/cp437.h"
+#include "base/cp437.h"
 #include "services/platform/current_machine.h"
 #include "services/platform/host.h"
 #include "services/platform/machine.h"

@@ -7,7 +7,7 @@
 #include <nlohmann/json.hpp>
 #include <stdexcept>
 
-#include "services/cp437.h"
+#include "base/cp437.h"
 #include "services/platform/console/console.h"
 #include "services/platform/machine.h"
 #include "services/platform/screenshot.h"

@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <utility>
 
-#include "services/cp437.h"
+#include "base/cp437.h"
 #include "services/platform/console/console.h"
 #include "services/platform/console/output_watch.h"
 #include "services/platform/machine.h"

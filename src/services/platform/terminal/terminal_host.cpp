@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <utility>
 
-#include "services/cp437.h"
+#include "base/cp437.h"
 #include "services/platform/machine.h"
 
 namespace tivro::pc {

@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "screen/panel.h"
+#include "settings/panel_state.h"
 #include "settings/settings.h"
 
 namespace tivro {

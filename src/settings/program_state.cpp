@@ -1,4 +1,4 @@
-#include "frame/program_state.h"
+#include "settings/program_state.h"
 
 #include "services/platform/current_machine.h"
 
