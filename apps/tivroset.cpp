@@ -98,13 +98,9 @@ std::string CommandTail(int argc, char** argv) {
 }
 
 int RunOn(tivro::pc::Host& host, const std::string& home, std::string tail) {
-  tivro::pc::Machine machine(host);
-  machine.SetHomeDirectory(home);
-  machine.SetCommandTail(std::move(tail));
-  tivro::pc::AttachPc(&machine);
-  const int status = tivro::FrontEndMain();
-  tivro::pc::AttachPc(nullptr);
-  return status;
+  tivro::pc::Machine machine(host, {.homeDirectory = home, .commandTail = std::move(tail)});
+  const tivro::pc::AttachedPc attached(machine);
+  return tivro::FrontEndMain();
 }
 
 bool TerminalAskedFor() {

@@ -20,14 +20,12 @@ using tivro::bench::QuietHost;
 // The front end loaded from the demo home, ready for a full drawing.
 struct LoadedFrontEnd {
   QuietHost host;
-  Machine machine{host};
+  Machine machine{host, {.homeDirectory = TIVRO_HOME_DIR}};
+  tivro::pc::AttachedPc attached{machine};
   LoadedFrontEnd() {
-    tivro::pc::AttachPc(&machine);
-    machine.SetHomeDirectory(TIVRO_HOME_DIR);
     tivro::StartFrontEnd();
     tivro::LoadSettings();
   }
-  ~LoadedFrontEnd() { tivro::pc::AttachPc(nullptr); }
 };
 
 // A full redraw of the setup screen as at start, restart, after help and

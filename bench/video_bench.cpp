@@ -28,18 +28,16 @@ tivro::Picture BannerSizedPicture() {
 // The graphics screen, with a home directory holding the picture "tivro.2".
 struct GraphicsPc {
   QuietHost host;
-  Machine machine{host};
   std::filesystem::path home = std::filesystem::temp_directory_path() / "tivroset-video-bench";
+  Machine machine{host, {.homeDirectory = home.string()}};
+  tivro::pc::AttachedPc attached{machine};
   GraphicsPc() {
     std::filesystem::create_directories(home);
     std::ofstream(home / "tivro.2", std::ios::binary) << tivro::EncodePicture(BannerSizedPicture());
-    tivro::pc::AttachPc(&machine);
-    machine.SetHomeDirectory(home.string());
     machine.SetMode(tivro::pc::VideoMode::kGraphics);
     machine.Video().FillBox(0, 0, 639, 479, 7);
   }
   ~GraphicsPc() {
-    tivro::pc::AttachPc(nullptr);
     std::error_code ignored;
     std::filesystem::remove_all(home, ignored);
   }

@@ -53,12 +53,8 @@ class NullHost : public pc::Host, public pc::MachineEvents {
 // A machine on a NullHost, attached as the front end's machine while it lives.
 struct NullMachine {
   NullHost host;
-  pc::Machine machine{host};
-  NullMachine() {
-    machine.SetEvents(&host);
-    pc::AttachPc(&machine);
-  }
-  ~NullMachine() { pc::AttachPc(nullptr); }
+  pc::Machine machine{host, {.events = &host}};
+  pc::AttachedPc attached{machine};
 };
 
 }  // namespace tivro::testing

@@ -8,6 +8,12 @@ namespace tivro::pc {
 
 Machine::Machine(Host& host) : host_(host) {}
 
+Machine::Machine(Host& host, const MachineSetup& setup) : host_(host), events_(setup.events) {
+  if (!setup.homeDirectory.empty()) SetHomeDirectory(setup.homeDirectory);
+  commandTail_ = setup.commandTail;
+  mouse_.SetInstalled(setup.mouseInstalled);
+}
+
 void Machine::SetMode(VideoMode mode) {
   vga_.SetMode(mode);
   if (events_) events_->ModeSet(mode);

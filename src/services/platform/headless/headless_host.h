@@ -23,6 +23,7 @@
 #include "services/platform/headless/stop.h"
 #include "services/platform/host.h"
 #include "services/platform/machine_events.h"
+#include "services/platform/machine_setup.h"
 
 namespace tivro::pc {
 class Console;
@@ -52,6 +53,10 @@ class HeadlessHost : public Host, public MachineEvents {
 
   // Where a machine on this host reports its events: the log, if there is one.
   MachineEvents* Events() { return log_ != nullptr ? this : nullptr; }
+  // The machine's setup from the options, reporting to Events().
+  MachineSetup Setup() {
+    return {options_.homeDirectory, options_.commandTail, options_.mouseInstalled, Events()};
+  }
 
   void PumpInput(Machine&) override {}
   void KeyboardIdle(Machine& machine) override;
