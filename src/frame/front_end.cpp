@@ -8,6 +8,7 @@
 #include "frame/leave.h"
 #include "frame/start.h"
 #include "screen/setup_screen.h"
+#include "services/key_wait.h"
 #include "services/platform/current_machine.h"
 
 namespace tivro {

@@ -69,9 +69,4 @@ struct ProgramState {
 
 extern ProgramState program;
 
-// Thrown when the user closed the window while the front end waited for a key
-// outside the event loop; the frame then leaves as ESC does, saving nothing.
-struct LeaveRequest {};
-void ThrowIfLeaveRequested();
-
 }  // namespace tivro
