@@ -21,7 +21,6 @@ void Machine::SetMode(VideoMode mode) {
 
 void Machine::Print(std::string_view cp437) {
   vga_.Print(cp437);
-  if (events_) events_->TextPrinted(cp437);
   host_.Printed(cp437);
 }
 

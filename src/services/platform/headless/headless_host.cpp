@@ -88,81 +88,33 @@ void HeadlessHost::ProgramWaits(Machine& machine) {
   Apply(machine, script_[next_++]);
 }
 
+// Logged like the machine's events, and echoed unless the run is quiet.
 void HeadlessHost::Printed(std::string_view cp437) {
+  TextPrinted(cp437);
   if (!options_.quiet) std::cerr << Cp437ToUtf8(cp437);
 }
 
-namespace {
-
-// One line of the log: the time, the kind, then what belongs to it.
-nlohmann::ordered_json Event(std::uint64_t now, std::string_view kind) {
-  nlohmann::ordered_json line;
-  line["t"] = now;
-  line["ev"] = kind;
-  return line;
-}
-
-void Write(std::ostream* log, const nlohmann::ordered_json& line) {
-  if (log != nullptr) *log << line.dump() << '\n';
-}
-
-}  // namespace
-
-void HeadlessHost::ModeSet(VideoMode mode) {
-  auto line = Event(now_, "mode");
-  line["mode"] = mode == VideoMode::kGraphics ? "graphics" : "text";
-  Write(log_, line);
-}
-
-void HeadlessHost::TextPrinted(std::string_view cp437) {
-  auto line = Event(now_, "print");
-  line["text"] = Cp437ToUtf8(cp437);
-  Write(log_, line);
-}
-
-void HeadlessHost::MouseCalled(MouseFunction function) {
-  auto line = Event(now_, "mouse");
-  line["fn"] = static_cast<int>(function);
-  Write(log_, line);
-}
-
-void HeadlessHost::ToneStarted(int hertz, int ticks) {
-  auto line = Event(now_, "tone");
-  line["hz"] = hertz;
-  line["ticks"] = ticks;
-  Write(log_, line);
-}
-
-void HeadlessHost::CommandStarted(std::string_view text, RunMode mode) {
-  auto line = Event(now_, mode == RunMode::kInPlace ? "handover" : "run");
-  line["cmd"] = text;
-  Write(log_, line);
-}
-
-void HeadlessHost::ErrorRaised(int number) {
-  auto line = Event(now_, "error");
-  line["number"] = number;
-  Write(log_, line);
-}
-
-void HeadlessHost::Exited(int code) {
-  auto line = Event(now_, "exit");
-  line["code"] = code;
-  Write(log_, line);
+// The time first, then the kind and what belongs to it.
+void HeadlessHost::Emit(const EventLine& line) {
+  if (log_ == nullptr) return;
+  EventLine timed;
+  timed["t"] = now_;
+  timed.update(line);
+  *log_ << timed.dump() << '\n';
 }
 
 void HeadlessHost::ProgramEnded(std::string_view text, int code) {
-  auto line = Event(now_, "program-end");
+  auto line = Line("program-end");
   line["cmd"] = text;
   line["code"] = code;
-  Write(log_, line);
+  Emit(line);
 }
 
 void HeadlessHost::Stopped(const Stop& stop) {
-  auto line = Event(now_, "end");
+  auto line = Line("end");
   if (!stop.message.empty()) line["message"] = stop.message;
   line["reason"] = KindOf(stop.reason).name;
-  Write(log_, line);
+  Emit(line);
 }
 
 void HeadlessHost::FlushLog() {

@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "services/platform/bios_clock.h"
+#include "services/platform/headless/event_lines.h"
 #include "services/platform/headless/script.h"
 #include "services/platform/headless/stop.h"
 #include "services/platform/host.h"
@@ -47,7 +48,7 @@ struct Options {
 };
 
 // The host and, when there is a log, what the machine reports to it.
-class HeadlessHost : public Host, public MachineEvents {
+class HeadlessHost : public Host, public EventLines {
  public:
   HeadlessHost(std::vector<Step> script, const Options& options);
 
@@ -67,14 +68,7 @@ class HeadlessHost : public Host, public MachineEvents {
   int Run(Machine& machine, const CommandLine& command, RunMode mode) override;
   void Printed(std::string_view cp437) override;
 
-  // The event log.
-  void ModeSet(VideoMode mode) override;
-  void TextPrinted(std::string_view cp437) override;
-  void MouseCalled(MouseFunction function) override;
-  void ToneStarted(int hertz, int ticks) override;
-  void CommandStarted(std::string_view text, RunMode mode) override;
-  void ErrorRaised(int number) override;
-  void Exited(int code) override;
+  // The event log (the machine's events: EventLines).
   // A program on the console has ended, with its exit code.
   void ProgramEnded(std::string_view text, int code);
   // The last event: why the runner stopped the front end.
@@ -84,6 +78,7 @@ class HeadlessHost : public Host, public MachineEvents {
   void FlushLog();
 
  private:
+  void Emit(const EventLine& line) override;
   void CheckTimeLimit() const;
   void Apply(Machine& machine, const Step& step);
   void PressButton(Machine& machine, MouseButtonBit button, bool down);
