@@ -9,7 +9,7 @@ declare -A groups=(
   [build]="build-essential cmake ninja-build pkg-config libsdl2-dev libx11-dev libvterm-dev
     libncurses-dev libpng-dev nlohmann-json3-dev libcli11-dev libfmt-dev libchafa-dev
     libtermkey-dev unifont help2man"
-  [test]="libgtest-dev libgmock-dev libbenchmark-dev clang valgrind xvfb xdotool x11-apps x11-utils
+  [test]="libgtest-dev libgmock-dev libbenchmark-dev clang clang-format valgrind xvfb xdotool x11-apps x11-utils
     tmux xterm dpkg-dev file"
 )
 
