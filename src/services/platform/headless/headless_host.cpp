@@ -56,11 +56,7 @@ int HeadlessHost::Run(Machine& machine, const CommandLine& command, RunMode) {
 int HeadlessHost::RunOnConsole(Machine& machine, const CommandLine& command) {
   auto console = Console::Start(machine, command);
   if (!console) return UnstartedStatus(command);
-  console_ = &*console;
-  struct Detach {
-    Console*& console;
-    ~Detach() { console = nullptr; }
-  } detach{console_};
+  const KeyOwner::Lent lent(keys_, *console);
   for (;;) {
     if (const auto code = console->Ended()) {
       ProgramEnded(command.text, *code);
@@ -124,11 +120,7 @@ void HeadlessHost::FlushLog() {
 void HeadlessHost::Apply(Machine& machine, const Step& step) {
   switch (step.kind) {
     case StepKind::kKey:
-      if (console_ != nullptr) {
-        if (const auto key = TerminalKeyOf(step.key)) console_->Press(*key);
-      } else {
-        machine.Keyboard().Push(step.key);  // a full buffer drops it, as the BIOS does
-      }
+      keys_.Press(machine, step.key);
       break;
     case StepKind::kMove:
       machine.Mouse().MoveTo(step.x, step.y);

@@ -19,16 +19,13 @@
 #include <vector>
 
 #include "services/platform/bios_clock.h"
+#include "services/platform/console/key_owner.h"
 #include "services/platform/headless/event_lines.h"
 #include "services/platform/headless/script.h"
 #include "services/platform/headless/stop.h"
 #include "services/platform/host.h"
 #include "services/platform/machine_events.h"
 #include "services/platform/machine_setup.h"
-
-namespace tivro::pc {
-class Console;
-}
 
 namespace tivro::pc::headless {
 
@@ -95,7 +92,7 @@ class HeadlessHost : public Host, public EventLines {
   std::uint64_t now_ = 0;
   std::uint64_t resumeAt_ = 0;  // a wait step holds the next step back until then
   IdleReads idleReads_;
-  Console* console_ = nullptr;  // the program that takes the keys
+  KeyOwner keys_;
   std::uint64_t workedMs_ = 0;  // real time programs spent at work
 };
 
