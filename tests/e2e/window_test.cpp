@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "e2e/window_pixels.h"
 #include "e2e/x_session.h"
 #include "services/platform/png_image.h"
 #include "support/environment_variable.h"
@@ -23,7 +24,6 @@ using ::testing::HasSubstr;
 
 constexpr int kWidth = 640;
 constexpr int kHeight = 480;
-constexpr int kPointerSize = 16;  // the arrow's square, from its hot spot
 
 struct Point {
   int x = 0;
@@ -46,33 +46,13 @@ void LayOutHome(const ScratchDirectory& home, bool withPrograms) {
   std::filesystem::copy_file(std::string(TIVRO_ASSETS_DIR) + "/tivro.dat", home.File("tivro.dat"));
 }
 
-bool InPointerSquare(int x, int y, Point pointer) {
-  return x >= pointer.x && x < pointer.x + kPointerSize && y >= pointer.y &&
-         y < pointer.y + kPointerSize;
-}
-
-// Pixels of the window, brought back to the screenshot's size by taking every
-// scale-th one, whose colour differs from the screenshot's; the pointer's
-// square aside. The text screen's 400 rows stand in the middle of the 480.
+// A window that is no whole multiple of the screen shows it wrongly as a whole.
 int Differences(const WindowPicture& window, const pc::PngImage& shot, Point pointer) {
   const int scale = window.width / kWidth;
   if (scale < 1 || window.width != kWidth * scale || window.height != kHeight * scale) {
     return kWidth * kHeight;
   }
-  const int top = (kHeight - shot.height) / 2 * scale;
-  int differing = 0;
-  for (int y = 0; y < shot.height; ++y) {
-    for (int x = 0; x < kWidth; ++x) {
-      if (InPointerSquare(x, y, pointer)) continue;
-      const pc::Rgb& shown =
-          window.pixels[static_cast<std::size_t>(top + y * scale) * window.width +
-                        static_cast<std::size_t>(x * scale)];
-      if (shown != shot.palette[shot.indices[static_cast<std::size_t>(y) * kWidth + x]]) {
-        ++differing;
-      }
-    }
-  }
-  return differing;
+  return DifferingPixels(window, shot, {pointer.x, pointer.y});
 }
 
 class Window : public ::testing::Test {
