@@ -105,9 +105,11 @@ int RunOn(tivro::pc::Host& host, std::string_view backend, const std::string& ho
   const tivro::pc::AttachedPc attached(machine);
   return tivro::FrontEndMain();
 }
+
 int RunOn(tivro::pc::SdlHost& window, const std::string& home, std::string tail) {
   return RunOn(window, "the window", home, std::move(tail));
 }
+
 int RunOn(tivro::pc::TerminalHost& terminal, const std::string& home, std::string tail) {
   return RunOn(terminal, "the terminal", home, std::move(tail));
 }
