@@ -9,6 +9,7 @@
 #include <CLI/CLI.hpp>
 #include <cstdio>
 #include <iostream>
+#include <optional>
 #include <string>
 
 #include "services/platform/stream_files.h"
@@ -33,6 +34,21 @@ inline std::string OutputName(const std::string& file) {
 inline std::string NamedFailure(const CLI::App* app, const CLI::Error& error) {
   return fmt::format("{}: {}\nRun with --help for more information.\n", app->get_name(),
                      error.what());
+}
+
+// The exit status of a wrong command line, as other tools of the system have it.
+inline constexpr int kUsageStatus = 2;
+
+// Parses the command line. Nothing when the program goes on; else the status
+// to end with at once, CLI11 having printed what was asked or what was wrong:
+// 0 after --help or --version, kUsageStatus after a usage error.
+inline std::optional<int> ParseOrExit(CLI::App& app, int argc, char** argv) {
+  try {
+    app.parse(argc, argv);
+  } catch (const CLI::ParseError& error) {
+    return app.exit(error) == 0 ? 0 : kUsageStatus;
+  }
+  return std::nullopt;
 }
 
 // The status to end with once standard output has been flushed: 1 when what

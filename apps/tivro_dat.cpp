@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "services/cp437.h"
+#include "base/cp437.h"
+#include "base/runtime_error.h"
 #include "services/platform/stream_files.h"
-#include "services/runtime_error.h"
 #include "settings/data_file_check.h"
 #include "settings/field_table.h"
 #include "settings/field_values.h"
@@ -25,7 +25,7 @@ using namespace tivro;
 using apps::FileFailure;
 
 constexpr int kFailed = 1;
-constexpr int kUsage = 2;
+constexpr int kUsage = tivro::apps::kUsageStatus;
 constexpr int kUnreadable = 2;  // of check: it could not read the file at all
 
 // A data file is a few kilobytes; anything past this is not one.
@@ -218,11 +218,7 @@ int main(int argc, char** argv) {
       "clean, 2 when the file cannot be read.");
   check->add_option("FILE", file, "The data file.")->required();
 
-  try {
-    app.parse(argc, argv);
-  } catch (const CLI::ParseError& error) {
-    return app.exit(error) == 0 ? 0 : kUsage;
-  }
+  if (const auto status = tivro::apps::ParseOrExit(app, argc, argv)) return *status;
 
   try {
     if (*show) return tivro::apps::Finished("tivro-dat", Show(file, json));

@@ -11,11 +11,11 @@
 #include <string>
 #include <vector>
 
+#include "base/runtime_error.h"
 #include "screen/picture_file.h"
 #include "services/platform/png_image.h"
 #include "services/platform/stream_files.h"
 #include "services/platform/vga.h"
-#include "services/runtime_error.h"
 #include "shell_conventions.h"
 
 namespace {
@@ -152,12 +152,7 @@ int main(int argc, char** argv) {
   fromPng->add_option("IN.png", pngPath, "PNG to read")->required();
   fromPng->add_option("PICTURE", picturePath, "picture file to write")->required();
 
-  try {
-    app.parse(argc, argv);
-  } catch (const CLI::ParseError& error) {
-    const int status = app.exit(error);
-    return status == 0 ? 0 : 2;
-  }
+  if (const auto status = tivro::apps::ParseOrExit(app, argc, argv)) return *status;
 
   try {
     if (*toPng) {

@@ -15,6 +15,7 @@
 #include "screen/icon_image.h"
 #include "screen/picture_file.h"
 #include "services/platform/current_machine.h"
+#include "services/platform/debug_trace.h"
 #include "services/platform/interactive_terminal.h"
 #include "services/platform/machine.h"
 #include "services/platform/sdl/sdl_host.h"
@@ -100,14 +101,20 @@ std::string CommandTail(int argc, char** argv) {
   return tail;
 }
 
-int RunOn(tivro::pc::Host& host, const std::string& home, std::string tail) {
-  tivro::pc::Machine machine(host);
-  machine.SetHomeDirectory(home);
-  machine.SetCommandTail(std::move(tail));
-  tivro::pc::AttachPc(&machine);
-  const int status = tivro::FrontEndMain();
-  tivro::pc::AttachPc(nullptr);
-  return status;
+int RunOn(tivro::pc::Host& host, std::string_view backend, const std::string& home,
+          std::string tail) {
+  tivro::pc::TraceDecision(fmt::format("the front end in {}, its home {}", backend, home));
+  tivro::pc::Machine machine(host, {.homeDirectory = home, .commandTail = std::move(tail)});
+  const tivro::pc::AttachedPc attached(machine);
+  return tivro::FrontEndMain();
+}
+
+int RunOn(tivro::pc::SdlHost& window, const std::string& home, std::string tail) {
+  return RunOn(window, "the window", home, std::move(tail));
+}
+
+int RunOn(tivro::pc::TerminalHost& terminal, const std::string& home, std::string tail) {
+  return RunOn(terminal, "the terminal", home, std::move(tail));
 }
 
 bool TerminalAskedFor() {

@@ -23,7 +23,7 @@ namespace {
 
 namespace headless = tivro::pc::headless;
 
-constexpr int kUsage = 2;
+constexpr int kUsage = tivro::apps::kUsageStatus;
 
 // A script is a few lines typed by hand or made by a test.
 constexpr std::size_t kLargestScript = std::size_t{1} << 20;
@@ -202,11 +202,7 @@ int main(int argc, char** argv) {
   app.failure_message(tivro::apps::NamedFailure);
   Arguments arguments;
   AddOptions(app, arguments);
-  try {
-    app.parse(argc, argv);
-  } catch (const CLI::ParseError& error) {
-    return app.exit(error) == 0 ? 0 : kUsage;
-  }
+  if (const auto status = tivro::apps::ParseOrExit(app, argc, argv)) return *status;
   try {
     return Run(arguments);
   } catch (const BadScript& bad) {

@@ -14,14 +14,15 @@
 #include <string_view>
 #include <vector>
 
-#include "services/cp437.h"
+#include "base/cp437.h"
 #include "services/platform/curses/text_pager.h"
 #include "services/platform/interactive_terminal.h"
+#include "shell_conventions.h"
 
 namespace {
 
 constexpr int kNotShown = 1;
-constexpr int kUsage = 2;
+constexpr int kUsage = tivro::apps::kUsageStatus;
 
 struct HelpEntry {
   std::string title;               // code page 437
@@ -149,11 +150,7 @@ int main(int argc, char** argv) {
   std::string file;
   app.add_option("DATEI", file)->group("");
   app.prefix_command();
-  try {
-    app.parse(argc, argv);
-  } catch (const CLI::ParseError& error) {
-    return app.exit(error) == 0 ? 0 : kUsage;
-  }
+  if (const auto status = tivro::apps::ParseOrExit(app, argc, argv)) return *status;
   const std::vector<std::string> rest = app.remaining();
   if (file.empty()) return UsageError("Die Hilfedatei");
   if (rest.empty()) return UsageError("Die Themennummer");

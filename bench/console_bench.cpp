@@ -7,10 +7,11 @@
 #include <fstream>
 #include <string>
 
-#include "quiet_host.h"
 #include "services/platform/command_processor.h"
 #include "services/platform/console/console.h"
 #include "services/platform/console/console_screen.h"
+#include "services/platform/headless/null_host.h"
+#include "services/platform/machine.h"
 
 namespace {
 
@@ -51,7 +52,7 @@ std::string FloodingProgram() {
 }
 
 void BM_MegabyteFromAProgram(benchmark::State& state) {
-  tivro::bench::QuietHost host;
+  tivro::pc::headless::NullHost host;
   tivro::pc::Machine machine(host);
   const auto command = tivro::pc::ParseCommandLine(FloodingProgram());
   for (auto _ : state) {

@@ -4,9 +4,9 @@
 
 #include "frame/front_end.h"
 #include "frame/start.h"
-#include "quiet_host.h"
 #include "screen/setup_screen.h"
 #include "services/platform/current_machine.h"
+#include "services/platform/headless/null_host.h"
 #include "services/platform/headless/runner.h"
 #include "services/platform/headless/script.h"
 #include "services/platform/machine.h"
@@ -15,19 +15,17 @@ namespace {
 
 using tivro::pc::Machine;
 
-using tivro::bench::QuietHost;
+using tivro::pc::headless::NullHost;
 
 // The front end loaded from the demo home, ready for a full drawing.
 struct LoadedFrontEnd {
-  QuietHost host;
-  Machine machine{host};
+  NullHost host;
+  Machine machine{host, {.homeDirectory = TIVRO_HOME_DIR}};
+  tivro::pc::AttachedPc attached{machine};
   LoadedFrontEnd() {
-    tivro::pc::AttachPc(&machine);
-    machine.SetHomeDirectory(TIVRO_HOME_DIR);
     tivro::StartFrontEnd();
     tivro::LoadSettings();
   }
-  ~LoadedFrontEnd() { tivro::pc::AttachPc(nullptr); }
 };
 
 // A full redraw of the setup screen as at start, restart, after help and

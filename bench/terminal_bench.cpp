@@ -148,11 +148,9 @@ void BM_CellsKeyToOutput(benchmark::State& state) {
   }
   for (auto _ : state) {
     Typist typist(kKeys);
-    tivro::pc::Machine machine(typist);
-    machine.SetHomeDirectory(home.string());
-    tivro::pc::AttachPc(&machine);
+    tivro::pc::Machine machine(typist, {.homeDirectory = home.string()});
+    const tivro::pc::AttachedPc attached(machine);
     tivro::FrontEndMain();
-    tivro::pc::AttachPc(nullptr);
     state.SetIterationTime(typist.Seconds());
   }
   std::filesystem::remove_all(home);

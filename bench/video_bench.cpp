@@ -4,9 +4,9 @@
 #include <fstream>
 #include <string>
 
-#include "quiet_host.h"
 #include "screen/picture_file.h"
 #include "services/platform/current_machine.h"
+#include "services/platform/headless/null_host.h"
 #include "services/platform/machine.h"
 #include "services/text_output.h"
 
@@ -14,7 +14,7 @@ namespace {
 
 using tivro::pc::Machine;
 
-using tivro::bench::QuietHost;
+using tivro::pc::headless::NullHost;
 
 // A picture the size of the top band, with every colour in it.
 tivro::Picture BannerSizedPicture() {
@@ -27,19 +27,17 @@ tivro::Picture BannerSizedPicture() {
 
 // The graphics screen, with a home directory holding the picture "tivro.2".
 struct GraphicsPc {
-  QuietHost host;
-  Machine machine{host};
+  NullHost host;
   std::filesystem::path home = std::filesystem::temp_directory_path() / "tivroset-video-bench";
+  Machine machine{host, {.homeDirectory = home.string()}};
+  tivro::pc::AttachedPc attached{machine};
   GraphicsPc() {
     std::filesystem::create_directories(home);
     std::ofstream(home / "tivro.2", std::ios::binary) << tivro::EncodePicture(BannerSizedPicture());
-    tivro::pc::AttachPc(&machine);
-    machine.SetHomeDirectory(home.string());
     machine.SetMode(tivro::pc::VideoMode::kGraphics);
     machine.Video().FillBox(0, 0, 639, 479, 7);
   }
   ~GraphicsPc() {
-    tivro::pc::AttachPc(nullptr);
     std::error_code ignored;
     std::filesystem::remove_all(home, ignored);
   }

@@ -65,8 +65,7 @@ int main(int argc, char** argv) {
     }
   }
   tivro::pc::SdlHost host;
-  Machine machine(host);
-  machine.SetHomeDirectory(std::filesystem::current_path().string());
+  Machine machine(host, {.homeDirectory = std::filesystem::current_path().string()});
   bool firstFrameShown = false;
   if (moments) host.SetInputHook([] { LogMoment("input"); });
   host.SetPresentHook([&](Machine& presented, const ScreenImage& picture) {
@@ -76,8 +75,6 @@ int main(int argc, char** argv) {
     if (moments) LogMoment("first-frame");
     if (exitAfterFirstFrame) presented.RequestLeave();
   });
-  tivro::pc::AttachPc(&machine);
-  const int status = tivro::FrontEndMain();
-  tivro::pc::AttachPc(nullptr);
-  return status;
+  const tivro::pc::AttachedPc attached(machine);
+  return tivro::FrontEndMain();
 }

@@ -8,7 +8,7 @@
 #include <sstream>
 #include <string>
 
-#include "services/cp437.h"
+#include "base/cp437.h"
 
 namespace {
 

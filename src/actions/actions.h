@@ -4,7 +4,7 @@
 
 #include <string_view>
 
-#include "frame/program_state.h"
+#include "settings/program_state.h"
 
 namespace tivro {
 

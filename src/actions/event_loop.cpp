@@ -5,7 +5,6 @@
 
 #include "actions/actions.h"
 #include "actions/hit_area.h"
-#include "frame/leave.h"
 #include "screen/field_editor.h"
 #include "screen/panel.h"
 #include "services/mouse.h"
@@ -54,7 +53,7 @@ Next Kelvo(int) {
   return HandOver("kelvo.exe");
 }
 Next Leave(int) {
-  return LeaveProgram();
+  return Next::kLeaveProgram;
 }
 bool InContextHelpArea() {
   return ContextHelpArea() > 0;
@@ -173,7 +172,7 @@ int MatchingChainEntry() {
 Next EventLoop() {
   program.errorsSinceEventLoop.clear();
   for (;;) {
-    if (pc::ThePc().LeaveRequested()) return LeaveProgram();
+    if (pc::ThePc().LeaveRequested()) return Next::kLeaveProgram;
     ReadInput();
     if (const int entry = MatchingChainEntry()) {
       const ChainEntry& chosen = kChain[static_cast<std::size_t>(entry - 1)];
@@ -193,11 +192,11 @@ void ClickFeedback() {
   SetPressedLook(panel);
   panel.faceColour = 7;
   SetInnerColours(panel, 7);
-  DrawPanel();
+  DrawPanel(program.currentPanel);
   if (program.editRow > 0) EditField();
   pc::ThePc().Wait(0.3);
   SetRaisedLook(panel);
-  DrawPanel();
+  DrawPanel(program.currentPanel);
 }
 
 }  // namespace tivro

@@ -3,7 +3,7 @@
 // match.
 #pragma once
 
-#include "frame/program_state.h"
+#include "settings/program_state.h"
 
 namespace tivro {
 

@@ -2,7 +2,7 @@
 
 #include "actions/actions.h"
 #include "actions/event_loop.h"
-#include "frame/leave.h"
+#include "screen/panel.h"
 #include "screen/picture_file.h"
 #include "screen/setup_screen.h"
 #include "services/mouse.h"
@@ -37,13 +37,13 @@ Next SaveAction() {
   SetButtonPressLook(panel);
   MouseHide();
   SetPanelRectangle(panel, 374, 417, 540, 462);
-  DrawPanel();
+  DrawPanel(program.currentPanel);
   ClickTone();
   DrawText(54, 28, 7, "SPEICHERE");
   pc::ThePc().Wait(0.3);
   WriteSettings();
   SetRaisedLook(panel);
-  DrawPanel();
+  DrawPanel(program.currentPanel);
   DrawPicture("datsav", 391, 429);
   RestoreLabelColumn();
   DrawText(55, 28, 7, "S=Speichern");
@@ -56,7 +56,7 @@ Next DefaultsAction() {
   SetButtonPressLook(program.currentPanel);
   MouseHide();
   SetPanelRectangle(program.currentPanel, 200, 417, 365, 462);
-  DrawPanel();
+  DrawPanel(program.currentPanel);
   return ResetToDefaults();
 }
 
@@ -67,7 +67,7 @@ Next ResetToDefaults() {
   ApplyDefaults(settings);
   ClearValueFields();
   SetRaisedLook(program.currentPanel);
-  DrawPanel();
+  DrawPanel(program.currentPanel);
   RestoreLabelColumn();
   return Next::kRedrawValues;
 }

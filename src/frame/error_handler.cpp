@@ -2,20 +2,12 @@
 
 #include <fmt/format.h>
 
+#include "base/runtime_error.h"
+#include "services/key_wait.h"
 #include "services/platform/current_machine.h"
-#include "services/runtime_error.h"
 
 namespace tivro {
 namespace {
-
-// The handler's own wait; a closed window ends it as a key would, then leaves.
-bool WaitForAnyKey() {
-  pc::Machine& pc = pc::ThePc();
-  while (pc.ReadKey().empty()) {
-    if (pc.LeaveRequested()) return false;
-  }
-  return true;
-}
 
 void ShowMessage(int number) {
   pc::Machine& pc = pc::ThePc();
@@ -51,7 +43,7 @@ Next ErrorHandler(int number) {
   if (number == kOutOfMemory) {
     pc.Locate(1, 25);
     pc.Print("Der Speicher reicht nicht aus\r\n");
-    if (!WaitForAnyKey()) return Next::kLeaveProgram;
+    WaitForKey();  // a closed window leaves from here
   }
   if (recurring) {
     program.leaveAfterErrors = true;

@@ -3,12 +3,13 @@
 #include <new>
 
 #include "actions/event_loop.h"
+#include "base/runtime_error.h"
 #include "frame/error_handler.h"
 #include "frame/leave.h"
 #include "frame/start.h"
 #include "screen/setup_screen.h"
+#include "services/key_wait.h"
 #include "services/platform/current_machine.h"
-#include "services/runtime_error.h"
 
 namespace tivro {
 namespace {

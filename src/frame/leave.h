@@ -1,7 +1,7 @@
 // The way out: back to the main program, or to the text screen.
 #pragma once
 
-#include "frame/program_state.h"
+#include "settings/program_state.h"
 
 namespace tivro {
 

@@ -3,7 +3,7 @@
 #include <array>
 #include <string>
 
-#include "services/cp437.h"
+#include "base/cp437.h"
 #include "services/kit_services.h"
 #include "services/mouse.h"
 #include "services/platform/current_machine.h"

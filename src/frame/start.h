@@ -2,7 +2,7 @@
 // where every restart after a run-time error begins.
 #pragma once
 
-#include "frame/program_state.h"
+#include "settings/program_state.h"
 
 namespace tivro {
 

@@ -3,12 +3,14 @@
 #include <array>
 #include <cstdint>
 
-#include "frame/program_state.h"
 #include "screen/setup_screen.h"
+#include "services/key_wait.h"
 #include "services/mouse.h"
 #include "services/platform/current_machine.h"
 #include "services/text_output.h"
 #include "settings/default_settings.h"
+#include "settings/program_state.h"
+#include "settings/shown_fields.h"
 
 namespace tivro {
 namespace {
@@ -39,15 +41,11 @@ std::string Left(const std::string& text, float n) {
 }
 
 // Polls keyboard and mouse until a key comes; the right button counts as ESC.
-std::string WaitForKey() {
-  std::string key;
-  while (key.empty()) {
-    ThrowIfLeaveRequested();
-    key = pc::ThePc().ReadKey();
+std::string WaitForEditKey() {
+  return WaitForKey([](std::string& key) {
     MouseStatus(leftButton, middleButton, rightButton, program.pointerX, program.pointerY);
     if (rightButton == -1) key = kEscape;
-  }
-  return key;
+  });
 }
 
 void SetKeyCodes(const std::string& key) {
@@ -94,7 +92,7 @@ class Editor {
   // One key; true when the edit is over.
   bool HandleKey() {
     std::string& key = program.editKey;
-    key = WaitForKey();
+    key = WaitForEditKey();
     SetKeyCodes(key);
     switch (Classify(key)) {
       case KeyClass::kIgnore:

@@ -19,8 +19,6 @@ struct EditableField {
 // The field of editRow 1..9.
 const EditableField& EditableFieldOf(int editRow);
 
-inline constexpr std::size_t kMaximumFieldLength = 33;
-
 // Edits the field of editRow; returns when the user accepts (Enter) or cancels
 // (ESC or the right button). The pointer is hidden afterwards.
 void EditField();

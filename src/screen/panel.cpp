@@ -1,14 +1,12 @@
 #include "screen/panel.h"
 
-#include "frame/program_state.h"
 #include "services/platform/current_machine.h"
 
 namespace tivro {
 
 // The order of the lines decides which ring owns each corner pixel, and the
 // inner rings replace outer ones at the same offset.
-void DrawPanel() {
-  const PanelState& p = program.currentPanel;
+void DrawPanel(const PanelState& p) {
   pc::Vga& video = pc::ThePc().Video();
   const float l = p.panelLeft;
   const float t = p.panelTop;

@@ -4,10 +4,10 @@
 
 #include <algorithm>
 
+#include "base/runtime_error.h"
 #include "services/kit_services.h"
 #include "services/platform/current_machine.h"
 #include "services/platform/dos_file_io.h"
-#include "services/runtime_error.h"
 
 namespace tivro {
 namespace {

@@ -26,7 +26,7 @@ constexpr PanelState kLabelStyle{ 0, 0, 0, 0,  7, 1, 15, 15, 8, 8, 6, 2, 7, 7, 7
 
 void DrawPanelAt(float left, float top, float right, float bottom) {
   SetPanelRectangle(program.currentPanel, left, top, right, bottom);
-  DrawPanel();
+  DrawPanel(program.currentPanel);
 }
 
 // The column of ten panels starting at y 60, 32 pixels apart.

@@ -2,7 +2,7 @@
 // defaults, and the re-entry into the event loop that every action ends with.
 #pragma once
 
-#include "frame/program_state.h"
+#include "settings/program_state.h"
 
 namespace tivro {
 

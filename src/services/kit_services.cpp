@@ -1,6 +1,6 @@
 #include "services/kit_services.h"
 
-#include "services/cp437.h"
+#include "base/cp437.h"
 #include "services/platform/current_machine.h"
 #include "services/platform/dos_files.h"
 

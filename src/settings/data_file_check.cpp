@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <optional>
 
-#include "services/runtime_error.h"
+#include "base/runtime_error.h"
 #include "settings/field_table.h"
 #include "settings/field_values.h"
 #include "settings/number_form.h"

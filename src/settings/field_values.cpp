@@ -5,8 +5,8 @@
 #include <utility>
 #include <variant>
 
-#include "services/cp437.h"
-#include "services/runtime_error.h"
+#include "base/cp437.h"
+#include "base/runtime_error.h"
 #include "settings/number_form.h"
 #include "settings/settings_reader.h"
 #include "settings/settings_writer.h"

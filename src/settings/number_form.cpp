@@ -7,7 +7,7 @@
 #include <cstdlib>
 #include <limits>
 
-#include "services/runtime_error.h"
+#include "base/runtime_error.h"
 
 namespace tivro {
 namespace {

@@ -2,7 +2,7 @@
 
 #include <fmt/format.h>
 
-#include "services/runtime_error.h"
+#include "base/runtime_error.h"
 
 namespace tivro {
 

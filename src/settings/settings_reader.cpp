@@ -4,10 +4,10 @@
 
 #include <variant>
 
+#include "base/runtime_error.h"
 #include "services/kit_services.h"
 #include "services/platform/dos_file_io.h"
 #include "services/platform/dos_files.h"
-#include "services/runtime_error.h"
 #include "settings/field_table.h"
 #include "settings/number_form.h"
 

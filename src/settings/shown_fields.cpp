@@ -5,8 +5,6 @@
 #include <algorithm>
 #include <array>
 
-#include "screen/field_editor.h"
-
 namespace tivro {
 namespace {
 

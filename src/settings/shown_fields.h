@@ -4,6 +4,7 @@
 // would act on the screen instead of showing. The tools hold values to this.
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -11,6 +12,9 @@
 #include "settings/field_table.h"
 
 namespace tivro {
+
+// The width of the value field, and so the longest text the field editor makes.
+inline constexpr std::size_t kMaximumFieldLength = 33;
 
 // A row of the form that the field editor changes.
 bool EditedOnScreen(const FieldInfo& field);

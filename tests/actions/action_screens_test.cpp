@@ -50,18 +50,13 @@ class WaitWatchingHost : public pc::headless::HeadlessHost {
 std::optional<pc::ScreenImage> ScreenAtFirstWait(FrontEndRun& run, std::string_view script,
                                                  double seconds) {
   WaitWatchingHost host(script, run.Options(), pc::Machine::SecondsToTicks(seconds));
-  pc::Machine machine(host);
-  machine.SetHomeDirectory(run.Options().homeDirectory);
-  machine.SetCommandTail(run.Options().commandTail);
-  machine.Mouse().SetInstalled(run.Options().mouseInstalled);
-  machine.SetEvents(host.Events());
-  pc::AttachPc(&machine);
+  pc::Machine machine(host, host.Setup());
   try {
+    const pc::AttachedPc attached(machine);
     FrontEndMain();
   } catch (const pc::headless::Stop&) {
     // the script has ended
   }
-  pc::AttachPc(nullptr);
   return host.Seen();
 }
 

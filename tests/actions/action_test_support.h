@@ -11,8 +11,8 @@
 #include <string_view>
 #include <vector>
 
-#include "frame/program_state.h"
 #include "settings/default_settings.h"
+#include "settings/program_state.h"
 #include "settings/settings.h"
 #include "support/front_end_run.h"
 #include "support/sample_data_file.h"

@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "support/sample_data_file.h"
 #include "settings/field_table.h"
 #include "support/run_program.h"
+#include "support/sample_data_file.h"
 #include "support/scratch_directory.h"
 
 namespace tivro {

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "base/cp437.h"
 #include "screen/picture_file.h"
-#include "services/cp437.h"
 #include "services/platform/png_image.h"
 #include "support/run_program.h"
 #include "support/scratch_directory.h"

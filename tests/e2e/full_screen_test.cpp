@@ -5,12 +5,12 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "e2e/window_pixels.h"
 #include "e2e/x_session.h"
 #include "services/platform/png_image.h"
 #include "support/run_program.h"
@@ -28,26 +28,8 @@ struct Size {
   bool operator==(const Size&) const = default;
 };
 
-// Pixels that differ from the screenshot scaled by the largest whole number
-// that fits the window and centred; the pointer's square at the start
-// position is left aside.
-int Differences(const WindowPicture& window, const pc::PngImage& shot) {
-  const int scale = std::max(1, std::min(window.width / 640, window.height / 480));
-  const int left = (window.width - 640 * scale) / 2;
-  const int top = (window.height - 480 * scale) / 2;
-  int differing = 0;
-  for (int y = 0; y < 480; ++y) {
-    for (int x = 0; x < 640; ++x) {
-      if (x >= 320 && x < 336 && y >= 360 && y < 376) continue;
-      const std::size_t at = static_cast<std::size_t>(top + y * scale + scale / 2) * window.width +
-                             static_cast<std::size_t>(left + x * scale + scale / 2);
-      if (window.pixels[at] != shot.palette[shot.indices[static_cast<std::size_t>(y) * 640 + x]]) {
-        ++differing;
-      }
-    }
-  }
-  return differing;
-}
+// Where the front end puts the pointer first.
+constexpr PointerSquare kStartPointer{320, 360};
 
 class FullScreen : public ::testing::Test {
  protected:
@@ -87,7 +69,7 @@ class FullScreen : public ::testing::Test {
         [&] {
           picture = x_->Picture(window_);
           if (Size{picture.width, picture.height} != size) return false;
-          differing = Differences(picture, shot_);
+          differing = DifferingPixels(picture, shot_, kStartPointer);
           return differing == 0;
         },
         5s);

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "e2e/ssh_session.h"
+#include "e2e/window_pixels.h"
 #include "e2e/x_session.h"
 #include "services/platform/png_image.h"
 #include "support/run_program.h"

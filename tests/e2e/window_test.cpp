@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "e2e/window_pixels.h"
 #include "e2e/x_session.h"
 #include "services/platform/png_image.h"
 #include "support/environment_variable.h"

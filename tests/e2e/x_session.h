@@ -162,41 +162,12 @@ inline WindowPicture DecodeXwd(const std::string& dump) {
 
 constexpr int kWidth = 640;
 constexpr int kHeight = 480;
-constexpr int kPointerSize = 16;  // the arrow's square, from its hot spot
 
 // A pixel of the screen.
 struct Point {
   int x = 0;
   int y = 0;
 };
-inline bool InPointerSquare(int x, int y, Point pointer) {
-  return x >= pointer.x && x < pointer.x + kPointerSize && y >= pointer.y &&
-         y < pointer.y + kPointerSize;
-}
-
-// Pixels of the window, brought back to the screenshot's size by taking every
-// scale-th one, whose colour differs from the screenshot's; the pointer's
-// square aside. The text screen's 400 rows stand in the middle of the 480.
-inline int Differences(const WindowPicture& window, const pc::PngImage& shot, Point pointer) {
-  const int scale = window.width / kWidth;
-  if (scale < 1 || window.width != kWidth * scale || window.height != kHeight * scale) {
-    return kWidth * kHeight;
-  }
-  const int top = (kHeight - shot.height) / 2 * scale;
-  int differing = 0;
-  for (int y = 0; y < shot.height; ++y) {
-    for (int x = 0; x < kWidth; ++x) {
-      if (InPointerSquare(x, y, pointer)) continue;
-      const pc::Rgb& shown =
-          window.pixels[static_cast<std::size_t>(top + y * scale) * window.width +
-                        static_cast<std::size_t>(x * scale)];
-      if (shown != shot.palette[shot.indices[static_cast<std::size_t>(y) * kWidth + x]]) {
-        ++differing;
-      }
-    }
-  }
-  return differing;
-}
 
 // Xvfb on the first free display number, which it reports itself.
 class XServer {

@@ -9,9 +9,9 @@
 #include <variant>
 #include <vector>
 
+#include "base/runtime_error.h"
 #include "fuzz/fuzz_properties.h"
 #include "services/platform/dos_file_io.h"
-#include "services/runtime_error.h"
 #include "settings/field_table.h"
 #include "settings/settings_reader.h"
 #include "settings/settings_writer.h"

@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
+#include "base/runtime_error.h"
 #include "frame/front_end_checks.h"
 #include "frame/hooked_run.h"
 #include "screen/picture_file.h"
-#include "services/runtime_error.h"
 #include "support/front_end_run.h"
 #include "support/sample_data_file.h"
 

@@ -5,9 +5,9 @@
 #include <filesystem>
 #include <string>
 
+#include "base/runtime_error.h"
 #include "screen/picture_file.h"
 #include "services/platform/vga.h"
-#include "services/runtime_error.h"
 #include "support/error_of.h"
 #include "support/null_host.h"
 #include "support/scratch_directory.h"

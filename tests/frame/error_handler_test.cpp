@@ -7,13 +7,13 @@
 #include <string>
 #include <vector>
 
+#include "base/runtime_error.h"
 #include "frame/front_end_checks.h"
 #include "frame/hooked_run.h"
-#include "services/runtime_error.h"
 #include "settings/settings.h"
 #include "support/front_end_run.h"
-#include "support/sample_data_file.h"
 #include "support/golden_image.h"
+#include "support/sample_data_file.h"
 
 namespace tivro {
 namespace {

@@ -11,11 +11,11 @@
 #include <string_view>
 #include <utility>
 
+#include "base/runtime_error.h"
 #include "frame/front_end.h"
 #include "services/platform/current_machine.h"
 #include "services/platform/headless/headless_host.h"
 #include "services/platform/headless/script.h"
-#include "services/runtime_error.h"
 #include "support/front_end_run.h"
 
 namespace tivro::testing {
@@ -70,21 +70,16 @@ class HookedRun {
   static constexpr int kStopped = -1;
 
   HookedRun(FrontEndRun& run, std::string_view script)
-      : host(pc::headless::ParseScript(script), run.Options()), machine(host) {
-    machine.SetHomeDirectory(run.Options().homeDirectory);
-    machine.SetCommandTail(run.Options().commandTail);
-    machine.SetEvents(host.Events());
-  }
+      : host(pc::headless::ParseScript(script), run.Options()), machine(host, host.Setup()) {}
 
   // The front end's exit status, or kStopped when the host stopped it.
   int Run() {
-    pc::AttachPc(&machine);
     int status = kStopped;
     try {
+      const pc::AttachedPc attached(machine);
       status = FrontEndMain();
     } catch (const pc::headless::Stop&) {
     }
-    pc::AttachPc(nullptr);
     host.FlushLog();
     return status;
   }

@@ -12,8 +12,8 @@
 #include <type_traits>
 #include <variant>
 
+#include "base/runtime_error.h"
 #include "screen/picture_file.h"
-#include "services/runtime_error.h"
 #include "settings/field_table.h"
 #include "settings/number_form.h"
 #include "settings/settings.h"

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "frame/program_state.h"
+#include "settings/program_state.h"
 #include "settings/settings.h"
 #include "support/front_end_run.h"
 #include "support/sample_data_file.h"

@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "frame/program_state.h"
+#include "settings/program_state.h"
 #include "support/null_host.h"
 
 namespace tivro {
@@ -57,7 +57,7 @@ class Panel : public ::testing::Test {
     p.outerDepth = static_cast<std::int16_t>(outerDepth);
     p.inset = static_cast<std::int16_t>(inset);
     p.innerDepth = static_cast<std::int16_t>(innerDepth);
-    DrawPanel();
+    DrawPanel(program.currentPanel);
   }
 
   void ExpectPixels(std::initializer_list<Pixel> pixels) {
@@ -142,10 +142,10 @@ TEST_F(Panel, SwappingTheOuterColoursPressesAndRaisesExactly) {
   const auto raised = pc.machine.Video().Framebuffer();
 
   SetPressedLook(p);
-  DrawPanel();
+  DrawPanel(program.currentPanel);
   ExpectPixels({{25, 70, 8}, {100, 58, 8}, {311, 70, 15}, {100, 81, 15}});
   SetRaisedLook(p);
-  DrawPanel();
+  DrawPanel(program.currentPanel);
   EXPECT_EQ(pc.machine.Video().Framebuffer(), raised);
   ExpectPixels({{25, 70, 15}, {100, 58, 15}, {311, 70, 8}, {100, 81, 8}});
 }

@@ -6,7 +6,7 @@
 #include <functional>
 #include <string>
 
-#include "services/runtime_error.h"
+#include "base/runtime_error.h"
 #include "support/error_of.h"
 #include "support/null_host.h"
 #include "support/scratch_directory.h"

@@ -5,7 +5,7 @@
 #include <cfloat>
 #include <cmath>
 
-#include "services/runtime_error.h"
+#include "base/runtime_error.h"
 
 namespace tivro {
 namespace {

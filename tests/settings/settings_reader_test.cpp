@@ -6,7 +6,7 @@
 #include <utility>
 #include <vector>
 
-#include "services/runtime_error.h"
+#include "base/runtime_error.h"
 #include "settings/field_table.h"
 #include "settings/settings_writer.h"
 #include "support/error_of.h"

@@ -9,8 +9,8 @@
 #include <random>
 #include <string>
 
+#include "base/runtime_error.h"
 #include "services/platform/dos_file_io.h"
-#include "services/runtime_error.h"
 #include "settings/number_form.h"
 #include "settings/settings_reader.h"
 #include "support/error_of.h"

@@ -3,7 +3,7 @@
 
 #include <functional>
 
-#include "services/runtime_error.h"
+#include "base/runtime_error.h"
 
 namespace tivro::testing {
 

@@ -11,9 +11,9 @@
 #include <type_traits>
 #include <utility>
 
-#include "services/cp437.h"
+#include "base/cp437.h"
+#include "base/runtime_error.h"
 #include "services/platform/machine.h"
-#include "services/runtime_error.h"
 
 namespace tivro::pc {
 namespace {

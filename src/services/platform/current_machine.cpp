@@ -12,6 +12,10 @@ Machine& ThePc() {
   return *attached;
 }
 
+bool PcAttached() {
+  return attached != nullptr;
+}
+
 void AttachPc(Machine* machine) {
   attached = machine;
 }

@@ -7,6 +7,18 @@
 namespace tivro::pc {
 
 Machine& ThePc();
+bool PcAttached();
 void AttachPc(Machine* machine);
+
+// The machine attached for as long as this lives: it is detached on every way
+// out, an exception through the front end included, so ThePc() never points
+// at a machine that is gone.
+class AttachedPc {
+ public:
+  explicit AttachedPc(Machine& machine) { AttachPc(&machine); }
+  ~AttachedPc() { AttachPc(nullptr); }
+  AttachedPc(const AttachedPc&) = delete;
+  AttachedPc& operator=(const AttachedPc&) = delete;
+};
 
 }  // namespace tivro::pc

@@ -14,8 +14,8 @@
 #include <iterator>
 #include <utility>
 
+#include "base/runtime_error.h"
 #include "services/platform/dos_files.h"
-#include "services/runtime_error.h"
 
 namespace tivro::pc {
 namespace {

@@ -8,6 +8,12 @@ namespace tivro::pc {
 
 Machine::Machine(Host& host) : host_(host) {}
 
+Machine::Machine(Host& host, const MachineSetup& setup) : host_(host), events_(setup.events) {
+  if (!setup.homeDirectory.empty()) SetHomeDirectory(setup.homeDirectory);
+  commandTail_ = setup.commandTail;
+  mouse_.SetInstalled(setup.mouseInstalled);
+}
+
 void Machine::SetMode(VideoMode mode) {
   vga_.SetMode(mode);
   if (events_) events_->ModeSet(mode);
@@ -15,7 +21,6 @@ void Machine::SetMode(VideoMode mode) {
 
 void Machine::Print(std::string_view cp437) {
   vga_.Print(cp437);
-  if (events_) events_->TextPrinted(cp437);
   host_.Printed(cp437);
 }
 

@@ -10,6 +10,7 @@
 #include "services/platform/host.h"
 #include "services/platform/keyboard_buffer.h"
 #include "services/platform/machine_events.h"
+#include "services/platform/machine_setup.h"
 #include "services/platform/mouse_driver.h"
 #include "services/platform/vga.h"
 
@@ -20,6 +21,7 @@ class Machine {
   static constexpr double kTicksPerSecond = 18.2;
 
   explicit Machine(Host& host);
+  Machine(Host& host, const MachineSetup& setup);
 
   Host& Backend() { return host_; }
   // Where the machine reports what it does; none by default.

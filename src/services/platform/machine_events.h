@@ -1,5 +1,6 @@
 // What the emulated PC did, for a host that keeps a log of it. Only the
 // headless host listens; without a listener the machine builds nothing.
+// Printing has one observer, the host's Printed, which every host gets.
 #pragma once
 
 #include <string_view>
@@ -15,7 +16,6 @@ class MachineEvents {
   virtual ~MachineEvents() = default;
 
   virtual void ModeSet(VideoMode mode) = 0;
-  virtual void TextPrinted(std::string_view cp437) = 0;
   // After the driver has answered.
   virtual void MouseCalled(MouseFunction function) = 0;
   virtual void ToneStarted(int hertz, int ticks) = 0;

@@ -9,8 +9,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "base/runtime_error.h"
 #include "services/platform/dos_file_io.h"
-#include "services/runtime_error.h"
 
 namespace tivro::pc {
 namespace {

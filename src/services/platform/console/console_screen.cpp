@@ -6,7 +6,7 @@
 #include <string>
 #include <utility>
 
-#include "services/cp437.h"
+#include "base/cp437.h"
 #include "services/platform/console/cell_of_vterm.h"
 #include "services/platform/console/text_colours.h"
 

@@ -4,7 +4,7 @@
 #include <array>
 #include <utility>
 
-#include "services/cp437.h"
+#include "base/cp437.h"
 
 namespace tivro::pc {
 namespace {

@@ -13,7 +13,7 @@
 #include <utility>
 #include <vector>
 
-#include "services/runtime_error.h"
+#include "base/runtime_error.h"
 
 namespace tivro::pc {
 namespace {

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <string_view>
 
-#include "services/cp437.h"
+#include "base/cp437.h"
 #include "services/platform/scan_codes.h"
 
 namespace tivro::pc {

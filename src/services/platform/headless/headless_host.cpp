@@ -8,7 +8,7 @@
 #include <nlohmann/json.hpp>
 #include <stdexcept>
 
-#include "services/cp437.h"
+#include "base/cp437.h"
 #include "services/platform/console/console.h"
 #include "services/platform/machine.h"
 #include "services/platform/screenshot.h"
@@ -57,20 +57,16 @@ int HeadlessHost::Run(Machine& machine, const CommandLine& command, RunMode) {
 int HeadlessHost::RunOnConsole(Machine& machine, const CommandLine& command) {
   auto console = Console::Start(machine, command);
   if (!console) return UnstartedStatus(command);
-  console_ = &*console;
+  const KeyOwner::Lent lent(keys_, *console);
   // The pointer stays where it was for the program; the front end's driver
   // sees none of its moves. A button held when the program started was let
   // go where the front end did not see it.
   pointerX_ = machine.Mouse().X();
   pointerY_ = machine.Mouse().Y();
-  struct Detach {
-    Console*& console;
+  struct ReleaseButtons {
     Machine& machine;
-    ~Detach() {
-      console = nullptr;
-      machine.Mouse().ReleaseAll();
-    }
-  } detach{console_, machine};
+    ~ReleaseButtons() { machine.Mouse().ReleaseAll(); }
+  } release{machine};
   for (;;) {
     if (const auto code = console->Ended()) {
       ProgramEnded(command.text, *code);
@@ -110,80 +106,31 @@ bool DebugMessagesWanted() {
 
 // What the front end prints is on the screen and in the log.
 void HeadlessHost::Printed(std::string_view cp437) {
+  TextPrinted(cp437);
   if (!options_.quiet && DebugMessagesWanted()) std::cerr << Cp437ToUtf8(cp437);
 }
 
-namespace {
-
-// One line of the log: the time, the kind, then what belongs to it.
-nlohmann::ordered_json Event(std::uint64_t now, std::string_view kind) {
-  nlohmann::ordered_json line;
-  line["t"] = now;
-  line["ev"] = kind;
-  return line;
-}
-
-void Write(std::ostream* log, const nlohmann::ordered_json& line) {
-  if (log != nullptr) *log << line.dump() << '\n';
-}
-
-}  // namespace
-
-void HeadlessHost::ModeSet(VideoMode mode) {
-  auto line = Event(now_, "mode");
-  line["mode"] = mode == VideoMode::kGraphics ? "graphics" : "text";
-  Write(log_, line);
-}
-
-void HeadlessHost::TextPrinted(std::string_view cp437) {
-  auto line = Event(now_, "print");
-  line["text"] = Cp437ToUtf8(cp437);
-  Write(log_, line);
-}
-
-void HeadlessHost::MouseCalled(MouseFunction function) {
-  auto line = Event(now_, "mouse");
-  line["fn"] = static_cast<int>(function);
-  Write(log_, line);
-}
-
-void HeadlessHost::ToneStarted(int hertz, int ticks) {
-  auto line = Event(now_, "tone");
-  line["hz"] = hertz;
-  line["ticks"] = ticks;
-  Write(log_, line);
-}
-
-void HeadlessHost::CommandStarted(std::string_view text, RunMode mode) {
-  auto line = Event(now_, mode == RunMode::kInPlace ? "handover" : "run");
-  line["cmd"] = text;
-  Write(log_, line);
-}
-
-void HeadlessHost::ErrorRaised(int number) {
-  auto line = Event(now_, "error");
-  line["number"] = number;
-  Write(log_, line);
-}
-
-void HeadlessHost::Exited(int code) {
-  auto line = Event(now_, "exit");
-  line["code"] = code;
-  Write(log_, line);
+// The time first, then the kind and what belongs to it.
+void HeadlessHost::Emit(const EventLine& line) {
+  if (log_ == nullptr) return;
+  EventLine timed;
+  timed["t"] = now_;
+  timed.update(line);
+  *log_ << timed.dump() << '\n';
 }
 
 void HeadlessHost::ProgramEnded(std::string_view text, int code) {
-  auto line = Event(now_, "program-end");
+  auto line = Line("program-end");
   line["cmd"] = text;
   line["code"] = code;
-  Write(log_, line);
+  Emit(line);
 }
 
 void HeadlessHost::Stopped(const Stop& stop) {
-  auto line = Event(now_, "end");
+  auto line = Line("end");
   if (!stop.message.empty()) line["message"] = stop.message;
   line["reason"] = KindOf(stop.reason).name;
-  Write(log_, line);
+  Emit(line);
 }
 
 void HeadlessHost::FlushLog() {
@@ -199,8 +146,8 @@ void HeadlessHost::Apply(Machine& machine, const Step& step) {
       TakeScreenshot(machine, step.file);
       break;
     default:
-      if (console_ != nullptr) {
-        ApplyToProgram(step);
+      if (keys_.Program() != nullptr) {
+        ApplyToProgram(*keys_.Program(), step);
       } else {
         ApplyToFrontEnd(machine, step);
       }
@@ -250,7 +197,7 @@ int TerminalButton(MouseButtonBit button) {
 }  // namespace
 
 // The text screen's cells are 8x16 pixels; below its 25 rows is the last.
-void HeadlessHost::ApplyToProgram(const Step& step) {
+void HeadlessHost::ApplyToProgram(Console& program, const Step& step) {
   if (step.kind == StepKind::kMove || step.kind == StepKind::kClick) {
     pointerX_ = step.x;
     pointerY_ = step.y;
@@ -259,21 +206,21 @@ void HeadlessHost::ApplyToProgram(const Step& step) {
   const int column = pointerX_ / Vga::kCellWidth;
   switch (step.kind) {
     case StepKind::kKey:
-      if (const auto key = TerminalKeyOf(step.key)) console_->Press(*key);
+      if (const auto key = TerminalKeyOf(step.key)) program.Press(*key);
       break;
     case StepKind::kMove:
-      console_->MouseMove(row, column);
+      program.MouseMove(row, column);
       break;
     case StepKind::kDown:
     case StepKind::kUp:
-      console_->MouseButton(TerminalButton(step.button), step.kind == StepKind::kDown, row, column);
+      program.MouseButton(TerminalButton(step.button), step.kind == StepKind::kDown, row, column);
       break;
     case StepKind::kClick:
-      console_->MouseButton(TerminalButton(step.button), true, row, column);
-      console_->MouseButton(TerminalButton(step.button), false, row, column);
+      program.MouseButton(TerminalButton(step.button), true, row, column);
+      program.MouseButton(TerminalButton(step.button), false, row, column);
       break;
     case StepKind::kWheel:
-      for (int turn = 0; turn < step.turns; ++turn) console_->Wheel(step.wheelUp, row, column);
+      for (int turn = 0; turn < step.turns; ++turn) program.Wheel(step.wheelUp, row, column);
       break;
     case StepKind::kWait:
     case StepKind::kShot:

@@ -25,14 +25,13 @@
 #include <vector>
 
 #include "services/platform/bios_clock.h"
+#include "services/platform/console/key_owner.h"
+#include "services/platform/headless/event_lines.h"
 #include "services/platform/headless/script.h"
 #include "services/platform/headless/stop.h"
 #include "services/platform/host.h"
 #include "services/platform/machine_events.h"
-
-namespace tivro::pc {
-class Console;
-}
+#include "services/platform/machine_setup.h"
 
 namespace tivro::pc::headless {
 
@@ -52,12 +51,16 @@ struct Options {
 };
 
 // The host and, when there is a log, what the machine reports to it.
-class HeadlessHost : public Host, public MachineEvents {
+class HeadlessHost : public Host, public EventLines {
  public:
   HeadlessHost(std::vector<Step> script, const Options& options);
 
   // Where a machine on this host reports its events: the log, if there is one.
   MachineEvents* Events() { return log_ != nullptr ? this : nullptr; }
+  // The machine's setup from the options, reporting to Events().
+  MachineSetup Setup() {
+    return {options_.homeDirectory, options_.commandTail, options_.mouseInstalled, Events()};
+  }
 
   void PumpInput(Machine&) override {}
   void KeyboardIdle(Machine& machine) override;
@@ -68,14 +71,7 @@ class HeadlessHost : public Host, public MachineEvents {
   int Run(Machine& machine, const CommandLine& command, RunMode mode) override;
   void Printed(std::string_view cp437) override;
 
-  // The event log.
-  void ModeSet(VideoMode mode) override;
-  void TextPrinted(std::string_view cp437) override;
-  void MouseCalled(MouseFunction function) override;
-  void ToneStarted(int hertz, int ticks) override;
-  void CommandStarted(std::string_view text, RunMode mode) override;
-  void ErrorRaised(int number) override;
-  void Exited(int code) override;
+  // The event log (the machine's events: EventLines).
   // A program on the console has ended, with its exit code.
   void ProgramEnded(std::string_view text, int code);
   // The last event: why the runner stopped the front end.
@@ -85,10 +81,11 @@ class HeadlessHost : public Host, public MachineEvents {
   void FlushLog();
 
  private:
+  void Emit(const EventLine& line) override;
   void CheckTimeLimit() const;
   void Apply(Machine& machine, const Step& step);
   void ApplyToFrontEnd(Machine& machine, const Step& step);
-  void ApplyToProgram(const Step& step);
+  void ApplyToProgram(Console& program, const Step& step);
   void PressButton(Machine& machine, MouseButtonBit button, bool down);
   void TakeScreenshot(Machine& machine, const std::string& file) const;
   int RunOnConsole(Machine& machine, const CommandLine& command);
@@ -103,8 +100,8 @@ class HeadlessHost : public Host, public MachineEvents {
   std::uint64_t now_ = 0;
   std::uint64_t resumeAt_ = 0;  // a wait step holds the next step back until then
   IdleReads idleReads_;
-  Console* console_ = nullptr;  // the program that takes the keys
-  int pointerX_ = 0;            // where the pointer is over the program's screen
+  KeyOwner keys_;
+  int pointerX_ = 0;  // where the pointer is over the program's screen
   int pointerY_ = 0;
   std::uint64_t workedMs_ = 0;  // real time programs spent on their way
 };

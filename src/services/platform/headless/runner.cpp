@@ -7,23 +7,17 @@
 namespace tivro::pc::headless {
 
 Runner::Runner(std::vector<Step> script, const Options& options)
-    : host_(std::move(script), options), machine_(host_) {
-  if (!options.homeDirectory.empty()) machine_.SetHomeDirectory(options.homeDirectory);
-  machine_.SetCommandTail(options.commandTail);
-  machine_.Mouse().SetInstalled(options.mouseInstalled);
-  machine_.SetEvents(host_.Events());
-}
+    : host_(std::move(script), options), machine_(host_, host_.Setup()) {}
 
 int Runner::Run(const std::function<int()>& frontEnd) {
   endReason_.reset();
-  AttachPc(&machine_);
   int status = 0;
   try {
+    const AttachedPc attached(machine_);
     status = frontEnd();
   } catch (const Stop& stop) {
     status = Stopped(stop);
   }
-  AttachPc(nullptr);
   host_.FlushLog();
   return status;
 }

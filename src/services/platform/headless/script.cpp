@@ -6,7 +6,7 @@
 #include <cctype>
 #include <charconv>
 
-#include "services/cp437.h"
+#include "base/cp437.h"
 #include "services/platform/scan_codes.h"
 
 namespace tivro::pc::headless {

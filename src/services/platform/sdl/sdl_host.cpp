@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <utility>
 
-#include "services/cp437.h"
+#include "base/cp437.h"
 #include "services/platform/console/console.h"
 #include "services/platform/console/output_watch.h"
 #include "services/platform/machine.h"
@@ -61,7 +61,11 @@ bool SdlHost::DisplayAvailable() {
 }
 
 void SdlHost::PumpInput(Machine& machine) {
-  if (input_.Pump(machine)) inputSinceIdle_ = true;
+  if (Console* program = keys_.Program()) {
+    input_.PumpWhileAway(machine, *program);
+  } else if (input_.Pump(machine)) {
+    inputSinceIdle_ = true;
+  }
 }
 
 void SdlHost::PointerPlaced(Machine& machine) {
@@ -140,6 +144,7 @@ int SdlHost::Run(Machine& machine, const CommandLine& command, RunMode mode) {
 int SdlHost::RunOnConsole(Machine& machine, const CommandLine& command) {
   auto console = Console::Start(machine, command);
   if (!console) return UnstartedStatus(command);
+  std::optional<KeyOwner::Lent> lent(std::in_place, keys_, *console);
   std::optional<int> code;
   {
     OutputWatch watch(console->Terminal(), console->Session(), [] {
@@ -148,7 +153,7 @@ int SdlHost::RunOnConsole(Machine& machine, const CommandLine& command) {
       SDL_PushEvent(&wake);
     });
     while (!(code = console->Ended())) {
-      input_.PumpWhileAway(machine, *console);
+      PumpInput(machine);
       if (machine.LeaveRequested()) break;
       console->TakeOutput();
       watch.Rearm();
@@ -164,7 +169,8 @@ int SdlHost::RunOnConsole(Machine& machine, const CommandLine& command) {
   // The terminal is closed only once nothing watches it any more: a poll in
   // progress would hold the hang-up back.
   if (!code) code = console->HangUp();
-  input_.PumpWhileAway(machine, *console);  // input that came while it was ending goes too
+  PumpInput(machine);  // input that came while it was ending goes too
+  lent.reset();
   console.reset();
   window_.PresentIfDue(machine);
   input_.Back(machine);

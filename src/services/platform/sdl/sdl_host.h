@@ -28,6 +28,7 @@
 #include <vector>
 
 #include "services/platform/bios_clock.h"
+#include "services/platform/console/key_owner.h"
 #include "services/platform/host.h"
 #include "services/platform/sdl/sdl_audio.h"
 #include "services/platform/sdl/sdl_input.h"
@@ -81,6 +82,7 @@ class SdlHost : public Host {
   SdlSpeaker speaker_;
   SdlWindow window_;
   SdlInput input_{window_};
+  KeyOwner keys_;
   std::uint64_t startMs_ = 0;
   std::optional<bool> displayAvailable_;
   bool inputSinceIdle_ = false;

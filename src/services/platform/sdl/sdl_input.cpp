@@ -4,7 +4,7 @@
 
 #include <utility>
 
-#include "services/cp437.h"
+#include "base/cp437.h"
 #include "services/platform/console/console.h"
 #include "services/platform/machine.h"
 #include "services/platform/sdl/sdl_keymap.h"

@@ -5,8 +5,8 @@
 #include <unistd.h>
 
 #include <cstdio>
-#include <cstdlib>
-#include <string_view>
+
+#include "services/platform/debug_trace.h"
 
 namespace tivro::pc {
 namespace {
@@ -15,9 +15,9 @@ void DropMessage(void*, int, SDL_LogPriority, const char*) {}
 
 }  // namespace
 
+// The same switch as the trace of the host's decisions.
 bool LibraryMessagesWanted() {
-  const char* value = std::getenv("TIVRO_DEBUG");
-  return value != nullptr && std::string_view(value) == "1";
+  return DebugTraceWanted();
 }
 
 void QuietSdlLog() {

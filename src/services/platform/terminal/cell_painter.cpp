@@ -7,7 +7,7 @@
 #include <cstdlib>
 #include <limits>
 
-#include "services/cp437.h"
+#include "base/cp437.h"
 
 namespace tivro::pc {
 namespace {

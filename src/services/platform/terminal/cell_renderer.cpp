@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <array>
 
-#include "services/cp437.h"
+#include "base/cp437.h"
 
 namespace tivro::pc {
 namespace {

@@ -5,8 +5,10 @@
 #include <cstdlib>
 #include <utility>
 
-#include "services/cp437.h"
+#include "base/cp437.h"
+#include "services/platform/debug_trace.h"
 #include "services/platform/machine.h"
+#include "services/platform/terminal/terminal_trace.h"
 
 namespace tivro::pc {
 namespace {
@@ -66,6 +68,7 @@ void TerminalHost::Start() {
                              capabilities_.pixelHeight <= kLargestReportedLine;
   if (capabilities_.pixelMouse) session_.SetPixelMouse(true);
   screen_ = std::make_unique<TerminalScreen>(capabilities_);
+  TraceDecision(CapabilitiesLine(capabilities_));
 }
 
 void TerminalHost::End() {

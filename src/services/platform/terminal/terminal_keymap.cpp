@@ -2,7 +2,7 @@
 
 #include <array>
 
-#include "services/cp437.h"
+#include "base/cp437.h"
 #include "services/platform/pc_keyboard.h"
 #include "services/platform/scan_codes.h"
 

@@ -4,6 +4,7 @@
 
 #include <nlohmann/json.hpp>
 #include <sstream>
+#include <stdexcept>
 
 #include "services/mouse.h"
 #include "services/platform/current_machine.h"
@@ -257,6 +258,17 @@ TEST_F(Headless, LogsEveryEventWithItsTimeFirst) {
   std::vector<std::string> logged;
   for (std::string line; std::getline(lines, line);) logged.push_back(line);
   EXPECT_EQ(logged, expected);
+}
+
+TEST_F(Headless, NoMachineStaysAttachedOnAnyWayOut) {
+  Start("");
+  EXPECT_THROW(runner_->Run([]() -> int { throw std::runtime_error("lost"); }), std::runtime_error);
+  EXPECT_FALSE(pc::PcAttached());
+  runner_->Run([&]() -> int {
+    EXPECT_EQ(&pc::ThePc(), &Pc());
+    for (;;) Pc().ReadKey();  // the script is used up: the runner stops it
+  });
+  EXPECT_FALSE(pc::PcAttached());
 }
 
 TEST_F(Headless, TimeLimitStopsAFrontEndThatNeverIdles) {

@@ -1,10 +1,10 @@
 // The bytes that bring the terminal's cells up to date.
+#include "services/platform/terminal/cell_painter.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
-
-#include "services/platform/terminal/cell_painter.h"
 
 namespace tivro::pc {
 namespace {

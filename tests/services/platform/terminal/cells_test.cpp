@@ -5,13 +5,13 @@
 #include <string>
 #include <vector>
 
+#include "base/cp437.h"
 #include "frame/front_end_checks.h"
-#include "frame/program_state.h"
 #include "screen/setup_screen.h"
-#include "services/cp437.h"
 #include "services/platform/png_image.h"
 #include "services/platform/terminal/cell_renderer.h"
 #include "services/platform/terminal/glyph_matcher.h"
+#include "settings/program_state.h"
 #include "settings/settings.h"
 #include "support/front_end_run.h"
 #include "support/golden_image.h"

@@ -9,8 +9,8 @@
 #include "actions/action_test_support.h"
 #include "actions/actions.h"
 #include "actions/event_loop.h"
-#include "frame/program_state.h"
 #include "services/mouse.h"
+#include "settings/program_state.h"
 
 namespace tivro::pc {
 namespace {

@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "screen/panel.h"
+#include "settings/panel_state.h"
 #include "settings/settings.h"
 
 namespace tivro {
@@ -68,10 +68,5 @@ struct ProgramState {
 };
 
 extern ProgramState program;
-
-// Thrown when the user closed the window while the front end waited for a key
-// outside the event loop; the frame then leaves as ESC does, saving nothing.
-struct LeaveRequest {};
-void ThrowIfLeaveRequested();
 
 }  // namespace tivro

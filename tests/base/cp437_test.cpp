@@ -1,6 +1,6 @@
 // Texts of the system in the front end's code page and back: what has a code
 // page 437 form takes it, everything else comes back byte for byte.
-#include "services/cp437.h"
+#include "base/cp437.h"
 
 #include <gtest/gtest.h>
 

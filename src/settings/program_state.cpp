@@ -1,0 +1,7 @@
+#include "settings/program_state.h"
+
+namespace tivro {
+
+ProgramState program;
+
+}  // namespace tivro
