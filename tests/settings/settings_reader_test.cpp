@@ -213,8 +213,8 @@ TEST(Settings, ListsCountFromOne) {
   Settings record;
   record.workDir() = "D:\\";
   EXPECT_EQ(record.pathList[7], "D:\\");
-  EXPECT_THROW(record.pathList[0], RunTimeError);
-  EXPECT_THROW(record.pageLines[25], RunTimeError);
+  EXPECT_EQ(testing::ErrorOf([&] { (void)record.pathList[0]; }), kSubscriptOutOfRange);
+  EXPECT_EQ(testing::ErrorOf([&] { (void)record.pageLines[25]; }), kSubscriptOutOfRange);
 }
 
 }  // namespace
