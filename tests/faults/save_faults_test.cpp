@@ -103,7 +103,8 @@ TEST_F(FailedSave, TheRestartedScreenIsTheFreshlyLoadedOne) {
   FrontEndRun run;
   EXPECT_EQ(run.Run(kEditAndSave), 0);  // waiting for the next key
   EXPECT_EQ(testing::Errors(run), std::vector<int>{kDeviceIoError});
-  EXPECT_TRUE(testing::MatchesGoldenImage(run.Screen(), testing::ExpectedScreen("after_start")));
+  EXPECT_TRUE(testing::MatchesGoldenImage(run.Screen(), testing::ExpectedScreen("after_start"),
+                                          testing::kOwnedElsewhere));
 }
 
 // A read-only file is refused for everyone, root included: its write bits decide.

@@ -59,7 +59,8 @@ TEST(TerminalCells, EveryTextOfTheStartScreenIsItsCharacters) {
   testing::FrontEndRun run;
   ASSERT_EQ(run.Run(""), 0);
   const ScreenImage golden = GoldenScreen("after_start");
-  ASSERT_TRUE(testing::MatchesGoldenImage(run.Screen(), testing::ExpectedScreen("after_start")));
+  ASSERT_TRUE(testing::MatchesGoldenImage(run.Screen(), testing::ExpectedScreen("after_start"),
+                                          testing::kOwnedElsewhere));
   CellRenderer renderer;
   const CellGrid& grid = renderer.Graphics(golden);
   ASSERT_EQ(grid.columns, 80);
