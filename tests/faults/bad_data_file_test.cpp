@@ -15,6 +15,7 @@
 #include "settings/field_table.h"
 #include "settings/settings_reader.h"
 #include "settings/settings_writer.h"
+#include "support/directory_entries.h"
 #include "support/error_of.h"
 #include "support/sample_data_file.h"
 #include "support/scratch_directory.h"
@@ -44,14 +45,6 @@ int LoadError(std::string_view bytes) {
 Settings Without(Settings record, const FieldInfo& field) {
   std::visit([](auto* value) { *value = {}; }, field.In(record));
   return record;
-}
-
-std::vector<std::string> Entries(const ScratchDirectory& dir) {
-  std::vector<std::string> names;
-  for (const auto& entry : fs::directory_iterator(dir.Path())) {
-    names.push_back(entry.path().filename().string());
-  }
-  return names;
 }
 
 TEST(BadDataFile, SeventySevenLinesFailOnTheLastField) {

@@ -12,10 +12,10 @@
 #include <string>
 #include <vector>
 
-#include "faults/directory_entries.h"
 #include "frame/front_end_checks.h"
 #include "services/platform/dos_file_io.h"
 #include "services/runtime_error.h"
+#include "support/directory_entries.h"
 #include "support/front_end_run.h"
 #include "support/golden_image.h"
 #include "support/run_program.h"

@@ -15,7 +15,7 @@
 #include <utility>
 #include <vector>
 
-#include "faults/directory_entries.h"
+#include "support/directory_entries.h"
 #include "services/platform/dos_file_io.h"
 #include "support/run_program.h"
 #include "support/sample_data_file.h"
