@@ -132,7 +132,9 @@ TEST(SaveInPlace, AHomeWithoutWriteAccessOrAnotherOwnersFileIsSavedInPlace) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    if (c.fileOfAnother && !root) continue;  // only root can give a file away
+    // The last case: only root can give a file away.
+    if (c.fileOfAnother && !root)
+      GTEST_SKIP() << "another owner's file needs the tests run as root";
     FrontEndRun run;
     const fs::path home = run.Home().Path();
     const fs::path data = home / "tivro.dat";
