@@ -167,31 +167,9 @@ TEST_F(TivroDat, CheckReportsWhatTheFrontEndWouldDoSilently) {
   EXPECT_THAT(shortFile.out, HasSubstr("error 62"));
 }
 
-TEST_F(TivroDat, FailuresGiveTheErrorNumberAndUsageErrorsExitTwo) {
-  std::filesystem::create_directory(data.Path() / "ordner.dat");
-  data.Write("schreibgeschuetzt.dat", SampleBytes());
-  std::filesystem::permissions(data.Path() / "schreibgeschuetzt.dat", std::filesystem::perms(0444));
-  const struct {
-    std::vector<std::string> arguments;
-    int code;
-    const char* message;
-  } cases[] = {
-      {{"show", data.File("fehlt.dat")}, 1, "error 53: file not found"},
-      {{"get", data.File("ordner.dat"), "scannerName"}, 1, "error 75"},
-      {{"set", data.File("schreibgeschuetzt.dat"), "scannerName=X"}, 1, "error 70"},
-      {{"get", File(), "gibtsnicht"}, 2, "no field named"},
-      {{"set", File(), "scannerName"}, 2, "NAME=VALUE"},
-      {{}, 2, ""},
-      {{"loeschen", File()}, 2, ""},
-      {{"show"}, 2, ""},
-  };
-  for (const auto& c : cases) {
-    const Result result = Run(c.arguments);
-    EXPECT_EQ(result.code, c.code) << result.err;
-    EXPECT_THAT(result.err, HasSubstr(c.message));
-  }
-  EXPECT_EQ(data.Read("schreibgeschuetzt.dat"), SampleBytes());
-
+// Failures and their exit statuses are one table, with the other tools', in
+// shell_conventions_test.cpp.
+TEST_F(TivroDat, HelpAndVersionExitZero) {
   const Result help = Run({"--help"});
   EXPECT_EQ(help.code, 0);
   EXPECT_THAT(help.out, HasSubstr("check"));
