@@ -43,8 +43,8 @@ TEST_F(ShellConventions, DashIsTheStandardStreamAndDevicesAreOutputs) {
       {"tivro-dat copy - - <tivro.dat | cmp - tivro.dat && echo same", "same\n"},
       {"tivro-dat copy tivro.dat /dev/stdout | cmp - tivro.dat && echo same", "same\n"},
       {"tivro-dat copy tivro.dat /dev/null && ls", "tivro.dat\n"},
-      {"mkfifo rohr && (cat rohr >kopie &) && tivro-dat copy tivro.dat rohr && wait && "
-       "sleep 0.2 && cmp kopie tivro.dat && echo same",
+      {"mkfifo rohr && { cat rohr >kopie & } && tivro-dat copy tivro.dat rohr && wait $! && "
+       "cmp kopie tivro.dat && echo same",
        "same\n"},
       {"tivro-dat get - scannerName <tivro.dat", "SCAN\n"},
       {"tivro-dat show - <tivro.dat | grep -c scannerName", "1\n"},
