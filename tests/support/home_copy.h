@@ -8,12 +8,16 @@
 
 namespace tivro::testing {
 
-inline void CopyHome(const ScratchDirectory& home) {
+inline void CopyHome(const std::filesystem::path& home) {
   for (const auto& entry : std::filesystem::directory_iterator(TIVRO_HOME_DIR)) {
     if (entry.is_regular_file()) {
-      std::filesystem::copy_file(entry.path(), home.Path() / entry.path().filename());
+      std::filesystem::copy_file(entry.path(), home / entry.path().filename());
     }
   }
+}
+
+inline void CopyHome(const ScratchDirectory& home) {
+  CopyHome(home.Path());
 }
 
 }  // namespace tivro::testing
