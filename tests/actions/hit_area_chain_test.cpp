@@ -186,26 +186,9 @@ TEST_F(HitAreaChain, TheMiddleButtonNeverHits) {
   }
 }
 
-TEST_F(HitAreaChain, TheRightButtonGivesContextHelpByArea) {
-  struct Case {
-    int x, y;
-    int area;  // 0: no help area
-  };
-  const Case cases[] = {
-      {300, 70, 1},   {300, 101, 2},  {300, 133, 3},  {300, 166, 4},  {300, 197, 5},
-      {300, 230, 6},  {300, 261, 7},  {300, 293, 8},  {300, 325, 9},  {300, 357, 10},
-      {100, 390, 11}, {500, 390, 12}, {100, 438, 13}, {280, 438, 13}, {450, 438, 13},
-      {534, 438, 13}, {300, 85, 0},  // between two rows
-      {540, 438, 0},                 // the strip ends at 535, the help button begins at 552
-      {318, 390, 0},                 // between the B and the C line
-      {620, 70, 0},                  // right of the rows
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(::testing::Message() << c.x << "," << c.y);
-    EXPECT_EQ(Entry("", kRight, c.x, c.y), c.area > 0 ? kContextHelp : kNone);
-    EXPECT_EQ(ContextHelpArea(), c.area);
-  }
-  // A right click in no area falls through to the later entries.
+// Which place gives which topic: help_test.cpp. A right click in no help
+// area falls through to the later entries.
+TEST_F(HitAreaChain, ARightClickInNoHelpAreaFallsThrough) {
   EXPECT_EQ(Entry(Extended(38), kRight, 300, 85), kVurn);
   EXPECT_EQ(Entry(Extended(44), kRight, 540, 438), kKelvo);
   // The left button is no help request.
