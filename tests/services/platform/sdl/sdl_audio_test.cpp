@@ -2,6 +2,7 @@
 // the samples the speaker gives it to a file, in real time.
 #include "services/platform/sdl/sdl_audio.h"
 
+#include <SDL2/SDL.h>
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -9,6 +10,7 @@
 #include <cstring>
 #include <filesystem>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -17,6 +19,13 @@
 
 namespace tivro::pc {
 namespace {
+
+bool DiskDriverBuiltIn() {
+  for (int k = 0; k < SDL_GetNumAudioDrivers(); ++k) {
+    if (std::string_view(SDL_GetAudioDriver(k)) == "disk") return true;
+  }
+  return false;
+}
 
 std::vector<std::int16_t> Samples(const std::string& bytes) {
   std::vector<std::int16_t> samples(bytes.size() / sizeof(std::int16_t));
@@ -27,6 +36,7 @@ std::vector<std::int16_t> Samples(const std::string& bytes) {
 // A tone of 1000 Hz for 4 ticks (0.22 s) at the disk driver's 44100 samples a
 // second: a square wave of 22 samples up and 22 down, then silence.
 TEST(SdlSpeaker, PlaysASquareWaveOfTheFrequencyForTheTicks) {
+  if (!DiskDriverBuiltIn()) GTEST_SKIP() << "this SDL has no disk audio driver";
   testing::ScratchDirectory scratch;
   const std::string file = scratch.File("speaker.raw");
   const testing::EnvironmentVariable driver("SDL_AUDIODRIVER", "disk");
