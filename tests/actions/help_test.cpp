@@ -32,34 +32,33 @@ TEST(Help, KeysTypedWhileTheViewerIsUpAreDropped) {
   EXPECT_EQ(ViewerCommands(run).size(), 1u);
 }
 
-std::string RowPoint(int formRow) {
-  return "100 " + std::to_string(70 + 32 * (formRow - 1));
+std::string RowPoint(int formRow, int x = 100) {
+  return std::to_string(x) + " " + std::to_string(70 + 32 * (formRow - 1));
 }
 
 TEST(Help, EachAreaGivesItsTopic) {
-  const struct {
+  struct Case {
     std::string step;
     const char* topic;
-  } cases[] = {
+  };
+  std::vector<Case> cases = {
       {"key F1", "382"},
       {"key ?", "382"},
       {"click left 580 440", "382"},
       {"click right 580 440", "382"},
-      {"click right " + RowPoint(1), "392"},
-      {"click right " + RowPoint(2), "397"},
-      {"click right " + RowPoint(3), "399"},
-      {"click right " + RowPoint(4), "403"},
-      {"click right " + RowPoint(5), "408"},
-      {"click right " + RowPoint(6), "414"},
-      {"click right " + RowPoint(7), "418"},
-      {"click right " + RowPoint(8), "425"},
-      {"click right " + RowPoint(9), "431"},
-      {"click right " + RowPoint(10), "437"},
       {"click right 100 390", "451"},
       {"click right 400 390", "455"},
+      {"click right 500 390", "455"},
       {"click right 100 440", "476"},
+      {"click right 280 438", "476"},
       {"click right 450 440", "476"},
+      {"click right 534 438", "476"},
   };
+  const char* rowTopics[] = {"392", "397", "399", "403", "408", "414", "418", "425", "431", "437"};
+  for (int row = 1; row <= 10; ++row) {
+    for (const int x : {100, 300})
+      cases.push_back({"click right " + RowPoint(row, x), rowTopics[row - 1]});
+  }
   for (const auto& c : cases) {
     SCOPED_TRACE(c.step);
     FrontEndRun run;
@@ -78,9 +77,11 @@ TEST(Help, EmptyViewerOptionLeavesTwoBlanks) {
 
 TEST(Help, OutsideEveryAreaNoViewerRuns) {
   // Between two rows, on the bounds of row F2 and the strip, between the
-  // strip and the help button, and the middle button.
-  for (const char* step : {"click right 100 85", "click right 24 70", "click right 100 81",
-                           "click right 535 440", "click right 540 440", "click middle 580 440"}) {
+  // strip and the help button, between the B and the C line, right of the
+  // rows, and the middle button.
+  for (const char* step : {"click right 100 85", "click right 300 85", "click right 24 70",
+                           "click right 100 81", "click right 535 440", "click right 540 440",
+                           "click right 318 390", "click right 620 70", "click middle 580 440"}) {
     SCOPED_TRACE(step);
     FrontEndRun run;
     EXPECT_EQ(run.Run(step), 0);

@@ -17,21 +17,7 @@ namespace {
 
 enum Button { kNoButton, kLeft, kRight, kMiddle };
 
-// Entries of the chain by their order.
 constexpr int kNone = 0;
-constexpr int kHelpButton = 1;
-constexpr int kDefaults = 2;
-constexpr int kLeave = 3;
-constexpr int kRowF2 = 4;
-constexpr int kRowF8 = 10;
-constexpr int kRowF10 = 12;
-constexpr int kRowT = 13;
-constexpr int kLineB = 14;
-constexpr int kLineC = 15;
-constexpr int kSave = 16;
-constexpr int kContextHelp = 17;
-constexpr int kVurn = 18;
-constexpr int kKelvo = 19;
 
 std::string Extended(int scanCode) {
   return std::string{'\0', static_cast<char>(scanCode)};
@@ -39,10 +25,7 @@ std::string Extended(int scanCode) {
 
 class HitAreaChain : public ::testing::Test {
  protected:
-  HitAreaChain() {
-    testing::ToggleableState();
-    Input("", kNoButton, 0, 0);
-  }
+  HitAreaChain() { Input("", kNoButton, 0, 0); }
 
   // One pass's input, as the pass reads it.
   static void Input(const std::string& keyText, Button button, int x, int y) {
@@ -61,7 +44,46 @@ class HitAreaChain : public ::testing::Test {
     Input(keyText, button, x, y);
     return MatchingChainEntry();
   }
+
+  // First of the members: the entries below are looked up in this state.
+  const bool toggleable_ = (testing::ToggleableState(), true);
+
+  // The entries named by the action they run: the one that action's
+  // documented key selects, so that the order of entries that never meet
+  // is no part of the test. The context help has no key: it is what a right
+  // click on row F2 selects, where the help area is 1.
+  const int kHelpButton = Entry(Extended(59));
+  const int kDefaults = Entry("w");
+  const int kLeave = Entry("\x1b");
+  const int kRowF2 = Entry(Extended(60));
+  const int kRowF3 = Entry(Extended(61));
+  const int kRowF4 = Entry(Extended(62));
+  const int kRowF5 = Entry(Extended(63));
+  const int kRowF6 = Entry(Extended(64));
+  const int kRowF7 = Entry(Extended(65));
+  const int kRowF8 = Entry(Extended(66));
+  const int kRowF9 = Entry(Extended(67));
+  const int kRowF10 = Entry(Extended(68));
+  const int kRowT = Entry("T");
+  const int kLineB = Entry("B");
+  const int kLineC = Entry("C");
+  const int kSave = Entry("S");
+  const int kVurn = Entry(Extended(38));
+  const int kKelvo = Entry(Extended(21));
+  const int kContextHelp = Entry("", kRight, 300, 70);
 };
+
+TEST_F(HitAreaChain, EachActionHasAnEntryOfItsOwn) {
+  const int entries[] = {kHelpButton, kDefaults, kLeave, kRowF2, kRowF3,      kRowF4, kRowF5,
+                         kRowF6,      kRowF7,    kRowF8, kRowF9, kRowF10,     kRowT,  kLineB,
+                         kLineC,      kSave,     kVurn,  kKelvo, kContextHelp};
+  for (std::size_t i = 0; i < std::size(entries); ++i) {
+    EXPECT_NE(entries[i], kNone) << i;
+    for (std::size_t j = 0; j < i; ++j) EXPECT_NE(entries[i], entries[j]) << i << " " << j;
+  }
+  Entry("", kRight, 300, 70);
+  EXPECT_EQ(ContextHelpArea(), 1);
+}
 
 TEST_F(HitAreaChain, KeysSelectTheirEntries) {
   struct Case {
@@ -75,13 +97,13 @@ TEST_F(HitAreaChain, KeysSelectTheirEntries) {
       {"W", kDefaults},
       {"\x1b", kLeave},
       {Extended(60), kRowF2},
-      {Extended(61), 5},
-      {Extended(62), 6},
-      {Extended(63), 7},
-      {Extended(64), 8},
-      {Extended(65), 9},
+      {Extended(61), kRowF3},
+      {Extended(62), kRowF4},
+      {Extended(63), kRowF5},
+      {Extended(64), kRowF6},
+      {Extended(65), kRowF7},
       {Extended(66), kRowF8},
-      {Extended(67), 11},
+      {Extended(67), kRowF9},
       {Extended(68), kRowF10},
       {"T", kRowT},
       {"t", kRowT},
@@ -110,7 +132,7 @@ TEST_F(HitAreaChain, SameCodesInDifferentFieldsDoNotCollide) {
   EXPECT_EQ(Entry("B"), kLineB);           // keyCode 66
   EXPECT_EQ(Entry(Extended(66)), kRowF8);  // extKeyCode 66: F8
   EXPECT_EQ(Entry("?"), kHelpButton);      // "?" is code 63 ...
-  EXPECT_EQ(Entry(Extended(63)), 7);       // ... and F5 is extended 63
+  EXPECT_EQ(Entry(Extended(63)), kRowF5);  // ... and F5 is extended 63
   EXPECT_EQ(Entry(Extended(27)), kNone);   // ESC compares the whole key text
   EXPECT_EQ(Entry(Extended('w')), kNone);  // letters compare keyCode only
 }
@@ -123,22 +145,14 @@ TEST_F(HitAreaChain, BoundsAreExclusive) {
     int x1, x2, y1, y2;
   };
   const Area areas[] = {
-      {kHelpButton, kLeft, 552, 615, 419, 457},
-      {kHelpButton, kRight, 552, 615, 419, 457},
-      {kDefaults, kLeft, 199, 361, 417, 458},
-      {kLeave, kLeft, 24, 186, 417, 458},
-      {kRowF2, kLeft, 24, 617, 58, 81},
-      {5, kLeft, 24, 617, 90, 113},
-      {6, kLeft, 24, 617, 122, 145},
-      {7, kLeft, 24, 617, 154, 177},
-      {8, kLeft, 24, 617, 186, 209},
-      {9, kLeft, 24, 617, 218, 241},
-      {kRowF8, kLeft, 24, 617, 250, 273},
-      {11, kLeft, 24, 617, 282, 305},
-      {kRowF10, kLeft, 24, 617, 314, 337},
-      {kRowT, kLeft, 24, 617, 346, 369},
-      {kLineB, kLeft, 24, 312, 378, 401},
-      {kLineC, kLeft, 324, 617, 378, 401},
+      {kHelpButton, kLeft, 552, 615, 419, 457}, {kHelpButton, kRight, 552, 615, 419, 457},
+      {kDefaults, kLeft, 199, 361, 417, 458},   {kLeave, kLeft, 24, 186, 417, 458},
+      {kRowF2, kLeft, 24, 617, 58, 81},         {kRowF3, kLeft, 24, 617, 90, 113},
+      {kRowF4, kLeft, 24, 617, 122, 145},       {kRowF5, kLeft, 24, 617, 154, 177},
+      {kRowF6, kLeft, 24, 617, 186, 209},       {kRowF7, kLeft, 24, 617, 218, 241},
+      {kRowF8, kLeft, 24, 617, 250, 273},       {kRowF9, kLeft, 24, 617, 282, 305},
+      {kRowF10, kLeft, 24, 617, 314, 337},      {kRowT, kLeft, 24, 617, 346, 369},
+      {kLineB, kLeft, 24, 312, 378, 401},       {kLineC, kLeft, 324, 617, 378, 401},
       {kSave, kLeft, 374, 536, 417, 458},
   };
   for (const Area& a : areas) {
@@ -172,26 +186,9 @@ TEST_F(HitAreaChain, TheMiddleButtonNeverHits) {
   }
 }
 
-TEST_F(HitAreaChain, TheRightButtonGivesContextHelpByArea) {
-  struct Case {
-    int x, y;
-    int area;  // 0: no help area
-  };
-  const Case cases[] = {
-      {300, 70, 1},   {300, 101, 2},  {300, 133, 3},  {300, 166, 4},  {300, 197, 5},
-      {300, 230, 6},  {300, 261, 7},  {300, 293, 8},  {300, 325, 9},  {300, 357, 10},
-      {100, 390, 11}, {500, 390, 12}, {100, 438, 13}, {280, 438, 13}, {450, 438, 13},
-      {534, 438, 13}, {300, 85, 0},  // between two rows
-      {540, 438, 0},                 // the strip ends at 535, the help button begins at 552
-      {318, 390, 0},                 // between the B and the C line
-      {620, 70, 0},                  // right of the rows
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(::testing::Message() << c.x << "," << c.y);
-    EXPECT_EQ(Entry("", kRight, c.x, c.y), c.area > 0 ? kContextHelp : kNone);
-    EXPECT_EQ(ContextHelpArea(), c.area);
-  }
-  // A right click in no area falls through to the later entries.
+// Which place gives which topic: help_test.cpp. A right click in no help
+// area falls through to the later entries.
+TEST_F(HitAreaChain, ARightClickInNoHelpAreaFallsThrough) {
   EXPECT_EQ(Entry(Extended(38), kRight, 300, 85), kVurn);
   EXPECT_EQ(Entry(Extended(44), kRight, 540, 438), kKelvo);
   // The left button is no help request.

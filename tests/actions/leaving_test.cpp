@@ -23,6 +23,7 @@ std::vector<std::string> SinceTheLastReentry(const FrontEndRun& run) {
   return {from, milestones.end()};
 }
 
+// ESC, by the kind of command tail: leave_test.cpp.
 TEST(Leaving, EveryWayOutLeavesTheFileAsItWas) {
   const std::string fromMain = "\xFF";
   const struct {
@@ -34,9 +35,6 @@ TEST(Leaving, EveryWayOutLeavesTheFileAsItWas) {
       {"key Alt+Y", "", {"handover kelvo.exe", "exit 0"}},
       {"key Alt+Z", "", {"handover kelvo.exe", "exit 0"}},
       {"key Alt+L", fromMain, {"handover vurn.exe", "exit 0"}},
-      {"key Esc", fromMain, {"handover tivro.exe", "exit 0"}},
-      {"key Esc", "abc", {"handover tivro.exe abc", "exit 0"}},
-      {"key Esc", "", {"mode text", "exit 0"}},
       {"click left 100 440", fromMain, {"handover tivro.exe", "exit 0"}},
       {"click left 100 440", "abc", {"handover tivro.exe abc", "exit 0"}},
       {"click left 100 440", "", {"mode text", "exit 0"}},

@@ -8,7 +8,6 @@
 #include <string>
 #include <vector>
 
-#include "settings/field_table.h"
 #include "support/run_program.h"
 #include "support/sample_data_file.h"
 #include "support/scratch_directory.h"
@@ -44,8 +43,8 @@ TEST_F(ShellConventions, DashIsTheStandardStreamAndDevicesAreOutputs) {
       {"tivro-dat copy - - <tivro.dat | cmp - tivro.dat && echo same", "same\n"},
       {"tivro-dat copy tivro.dat /dev/stdout | cmp - tivro.dat && echo same", "same\n"},
       {"tivro-dat copy tivro.dat /dev/null && ls", "tivro.dat\n"},
-      {"mkfifo rohr && (cat rohr >kopie &) && tivro-dat copy tivro.dat rohr && wait && "
-       "sleep 0.2 && cmp kopie tivro.dat && echo same",
+      {"mkfifo rohr && { cat rohr >kopie & } && tivro-dat copy tivro.dat rohr && wait $! && "
+       "cmp kopie tivro.dat && echo same",
        "same\n"},
       {"tivro-dat get - scannerName <tivro.dat", "SCAN\n"},
       {"tivro-dat show - <tivro.dat | grep -c scannerName", "1\n"},
@@ -121,15 +120,18 @@ TEST_F(ShellConventions, CheckAndSetHoldTextsToWhatTheScreenShows) {
   EXPECT_EQ(dir_.Read("tivro.dat"), SampleWith({{22, longName}, {70, "\x01\x7f"}, {75, "x\x02"}}));
 }
 
-// Every field of a loadable file, one at a time, goes through get and set,
-// and the file becomes what any save of it writes.
+// Fields of a loadable file, one at a time, go through get and set in the
+// shell, and the file becomes what any save of it writes. Every field is
+// taken through the same round trip in-process (field_values_test.cpp); here
+// one of each kind of value goes through the shell's quoting and the files.
 std::string RoundTrips(const std::string& file, const std::string& saved,
                        const std::string& options) {
   std::string script;
-  for (const FieldInfo& field : Fields()) {
-    script += "cp " + file + " w.dat && v=$(tivro-dat get w.dat " + field.Name() +
-              ") && tivro-dat set " + options + " w.dat \"" + field.Name() +
-              "=$v\" && cmp -s w.dat " + saved + " || echo " + field.Name() + "\n";
+  for (const char* name : {"keptNumber1", "keptNumber4", "keptDouble", "scannerName", "keptText2",
+                           "soundSwitch", "pageLines.1", "textHeaderName", "keptText1"}) {
+    script += "cp " + file + " w.dat && v=$(tivro-dat get w.dat " + name + ") && tivro-dat set " +
+              options + " w.dat \"" + name + "=$v\" && cmp -s w.dat " + saved + " || echo " + name +
+              "\n";
   }
   return script;
 }
@@ -164,6 +166,8 @@ TEST_F(ShellConventions, ErrorsNameTheFileAndTheReasonAndExitAsDocumented) {
   shortFile.resize(shortFile.rfind("\r\n", shortFile.size() - 3) + 2);
   dir_.Write("kurz.dat", shortFile);  // 76 lines
   std::filesystem::create_directory(dir_.Path() / "ordner");
+  dir_.Write("schreibgeschuetzt.dat", SampleBytes());
+  std::filesystem::permissions(dir_.Path() / "schreibgeschuetzt.dat", std::filesystem::perms(0444));
   const struct {
     std::string script;
     int status;
@@ -174,12 +178,21 @@ TEST_F(ShellConventions, ErrorsNameTheFileAndTheReasonAndExitAsDocumented) {
       {"tivro-dat check kurz.dat", 1, ""},
       {"tivro-dat check fehlt.dat", 2,
        "tivro-dat: fehlt.dat: error 53: file not found (No such file or directory)\n"},
+      {"tivro-dat show fehlt.dat", 1, "tivro-dat: fehlt.dat: error 53: file not found"},
       {"tivro-dat check ordner", 2, "tivro-dat: ordner: error 75: path/file access error"},
+      {"tivro-dat get ordner scannerName", 1,
+       "tivro-dat: ordner: error 75: path/file access error"},
+      {"tivro-dat set schreibgeschuetzt.dat scannerName=X", 1,
+       "tivro-dat: schreibgeschuetzt.dat: error 70: permission denied"},
       {"tivro-dat copy tivro.dat ordner/fehlt/neu.dat", 1, "tivro-dat: ordner/fehlt/neu.dat: "},
       {"tivro-dat get tivro.dat scannerName >/dev/full", 1,
        "tivro-dat: standard output: cannot write\n"},
       {"tivro-dat set - scannerName=X", 2, "tivro-dat: set changes a file in place"},
       {"tivro-dat show", 2, "tivro-dat: FILE is required"},
+      {"tivro-dat get tivro.dat gibtsnicht", 2, "tivro-dat: no field named \"gibtsnicht\""},
+      {"tivro-dat set tivro.dat scannerName", 2, "tivro-dat: \"scannerName\" is not NAME=VALUE"},
+      {"tivro-dat", 2, "tivro-dat: A subcommand is required"},
+      {"tivro-dat loeschen tivro.dat", 2, "tivro-dat: "},
       {"tivro-pic wandeln", 2, "tivro-pic: "},
       {"tivroset-run --gibtsnicht", 2, "tivroset-run: "},
       {"tivro-pic to-png tivro.dat x.png", 1, "tivro-pic: tivro.dat: error 54"},
@@ -189,6 +202,8 @@ TEST_F(ShellConventions, ErrorsNameTheFileAndTheReasonAndExitAsDocumented) {
     EXPECT_EQ(result.status, c.status) << c.script << "\n" << result.err;
     EXPECT_THAT(result.err, StartsWith(c.err)) << c.script;
   }
+  EXPECT_EQ(dir_.Read("schreibgeschuetzt.dat"), SampleBytes());
+  EXPECT_EQ(dir_.Read("tivro.dat"), SampleBytes());
 }
 
 }  // namespace

@@ -2,12 +2,12 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
+#include "support/run_program.h"
 #include "support/sample_data_file.h"
 #include "support/scratch_directory.h"
 
@@ -18,46 +18,30 @@ using ::testing::HasSubstr;
 using testing::SampleBytes;
 using testing::SampleWith;
 
-struct Result {
-  int code;
-  std::string out;
-  std::string err;
-};
-
-std::string Quoted(const std::string& word) {
-  std::string quoted = "'";
-  for (const char c : word) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
-  return quoted + "'";
-}
+using Result = testing::ProgramResult;
 
 class TivroDat : public ::testing::Test {
  protected:
   void SetUp() override { data.Write("tivro.dat", SampleBytes()); }
 
-  Result Run(const std::vector<std::string>& arguments) {
-    std::string command = Quoted(TIVRO_APPS_DIR "/tivro-dat");
-    for (const std::string& argument : arguments) command += " " + Quoted(argument);
-    command += " >" + Quoted(capture.File("out")) + " 2>" + Quoted(capture.File("err")) +
-               "; echo $? >" + Quoted(capture.File("code"));
-    EXPECT_EQ(std::system(command.c_str()), 0);
-    return {std::stoi(capture.Read("code")), capture.Read("out"), capture.Read("err")};
+  static Result Run(const std::vector<std::string>& arguments) {
+    return testing::RunBuiltProgram("tivro-dat", arguments);
   }
   std::string File() const { return data.File("tivro.dat"); }
 
   testing::ScratchDirectory data;
-  testing::ScratchDirectory capture;
 };
 
 TEST_F(TivroDat, ShowsEveryFieldAsATableAndAsJson) {
   const Result table = Run({"show", File()});
-  EXPECT_EQ(table.code, 0);
+  EXPECT_EQ(table.status, 0);
   EXPECT_THAT(table.out, HasSubstr("  10  pathList.4           field   \"A:\\\"\n"));
   EXPECT_THAT(table.out,
               HasSubstr("  19  afterCopyAction      field   \"Quelldatei nicht löschen\"\n"));
   EXPECT_THAT(table.out, HasSubstr("  78  keptNumber9          number  0\n"));
 
   const Result json = Run({"show", "--json", File()});
-  ASSERT_EQ(json.code, 0);
+  ASSERT_EQ(json.status, 0);
   const nlohmann::json shown = nlohmann::json::parse(json.out);
   EXPECT_EQ(shown["formatVersion"], 1);
   const nlohmann::json& fields = shown["fields"];
@@ -83,7 +67,7 @@ TEST_F(TivroDat, GetsOneValueByNameOrAlias) {
                {"afterCopyAction", "Quelldatei nicht löschen"}};
   for (const auto& c : cases) {
     const Result result = Run({"get", File(), c.name});
-    EXPECT_EQ(result.code, 0) << c.name;
+    EXPECT_EQ(result.status, 0) << c.name;
     EXPECT_EQ(result.out, std::string(c.value) + "\n") << c.name;
   }
 }
@@ -97,7 +81,7 @@ TEST_F(TivroDat, SetStoresValuesAsTheNextLoadGivesThemBack) {
            "afterCopyAction=Quelldatei löschen", "soundSwitch=TON=AUS", "keptNumber4=2.6",
            "keptNumber1=1.23456789", "pageLines.1=kurz", "textHeaderName=  Kopf, mit \"Zeichen\"",
            "pathList.1=" + std::string(33, 'P')});
-  ASSERT_EQ(set.code, 0) << set.err;
+  ASSERT_EQ(set.status, 0) << set.err;
   const struct {
     const char* name;
     std::string value;
@@ -111,7 +95,7 @@ TEST_F(TivroDat, SetStoresValuesAsTheNextLoadGivesThemBack) {
                   {"textHeaderName", "  Kopf, mit \"Zeichen\""},
                   {"pathList.1", std::string(33, 'P')}};
   for (const auto& e : expected) EXPECT_EQ(Run({"get", File(), e.name}).out, e.value + "\n");
-  EXPECT_EQ(Run({"check", File()}).code, 0);
+  EXPECT_EQ(Run({"check", File()}).status, 0);
   EXPECT_FALSE(std::filesystem::exists(File()));  // the upper-case file was replaced
 }
 
@@ -138,7 +122,7 @@ TEST_F(TivroDat, SetRefusesWhatWouldNotComeBackAndLeavesTheFile) {
   };
   for (const auto& c : cases) {
     const Result result = Run({"set", File(), "scannerName=NEU", c.assignment});
-    EXPECT_EQ(result.code, 2) << c.assignment;
+    EXPECT_EQ(result.status, 2) << c.assignment;
     EXPECT_THAT(result.err, HasSubstr(c.reason)) << c.assignment;
     EXPECT_EQ(data.Read("tivro.dat"), SampleBytes()) << c.assignment;
   }
@@ -147,56 +131,34 @@ TEST_F(TivroDat, SetRefusesWhatWouldNotComeBackAndLeavesTheFile) {
 TEST_F(TivroDat, CopyWritesWhatASaveWould) {
   data.Write("roh.dat", SampleWith({{7, std::string(40, 'P')}, {1, "1.0"}}) + "Zeile 79\r\n");
   const Result copy = Run({"copy", data.File("roh.dat"), data.File("neu.dat")});
-  ASSERT_EQ(copy.code, 0) << copy.err;
+  ASSERT_EQ(copy.status, 0) << copy.err;
   EXPECT_EQ(data.Read("neu.dat"), SampleWith({{7, std::string(33, 'P')}}));
 }
 
 TEST_F(TivroDat, CheckReportsWhatTheFrontEndWouldDoSilently) {
   const Result clean = Run({"check", File()});
-  EXPECT_EQ(clean.code, 0);
+  EXPECT_EQ(clean.status, 0);
   EXPECT_THAT(clean.out, HasSubstr("clean"));
 
   data.Write("komma.dat", SampleWith({{15, "a,b"}}));
   const Result comma = Run({"check", data.File("komma.dat")});
-  EXPECT_EQ(comma.code, 1);
+  EXPECT_EQ(comma.status, 1);
   EXPECT_THAT(comma.out, HasSubstr("line 15: field 15 (helpViewerOption) ends inside the line"));
 
   data.Write("kurz.dat", SampleBytes().substr(0, 200));
   const Result shortFile = Run({"check", data.File("kurz.dat")});
-  EXPECT_EQ(shortFile.code, 1);
+  EXPECT_EQ(shortFile.status, 1);
   EXPECT_THAT(shortFile.out, HasSubstr("error 62"));
 }
 
-TEST_F(TivroDat, FailuresGiveTheErrorNumberAndUsageErrorsExitTwo) {
-  std::filesystem::create_directory(data.Path() / "ordner.dat");
-  data.Write("schreibgeschuetzt.dat", SampleBytes());
-  std::filesystem::permissions(data.Path() / "schreibgeschuetzt.dat", std::filesystem::perms(0444));
-  const struct {
-    std::vector<std::string> arguments;
-    int code;
-    const char* message;
-  } cases[] = {
-      {{"show", data.File("fehlt.dat")}, 1, "error 53: file not found"},
-      {{"get", data.File("ordner.dat"), "scannerName"}, 1, "error 75"},
-      {{"set", data.File("schreibgeschuetzt.dat"), "scannerName=X"}, 1, "error 70"},
-      {{"get", File(), "gibtsnicht"}, 2, "no field named"},
-      {{"set", File(), "scannerName"}, 2, "NAME=VALUE"},
-      {{}, 2, ""},
-      {{"loeschen", File()}, 2, ""},
-      {{"show"}, 2, ""},
-  };
-  for (const auto& c : cases) {
-    const Result result = Run(c.arguments);
-    EXPECT_EQ(result.code, c.code) << result.err;
-    EXPECT_THAT(result.err, HasSubstr(c.message));
-  }
-  EXPECT_EQ(data.Read("schreibgeschuetzt.dat"), SampleBytes());
-
+// Failures and their exit statuses are one table, with the other tools', in
+// shell_conventions_test.cpp.
+TEST_F(TivroDat, HelpAndVersionExitZero) {
   const Result help = Run({"--help"});
-  EXPECT_EQ(help.code, 0);
+  EXPECT_EQ(help.status, 0);
   EXPECT_THAT(help.out, HasSubstr("check"));
   const Result version = Run({"--version"});
-  EXPECT_EQ(version.code, 0);
+  EXPECT_EQ(version.status, 0);
   EXPECT_THAT(version.out, HasSubstr(TIVROSET_VERSION));
 }
 

@@ -8,6 +8,7 @@
 #include "services/platform/png_image.h"
 #include "services/platform/vga.h"
 #include "support/null_host.h"
+#include "support/picture_places.h"
 #include "support/run_program.h"
 #include "support/scratch_directory.h"
 
@@ -17,31 +18,8 @@ namespace {
 using ::testing::HasSubstr;
 using namespace std::string_literals;
 
-struct Place {
-  const char* name;
-  int x, y;           // where the setup screen puts it
-  int right, bottom;  // the last pixel column and row it may cover there
-};
-
-// The button icons end before their captions; the help picture fills the frame.
-constexpr Place kPlaces[] = {
-    {"datok", 33, 426, 47, 454},    {"datstop", 211, 425, 247, 454},
-    {"datsav", 391, 429, 431, 454}, {"tivro.1", 554, 420, 615, 455},
-    {"tivro.2", 54, 8, 590, 56},
-};
-
 std::string Asset(const char* name) {
   return std::string(TIVRO_HOME_DIR) + "/" + name;
-}
-
-TEST(Pictures, ShippedPicturesFitTheirPlaces) {
-  for (const Place& place : kPlaces) {
-    SCOPED_TRACE(place.name);
-    const Picture picture = LoadPicture(Asset(place.name));
-    EXPECT_LE(place.x + picture.width - 1, place.right);
-    EXPECT_LE(place.y + picture.height - 1, place.bottom);
-    EXPECT_GE(picture.width * picture.height, 14 * 26);  // not a placeholder dot
-  }
 }
 
 TEST(Png, IndexedAndRgbImagesRoundTrip) {
@@ -66,7 +44,7 @@ TEST(Png, IndexedAndRgbImagesRoundTrip) {
 
 TEST(TivroPic, PicturesSurviveTheWayThroughPng) {
   testing::ScratchDirectory scratch;
-  for (const Place& place : kPlaces) {
+  for (const testing::PicturePlace& place : testing::kPicturePlaces) {
     SCOPED_TRACE(place.name);
     const std::string png = scratch.File(std::string(place.name) + ".png");
     const std::string back = scratch.File(place.name);

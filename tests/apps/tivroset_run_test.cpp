@@ -2,13 +2,14 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
 
-#include "services/platform/png_image.h"
+#include "frame/front_end_checks.h"
 #include "support/environment_variable.h"
+#include "support/golden_image.h"
+#include "support/home_copy.h"
 #include "support/run_program.h"
 #include "support/scratch_directory.h"
 
@@ -30,13 +31,10 @@ std::string LastLine(const std::string& text) {
   return trimmed.substr(trimmed.rfind('\n') + 1);
 }
 
-// A scratch home with the sample data file; the log and shot go beside it.
+// A copy of the demo home; the log and shot go beside its files.
 class TivrosetRun : public ::testing::Test {
  protected:
-  void SetUp() override {
-    std::filesystem::copy_file(std::string(TIVRO_ASSETS_DIR) + "/tivro.dat",
-                               home_.File("tivro.dat"));
-  }
+  void SetUp() override { testing::CopyHome(home_); }
 
   testing::ProgramResult Run(std::vector<std::string> arguments) const {
     const std::vector<std::string> common{"--home", home_.Path().string(), "--log", Log(), "--shot",
@@ -91,15 +89,14 @@ TEST_F(TivrosetRun, FromMainAndTailExcludeEachOther) {
 
 // The tests below need the front end itself, not only the runner.
 
+// The last shot is the setup screen the help drew again, as at the start.
 TEST_F(TivrosetRun, StepsUsedUpEndWithShotAndEndEvent) {
   const auto result = Run({"-e", "key F1", "-e", "wait 100"});
   EXPECT_EQ(result.status, 0) << result.err;
   EXPECT_THAT(LastLine(home_.Read("events.jsonl")), HasSubstr(R"("reason":"script-end")"));
-  const pc::PngImage shot = pc::ReadPng(Shot());
-  EXPECT_EQ(shot.width, 640);
-  EXPECT_EQ(shot.height, 480);
-  EXPECT_TRUE(std::any_of(shot.indices.begin(), shot.indices.end(), [](auto i) { return i != 0; }))
-      << "the setup screen is not all black";
+  EXPECT_TRUE(testing::MatchesGoldenImage(testing::ScreenOfShot(Shot()),
+                                          testing::ExpectedScreen("after_start"),
+                                          testing::kOwnedElsewhere));
 }
 
 // What the front end prints is on the screen and in the log; standard error

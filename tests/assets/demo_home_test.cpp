@@ -10,6 +10,7 @@
 #include "base/cp437.h"
 #include "screen/picture_file.h"
 #include "services/platform/png_image.h"
+#include "support/picture_places.h"
 #include "support/run_program.h"
 #include "support/scratch_directory.h"
 
@@ -28,17 +29,6 @@ constexpr const char* kHelpTopics[] = {"382", "392", "397", "399", "403", "408",
                                        "418", "425", "431", "437", "451", "455", "476"};
 constexpr const char* kStandIns[] = {"tivro.exe", "vurn.exe", "kelvo.exe"};
 
-struct PictureLimit {
-  const char* name;
-  int width, height;  // the most it may take without covering a caption
-  bool exact;         // the help picture fills its frame
-};
-
-constexpr PictureLimit kPictureLimits[] = {
-    {"datok", 15, 29, false},  {"datstop", 37, 30, false},  {"datsav", 33, 26, false},
-    {"tivro.1", 62, 36, true}, {"tivro.2", 580, 50, false},
-};
-
 TEST(DemoHome, HoldsEveryFile) {
   for (const char* name : {"tivro.dat", "datok", "datstop", "datsav", "tivro.1", "tivro.2",
                            "tivro.txt", "tl", "tivro.exe", "vurn.exe", "kelvo.exe"}) {
@@ -52,19 +42,20 @@ TEST(DemoHome, HoldsEveryFile) {
 }
 
 TEST(DemoHome, PicturesAreTheirSourcesAndFitTheirPlaces) {
-  for (const PictureLimit& limit : kPictureLimits) {
-    SCOPED_TRACE(limit.name);
-    const Picture picture = LoadPicture(kHome + limit.name);
+  for (const testing::PicturePlace& place : testing::kPicturePlaces) {
+    SCOPED_TRACE(place.name);
+    const Picture picture = LoadPicture(kHome + place.name);
     const pc::PngImage source =
-        pc::ReadPng(std::string(TIVRO_ASSETS_DIR) + "/pictures/" + limit.name + ".png");
+        pc::ReadPng(std::string(TIVRO_ASSETS_DIR) + "/pictures/" + place.name + ".png");
     EXPECT_EQ(picture, (Picture{source.width, source.height, source.indices}));
-    if (limit.exact) {
-      EXPECT_EQ(picture.width, limit.width);
-      EXPECT_EQ(picture.height, limit.height);
+    if (place.fillsFrame) {
+      EXPECT_EQ(place.x + picture.width - 1, place.right);
+      EXPECT_EQ(place.y + picture.height - 1, place.bottom);
     } else {
-      EXPECT_LE(picture.width, limit.width);
-      EXPECT_LE(picture.height, limit.height);
+      EXPECT_LE(place.x + picture.width - 1, place.right);
+      EXPECT_LE(place.y + picture.height - 1, place.bottom);
     }
+    EXPECT_GE(picture.width * picture.height, 14 * 26);  // not a placeholder dot
   }
 }
 

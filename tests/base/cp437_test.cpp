@@ -26,6 +26,9 @@ TEST(Cp437, ConvertsUmlautsAndRefusesWhatItCannotHold) {
   EXPECT_EQ(Utf8ToCp437("Hauptmenü"), std::optional<std::string>("Hauptmen\x81"));
   EXPECT_FALSE(Utf8ToCp437("€").has_value());
   EXPECT_FALSE(Utf8ToCp437("\xC3").has_value());  // cut sequence
+  for (const char* invalid : {"\xC1\x81", "\xE0\x81\x81", "\xED\xA0\x80", "\xF4\x90\x80\x80"}) {
+    EXPECT_FALSE(Utf8ToCp437(invalid).has_value()) << ReadableUtf8(invalid);
+  }
 }
 
 TEST(SystemTextForms, CrossIntoCodePage437AndBackWithoutLoss) {
@@ -37,7 +40,11 @@ TEST(SystemTextForms, CrossIntoCodePage437AndBackWithoutLoss) {
       {"Grüße", "Gr\x81\xE1"s + "e", "Gr\x81\xE1"s + "e"},
       {"a b", "a b", "a\0 b"s},
       {"日本", "\0\xE6\0\x97\0\xA5\0\xE6\0\x9C\0\xAC"s, "\0\xE6\0\x97\0\xA5\0\xE6\0\x9C\0\xAC"s},
-      {"\xFF\xC3", "\0\xFF\0\xC3"s, "\0\xFF\0\xC3"s},                   // no UTF-8
+      {"\xFF\xC3", "\0\xFF\0\xC3"s, "\0\xFF\0\xC3"s},                  // no UTF-8
+      {"\xC1\x81", "\0\xC1\0\x81"s, "\0\xC1\0\x81"s},                  // "A" overlong
+      {"\xED\xA0\x80", "\0\xED\0\xA0\0\x80"s, "\0\xED\0\xA0\0\x80"s},  // a surrogate
+      {"\xF4\x90\x80\x80", "\0\xF4\0\x90\0\x80\0\x80"s,
+       "\0\xF4\0\x90\0\x80\0\x80"s},                                    // above U+10FFFF
       {"☺\x01", "\0\xE2\0\x98\0\xBA\x01"s, "\0\xE2\0\x98\0\xBA\x01"s},  // a glyph is no text
   };
   for (const auto& c : cases) {

@@ -4,15 +4,13 @@
 
 #include <cerrno>
 
+#include "support/error_of.h"
+
 namespace tivro {
 namespace {
 
 TEST(RunTimeError, CarriesItsNumberAndMapsErrno) {
-  try {
-    RaiseErrno(ENOSPC, "write");
-  } catch (const RunTimeError& error) {
-    EXPECT_EQ(error.number(), kDiskFull);
-  }
+  EXPECT_EQ(testing::ErrorOf([] { RaiseErrno(ENOSPC, "write"); }), 61);
   EXPECT_EQ(ErrorNumberForErrno(EISDIR), kPathFileAccessError);
   EXPECT_EQ(ErrorMeaning(kInputPastEnd), "input past the end of the file");
 }

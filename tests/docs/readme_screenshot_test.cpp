@@ -25,7 +25,8 @@ TEST(Readme, ShowsTheStartScreenNearTheTop) {
   for (const std::string& image : {std::string(TIVRO_SOURCE_DIR) + "/" + kReadmeImage,
                                    std::string(TIVRO_BUILD_DIR) + "/" + kReadmeImage}) {
     EXPECT_TRUE(testing::MatchesGoldenImage(testing::ScreenOfShot(image),
-                                            testing::ExpectedScreen("after_start")))
+                                            testing::ExpectedScreen("after_start"),
+                                            testing::kOwnedElsewhere))
         << image;
   }
 }

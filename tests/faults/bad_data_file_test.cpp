@@ -15,6 +15,7 @@
 #include "settings/field_table.h"
 #include "settings/settings_reader.h"
 #include "settings/settings_writer.h"
+#include "support/directory_entries.h"
 #include "support/error_of.h"
 #include "support/sample_data_file.h"
 #include "support/scratch_directory.h"
@@ -44,14 +45,6 @@ int LoadError(std::string_view bytes) {
 Settings Without(Settings record, const FieldInfo& field) {
   std::visit([](auto* value) { *value = {}; }, field.In(record));
   return record;
-}
-
-std::vector<std::string> Entries(const ScratchDirectory& dir) {
-  std::vector<std::string> names;
-  for (const auto& entry : fs::directory_iterator(dir.Path())) {
-    names.push_back(entry.path().filename().string());
-  }
-  return names;
 }
 
 TEST(BadDataFile, SeventySevenLinesFailOnTheLastField) {
@@ -99,8 +92,10 @@ TEST(BadDataFile, AMegabyteLineStaysInItsField) {
   }
 }
 
-// Random bytes, as a whole file and as 78 lines of garbage: a run-time error
-// or a record that survives a save and a reload.
+// Random bytes, as a whole file and as 78 lines of garbage, and the sample
+// with a few bytes changed, inserted or removed: a run-time error or a record
+// that survives a save and a reload. Whole garbage never loads; the changed
+// samples are whole files that mostly do, so that the save is checked too.
 TEST(BadDataFile, BinaryGarbageFailsWithAnErrorNumberOrLoads) {
   std::mt19937 random(1994);
   std::uniform_int_distribution<int> byte(0, 255);
@@ -113,19 +108,40 @@ TEST(BadDataFile, BinaryGarbageFailsWithAnErrorNumberOrLoads) {
     }
     return bytes;
   };
-  int loaded = 0;
+  const auto changed = [&](std::string bytes) {
+    for (int k = 0, count = 1 + static_cast<int>(random() % 8); k < count; ++k) {
+      const std::size_t at = random() % bytes.size();
+      const char c = static_cast<char>(byte(random));
+      switch (random() % 3) {
+        case 0:
+          bytes[at] = c;
+          break;
+        case 1:
+          bytes.insert(at, 1, c);
+          break;
+        default:
+          bytes.erase(at, 1);
+      }
+    }
+    return bytes;
+  };
+  int loadedLined = 0;
+  int loadedChanged = 0;
   for (int round = 0; round < 200; ++round) {
     const std::string whole = garbage(random() % 4096, "");
     std::vector<std::string> lines;
     for (int line = 0; line < kFieldCount; ++line)
       lines.push_back(garbage(random() % 40, "\r\"\x1a"));
     const std::string lined = JoinLines(lines);
-    for (const std::string* bytes : {&whole, &lined}) {
-      EXPECT_EQ(fuzz::CheckSettingsLoader(*bytes), "") << round;
-      loaded += LoadError(*bytes) == 0;
-    }
+    const std::string sample = changed(SampleBytes());
+    EXPECT_EQ(fuzz::CheckSettingsLoader(whole), "") << "whole garbage, round " << round;
+    EXPECT_EQ(fuzz::CheckSettingsLoader(lined), "") << "lined garbage, round " << round;
+    EXPECT_EQ(fuzz::CheckSettingsLoader(sample), "") << "changed sample, round " << round;
+    loadedLined += LoadError(lined) == 0;
+    loadedChanged += LoadError(sample) == 0;
   }
-  EXPECT_GT(loaded, 100);  // most of the lined garbage loads
+  EXPECT_GT(loadedLined, 100);
+  EXPECT_GT(loadedChanged, 100);
 }
 
 // Only CR ends a line: CR alone is a full line end, and a line feed is

@@ -10,6 +10,7 @@
 #include "services/platform/vga.h"
 #include "support/error_of.h"
 #include "support/null_host.h"
+#include "support/picture_places.h"
 #include "support/scratch_directory.h"
 
 namespace tivro {
@@ -17,17 +18,8 @@ namespace {
 
 using testing::ErrorOf;
 
-struct Place {
-  const char* name;
-  int x, y;
-};
-
-// The shipped pictures at the pixels the setup screen puts them.
-constexpr Place kPlaces[] = {{"datstop", 211, 425},
-                             {"datsav", 391, 429},
-                             {"tivro.1", 554, 420},
-                             {"tivro.2", 54, 8},
-                             {"datok", 33, 426}};
+using Place = testing::PicturePlace;
+constexpr const auto& kPlaces = testing::kPicturePlaces;
 
 std::string Asset(const char* name) {
   return testing::ScratchDirectory::ReadFile(std::string(TIVRO_HOME_DIR) + "/" + name);
@@ -62,6 +54,8 @@ TEST_F(BadPictureFile, AWrongSignatureIsAFileOfTheWrongKind) {
     home.Write(place.name, bytes);
     EXPECT_EQ(DrawError(place.name, place.x, place.y), kBadFileMode) << place.name;
   }
+  home.Write("datstop", std::string("\x00\x01\x02\x03\x04\x05\x06\x07\x08\x09\x0A", 11));
+  EXPECT_EQ(DrawError("datstop", 0, 0), kBadFileMode);  // no picture at all
 }
 
 TEST_F(BadPictureFile, APictureCutAtAnyByteIsInputPastEnd) {
@@ -91,11 +85,17 @@ TEST_F(BadPictureFile, APictureReachingOffTheScreenIsErrorFive) {
     EXPECT_EQ(DrawError(place.name, place.x, lastY + 1), kIllegalFunctionCall);
     EXPECT_EQ(DrawError(place.name, -1, place.y), kIllegalFunctionCall);
   }
+  // The smallest picture at the last pixels.
+  home.Write("datsav", EncodePicture(Picture{2, 2, {1, 1, 1, 1}}));
+  EXPECT_EQ(DrawError("datsav", 638, 478), 0);
+  EXPECT_EQ(DrawError("datsav", 639, 0), kIllegalFunctionCall);
+  EXPECT_EQ(DrawError("datsav", 0, 479), kIllegalFunctionCall);
 }
 
 TEST_F(BadPictureFile, ADirectoryOfThePictureNameFailsAsItsOpenFails) {
   std::filesystem::create_directory(home.Path() / "tivro.1");
   EXPECT_EQ(DrawError("tivro.1", 554, 420), kPathFileAccessError);
+  EXPECT_EQ(DrawError("tivro.1", 0, 0), kPathFileAccessError);
   EXPECT_EQ(ErrorOf([&] { LoadPicture(home.File("tivro.1")); }), kPathFileAccessError);
 }
 

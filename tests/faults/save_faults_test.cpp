@@ -13,9 +13,9 @@
 #include <vector>
 
 #include "base/runtime_error.h"
-#include "faults/directory_entries.h"
 #include "frame/front_end_checks.h"
 #include "services/platform/dos_file_io.h"
+#include "support/directory_entries.h"
 #include "support/front_end_run.h"
 #include "support/golden_image.h"
 #include "support/run_program.h"
@@ -103,7 +103,8 @@ TEST_F(FailedSave, TheRestartedScreenIsTheFreshlyLoadedOne) {
   FrontEndRun run;
   EXPECT_EQ(run.Run(kEditAndSave), 0);  // waiting for the next key
   EXPECT_EQ(testing::Errors(run), std::vector<int>{kDeviceIoError});
-  EXPECT_TRUE(testing::MatchesGoldenImage(run.Screen(), testing::ExpectedScreen("after_start")));
+  EXPECT_TRUE(testing::MatchesGoldenImage(run.Screen(), testing::ExpectedScreen("after_start"),
+                                          testing::kOwnedElsewhere));
 }
 
 // A read-only file is refused for everyone, root included: its write bits decide.
@@ -131,7 +132,9 @@ TEST(SaveInPlace, AHomeWithoutWriteAccessOrAnotherOwnersFileIsSavedInPlace) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    if (c.fileOfAnother && !root) continue;  // only root can give a file away
+    // The last case: only root can give a file away.
+    if (c.fileOfAnother && !root)
+      GTEST_SKIP() << "another owner's file needs the tests run as root";
     FrontEndRun run;
     const fs::path home = run.Home().Path();
     const fs::path data = home / "tivro.dat";

@@ -15,8 +15,8 @@
 #include <utility>
 #include <vector>
 
-#include "faults/directory_entries.h"
 #include "services/platform/dos_file_io.h"
+#include "support/directory_entries.h"
 #include "support/run_program.h"
 #include "support/sample_data_file.h"
 #include "support/scratch_directory.h"
@@ -104,16 +104,17 @@ INSTANTIATE_TEST_SUITE_P(EndingSignals, SignalDuringReplace,
                          ::testing::Values(SIGINT, SIGTERM, SIGHUP, SIGQUIT));
 
 // Runs tivroset-run in the background of a job-control shell (which, unlike a
-// plain one, leaves SIGINT to its jobs), sends it a signal after a delay and
-// gives the status the shell saw.
-constexpr const char* kKillScript = R"(set -m
-"$1" --home "$2" --script "$3" --max-ms 0 >/dev/null 2>&1 &
+// plain one, leaves SIGINT to its jobs), sends it a signal once its event log
+// shows it back in the event loop a given number of times after the start
+// (each return shows the pointer again) and gives the status the shell saw.
+constexpr const char* kKillScript = R"sh(set -m
+"$1" --home "$2" --script "$3" --max-ms 0 --log "$4" >/dev/null 2>&1 &
 pid=$!
-sleep "$4"
-kill -"$5" "$pid"
+until [ "$(grep -c '"fn":1}' "$4" 2>/dev/null)" -gt "$5" ] || ! kill -0 "$pid"; do sleep 0.01; done
+kill -"$6" "$pid"
 wait "$pid"
 echo $?
-)";
+)sh";
 
 class KilledRun : public ::testing::Test {
  protected:
@@ -122,14 +123,26 @@ class KilledRun : public ::testing::Test {
     home_.Write("tivro.dat", testing::SampleBytes());
   }
 
-  // The shell's status of the runner, killed by `signal` after `seconds`.
-  int KilledAfter(const std::string& script, double seconds, const char* signal) {
+  // The shell's status of the runner, killed by `signal` once it has come
+  // back to the event loop `returns` times.
+  int KilledAfter(const std::string& script, int returns, const char* signal) {
     tools_.Write("steps", script);
+    std::filesystem::remove(Log());
     const auto result = testing::RunBuiltProgram(
         "/bin/bash",
         {tools_.File("kill.sh"), std::string(TIVRO_HOME_DIR) + "/tivroset-run",
-         home_.Path().string(), tools_.File("steps"), std::to_string(seconds), signal});
+         home_.Path().string(), tools_.File("steps"), Log(), std::to_string(returns), signal});
     return std::stoi(result.out);
+  }
+  std::string Log() const { return tools_.File("events.jsonl"); }
+  // Whether the run ended by itself (steps used up, a hand-over, an exit)
+  // rather than by the signal.
+  bool EndedByItself() const {
+    const std::string log = tools_.Read("events.jsonl");
+    for (const char* end : {R"("ev":"end")", R"("ev":"exit")", R"("ev":"handover")"}) {
+      if (log.find(end) != std::string::npos) return true;
+    }
+    return false;
   }
 
   ScratchDirectory tools_;
@@ -142,29 +155,33 @@ std::string Repeated(const std::string& steps, int times) {
   return script;
 }
 
-// An edit, then nothing but time: the signal ends the run at once, unsaved.
+// An edit, then nothing but time: the signal, sent once the edit is done,
+// ends the run at once, unsaved.
 TEST_F(KilledRun, EndsAtOnceWithoutSaving) {
   const std::string script = "key F2\ntype X\nkey Enter\nwait 100000000\n";
   for (const auto& [signal, status] : {std::pair{"INT", 128 + SIGINT}, {"TERM", 128 + SIGTERM}}) {
     SCOPED_TRACE(signal);
-    EXPECT_EQ(KilledAfter(script, 0.3, signal), status);
+    EXPECT_EQ(KilledAfter(script, 1, signal), status);
+    EXPECT_FALSE(EndedByItself());
     EXPECT_EQ(home_.Read("tivro.dat"), testing::SampleBytes());
     EXPECT_EQ(Entries(home_.Path()), Texts{"tivro.dat"});
   }
 }
 
 // A run that toggles C and saves, over and over, so that the file swaps
-// between two contents; killed at random moments it leaves one of them.
+// between two contents; killed after a random number of actions, at whatever
+// point of the next one it has reached, it leaves one of them.
 TEST_F(KilledRun, WhileSavingLeavesTheOldOrTheNewFile) {
   const std::string original = testing::SampleBytes();
   const std::string toggled = testing::SampleWith({{72, "Archiv mit Codewort sichern"}});
   std::mt19937 random(20240);
-  std::uniform_real_distribution<double> delay(0.05, 0.35);
+  std::uniform_int_distribution<int> actions(2, 40);
   for (int round = 0; round < 10; ++round) {
     const char* signal = round % 2 == 0 ? "TERM" : "INT";
     SCOPED_TRACE(std::to_string(round) + " SIG" + signal);
-    ASSERT_EQ(KilledAfter(Repeated("key C\nkey s\n", 3000), delay(random), signal),
+    ASSERT_EQ(KilledAfter(Repeated("key C\nkey s\n", 3000), actions(random), signal),
               128 + (round % 2 == 0 ? SIGTERM : SIGINT));
+    ASSERT_FALSE(EndedByItself());
     const std::string left = home_.Read("tivro.dat");
     ASSERT_TRUE(left == original || left == toggled) << left;
     ASSERT_EQ(Entries(home_.Path()), Texts{"tivro.dat"});

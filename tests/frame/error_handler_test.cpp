@@ -117,7 +117,8 @@ TEST(ErrorHandler, AnyKeyEndsTheWaitOfErrorSevenAndRestarts) {
     EXPECT_EQ(testing::Errors(run), Numbers{7});
     EXPECT_EQ(testing::Modes(run), (Texts{"graphics", "graphics"}));
     EXPECT_EQ(testing::HandOvers(run), Texts{});  // neither ESC nor Alt+L reached the loop
-    EXPECT_TRUE(MatchesGoldenImage(hooked.machine.Video(), testing::ExpectedScreen("after_start")));
+    EXPECT_TRUE(MatchesGoldenImage(hooked.machine.Video(), testing::ExpectedScreen("after_start"),
+                                   testing::kOwnedElsewhere));
   }
 }
 
@@ -135,7 +136,8 @@ TEST(ErrorHandler, OtherErrorsRestartAtOnceWithTheStoredSettingsAndTheWholeForm)
     EXPECT_EQ(testing::Printed(run), Texts{" Fehlernummer:  57 \r\n"});
     EXPECT_EQ(testing::Modes(run), (Texts{"graphics", "graphics"}));
     EXPECT_EQ(settings.scannerName, "SCAN");
-    EXPECT_TRUE(MatchesGoldenImage(hooked.machine.Video(), testing::ExpectedScreen("after_start")));
+    EXPECT_TRUE(MatchesGoldenImage(hooked.machine.Video(), testing::ExpectedScreen("after_start"),
+                                   testing::kOwnedElsewhere));
   }
 }
 

@@ -9,6 +9,7 @@
 #include "frame/front_end_checks.h"
 #include "frame/hooked_run.h"
 #include "support/front_end_run.h"
+#include "support/sample_data_file.h"
 
 namespace tivro {
 namespace {
@@ -18,6 +19,7 @@ using testing::HookedRun;
 using Texts = std::vector<std::string>;
 
 // The tail loses its leading blanks only; a lone 255 marks the main program.
+// A value changed before is not saved on the way out.
 TEST(Leave, EscHandsOverOrReturnsToTheTextScreenByTheCommandTail) {
   struct Case {
     std::string tail;
@@ -36,8 +38,10 @@ TEST(Leave, EscHandsOverOrReturnsToTheTextScreenByTheCommandTail) {
     SCOPED_TRACE("tail '" + c.tail + "'");
     FrontEndRun run;
     run.Options().commandTail = c.tail;
-    EXPECT_EQ(run.Run("key Esc"), 0);
+    EXPECT_EQ(run.Run("key F10\nkey Esc"), 0);
     EXPECT_EQ(testing::HandOvers(run), c.handOvers);
+    EXPECT_EQ(run.DataFile(), testing::SampleBytes());
+    EXPECT_EQ((testing::Logged<int>(run, "exit", "code")), std::vector<int>{0});
     pc::Vga& video = run.Pc().Video();
     if (!c.handOvers.empty()) {
       // The main program finds the graphics screen and sets it up itself.

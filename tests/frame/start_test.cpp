@@ -49,8 +49,7 @@ TEST(Start, ADirectoryNamedLikeTheDataFileFailsAndEndsTheRestarts) {
   std::filesystem::create_directory(run.Home().Path() / "tivro.dat");
   EXPECT_EQ(run.Run("key Esc"), 1);
   const std::vector<int> errors = testing::Errors(run);
-  ASSERT_EQ(errors.size(), 2u);
-  EXPECT_EQ(errors[0], errors[1]);
+  EXPECT_EQ(errors, (std::vector<int>{75, 75}));  // path/file access error
   EXPECT_EQ(testing::Modes(run), Texts{"text"});
   EXPECT_EQ(testing::HandOvers(run), Texts{});
 }

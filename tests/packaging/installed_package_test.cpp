@@ -162,7 +162,8 @@ TEST(Package, TheDebianPackageInstallsAndStartsOnAFreshPerUserHome) {
   EXPECT_TRUE(fs::is_regular_file(home / "tivro.dat"));
   EXPECT_EQ(fs::read_symlink(home / "datsav"), root / "usr/share/tivroset/datsav");
   EXPECT_TRUE(testing::MatchesGoldenImage(testing::ScreenOfShot(shot),
-                                          testing::ExpectedScreen("after_start")));
+                                          testing::ExpectedScreen("after_start"),
+                                          testing::kOwnedElsewhere));
 }
 
 // Debian's own checker: errors and warnings fail; its notes may stay, and so

@@ -126,19 +126,7 @@ TEST_F(DrawPictureTest, MissingFileDrawsNothing) {
   EXPECT_EQ(Video().Generation(), before);
 }
 
-TEST_F(DrawPictureTest, PictureReachingOffTheScreenIsErrorFive) {
-  home.Write("datsav", EncodePicture(Picture{2, 2, {1, 1, 1, 1}}));
-  EXPECT_EQ(ErrorOf([] { DrawPicture("datsav", 638, 478); }), 0);
-  EXPECT_EQ(ErrorOf([] { DrawPicture("datsav", 639, 0); }), kIllegalFunctionCall);
-  EXPECT_EQ(ErrorOf([] { DrawPicture("datsav", 0, 479); }), kIllegalFunctionCall);
-}
-
-TEST_F(DrawPictureTest, WrongKindOfFileRaisesItsError) {
-  home.Write("datstop", "\x00\x01\x02\x03\x04\x05\x06\x07\x08\x09\x0A"s);
-  std::filesystem::create_directory(home.Path() / "tivro.1");
-  EXPECT_EQ(ErrorOf([] { DrawPicture("datstop", 0, 0); }), kBadFileMode);
-  EXPECT_EQ(ErrorOf([] { DrawPicture("tivro.1", 0, 0); }), kPathFileAccessError);
-}
+// Damaged pictures and pictures off the screen: bad_picture_file_test.cpp.
 
 // A picture replaced, damaged or deleted between two drawings shows or fails
 // as it is at the second one.

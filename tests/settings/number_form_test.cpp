@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "base/runtime_error.h"
+#include "support/error_of.h"
 
 namespace tivro {
 namespace {
@@ -124,9 +125,9 @@ TEST(NumberForm, RoundsIntegersToTheNearestAndGuardsTheirRange) {
 
 TEST(NumberForm, RaisesOverflowBeyondTheRange) {
   for (const char* text : {"3.5E+38", "-1E39", "1D400"}) {
-    EXPECT_THROW(ParseReal(text), RunTimeError) << text;
+    EXPECT_EQ(testing::ErrorOf([&] { ParseReal(text); }), kOverflow) << text;
   }
-  EXPECT_THROW(ParseDouble("1E400"), RunTimeError);
+  EXPECT_EQ(testing::ErrorOf([] { ParseDouble("1E400"); }), kOverflow);
   EXPECT_EQ(ParseDouble("1E300"), 1e300);
 }
 

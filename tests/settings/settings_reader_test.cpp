@@ -3,12 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <type_traits>
 #include <utility>
+#include <variant>
 #include <vector>
 
 #include "base/runtime_error.h"
 #include "settings/field_table.h"
-#include "settings/settings_writer.h"
 #include "support/error_of.h"
 #include "support/null_host.h"
 #include "support/sample_data_file.h"
@@ -19,11 +20,23 @@ namespace {
 
 using testing::SampleWith;
 
-// A field's value in the form the writer gives it, so expectations read like the file.
-std::string Written(const Settings& record, std::string_view name) {
+// A field's value as the reader stored it: the text, or the number in the
+// precision of its field (a real's float, an integer) as a double.
+using Value = std::variant<std::string, double>;
+
+Value ValueOf(const Settings& record, std::string_view name) {
   const FieldInfo* field = FindField(name);
   EXPECT_NE(field, nullptr) << name;
-  return field ? WrittenText(*field, record) : "";
+  if (field == nullptr) return {};
+  return std::visit(
+      [](const auto* value) -> Value {
+        if constexpr (std::is_same_v<std::remove_cvref_t<decltype(*value)>, std::string>) {
+          return *value;
+        } else {
+          return static_cast<double>(*value);
+        }
+      },
+      field->In(record));
 }
 
 Settings Read(std::string_view bytes) {
@@ -53,8 +66,8 @@ TEST(SettingsReader, ReadsTheSampleIntoTheNamedFields) {
 
 struct ReadCase {
   const char* what;
-  testing::DataLines lines;                                   // replaced lines of the sample
-  std::vector<std::pair<const char*, std::string>> expected;  // field and its written form
+  testing::DataLines lines;                             // replaced lines of the sample
+  std::vector<std::pair<const char*, Value>> expected;  // field and the value read
 };
 
 void PrintTo(const ReadCase& c, std::ostream* os) {
@@ -63,10 +76,11 @@ void PrintTo(const ReadCase& c, std::ostream* os) {
 
 class ReadingRules : public ::testing::TestWithParam<ReadCase> {};
 
-TEST_P(ReadingRules, GiveTheFieldsAsWritten) {
+TEST_P(ReadingRules, GiveTheFieldsTheirValues) {
   const Settings record = Read(SampleWith(GetParam().lines));
-  for (const auto& [name, text] : GetParam().expected)
-    EXPECT_EQ(Written(record, name), text) << name;
+  for (const auto& [name, value] : GetParam().expected) {
+    EXPECT_EQ(ValueOf(record, name), value) << name;
+  }
 }
 
 const std::string k40 = "C:\\ARCHIV\\SEHR\\LANGER\\PFAD\\BIS\\HIER\\X";
@@ -82,13 +96,13 @@ INSTANTIATE_TEST_SUITE_P(
                   {"dosSwitch", "ton=an"},
                   {"msbackupSetup", "dos=auto"},
                   {"pathModeText", "1 "},
-                  {"keptNumber9", " 0 "}}},
+                  {"keptNumber9", 0.0}}},
         ReadCase{"two numbers on a line are two fields",
                  {{1, "5 6"}},
-                 {{"keptNumber1", " 5 "}, {"keptNumber2", " 6 "}, {"keptNumber3", " 0 "}}},
+                 {{"keptNumber1", 5.0}, {"keptNumber2", 6.0}, {"keptNumber3", 0.0}}},
         ReadCase{"comma in a number line",
                  {{1, "1,5"}},
-                 {{"keptNumber1", " 1 "}, {"keptNumber2", " 5 "}, {"keptNumber3", " 0 "}}},
+                 {{"keptNumber1", 1.0}, {"keptNumber2", 5.0}, {"keptNumber3", 0.0}}},
         ReadCase{"quoted field keeps its comma",
                  {{22, "  \"SCAN, schnell\"  "}},
                  {{"scannerName", "SCAN, schnell"}, {"scannerOptions", "/SUB /A"}}},
@@ -112,19 +126,19 @@ INSTANTIATE_TEST_SUITE_P(
                  {{"soundSwitch", "ton=aus"},
                   {"dosSwitch", "dos=auto \x84\x94\x81\x82\xA4\x86\x87\xE1"}}},
         ReadCase{"other texts keep their case", {{22, "Scan"}}, {{"scannerName", "Scan"}}},
-        ReadCase{"keptNumber4 is rounded", {{4, "2.6"}}, {{"keptNumber4", " 3 "}}},
+        ReadCase{"keptNumber4 is rounded", {{4, "2.6"}}, {{"keptNumber4", 3.0}}},
         ReadCase{"a number line without a number gives 0",
                  {{1, "abc"}, {2, ""}, {3, "12abc"}, {5, "0x10"}},
-                 {{"keptNumber1", " 0 "},
-                  {"keptNumber2", " 0 "},
-                  {"keptNumber3", " 12 "},
-                  {"keptNumber5", " 0 "}}},
-        ReadCase{"nine digits are written back with seven",
+                 {{"keptNumber1", 0.0},
+                  {"keptNumber2", 0.0},
+                  {"keptNumber3", 12.0},
+                  {"keptNumber5", 0.0}}},
+        ReadCase{"a real keeps a float's precision, the double field a double's",
                  {{1, "123456789"}, {69, "0.123456789012345678"}},
-                 {{"keptNumber1", " 1.234568E+8 "}, {"keptDouble", " .123456789012346 "}}},
+                 {{"keptNumber1", 123456792.0}, {"keptDouble", 0.123456789012345678}}},
         ReadCase{"exponents with D and blanks around a number",
                  {{1, "   2.5D3   "}, {2, "\t-1E-2"}},
-                 {{"keptNumber1", " 2500 "}, {"keptNumber2", "-.01 "}}}),
+                 {{"keptNumber1", 2500.0}, {"keptNumber2", double{-0.01f}}}}),
     [](const auto& info) { return "Case" + std::to_string(info.index); });
 
 TEST(SettingsReader, FailsWithInputPastEndWhenFieldsAreMissing) {
@@ -213,8 +227,8 @@ TEST(Settings, ListsCountFromOne) {
   Settings record;
   record.workDir() = "D:\\";
   EXPECT_EQ(record.pathList[7], "D:\\");
-  EXPECT_THROW(record.pathList[0], RunTimeError);
-  EXPECT_THROW(record.pageLines[25], RunTimeError);
+  EXPECT_EQ(testing::ErrorOf([&] { (void)record.pathList[0]; }), kSubscriptOutOfRange);
+  EXPECT_EQ(testing::ErrorOf([&] { (void)record.pageLines[25]; }), kSubscriptOutOfRange);
 }
 
 }  // namespace

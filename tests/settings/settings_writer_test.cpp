@@ -13,6 +13,7 @@
 #include "services/platform/dos_file_io.h"
 #include "settings/number_form.h"
 #include "settings/settings_reader.h"
+#include "support/directory_entries.h"
 #include "support/error_of.h"
 #include "support/null_host.h"
 #include "support/sample_data_file.h"
@@ -32,15 +33,6 @@ Settings Read(std::string_view bytes) {
   Settings record;
   ReadSettings(bytes, record);
   return record;
-}
-
-std::vector<std::string> Entries(const ScratchDirectory& dir) {
-  std::vector<std::string> names;
-  for (const auto& entry : fs::directory_iterator(dir.Path())) {
-    names.push_back(entry.path().filename().string());
-  }
-  std::sort(names.begin(), names.end());
-  return names;
 }
 
 TEST(SettingsWriter, WritesSeventyEightLinesWithCrLfAndNothingAfter) {

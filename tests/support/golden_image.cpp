@@ -51,8 +51,8 @@ pc::ScreenImage ScreenOfShot(const std::string& png) {
 }
 
 ::testing::AssertionResult MatchesGoldenImage(const pc::ScreenImage& actual,
-                                              const std::string& expectedPng) {
-  if (UpdateRequested()) {
+                                              const std::string& expectedPng, GoldenOwner owner) {
+  if (owner == GoldenOwner::kThisTest && UpdateRequested()) {
     WriteScreenPng(actual, expectedPng);
     return ::testing::AssertionSuccess() << "rewrote " << expectedPng;
   }
@@ -81,8 +81,9 @@ pc::ScreenImage ScreenOfShot(const std::string& png) {
   return ::testing::AssertionSuccess();
 }
 
-::testing::AssertionResult MatchesGoldenImage(const pc::Vga& vga, const std::string& expectedPng) {
-  return MatchesGoldenImage(vga.Render(), expectedPng);
+::testing::AssertionResult MatchesGoldenImage(const pc::Vga& vga, const std::string& expectedPng,
+                                              GoldenOwner owner) {
+  return MatchesGoldenImage(vga.Render(), expectedPng, owner);
 }
 
 }  // namespace tivro::testing

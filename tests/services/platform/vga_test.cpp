@@ -97,8 +97,16 @@ TEST_F(VgaTest, PaletteEntriesAndTheDefaultPalette) {
   for (int attribute = 1; attribute < 16; ++attribute) vga.SetPaletteEntry(attribute, 0);
   EXPECT_EQ(vga.Render().palette[15], (std::array<std::uint8_t, 3>{0, 0, 0}));
   vga.RestoreDefaultPalette();
+  // The documented default palette, and the standard 16 colours it shows.
+  const int defaults[16] = {0, 1, 2, 3, 4, 5, 20, 7, 56, 57, 58, 59, 60, 61, 62, 63};
+  const std::array<std::uint8_t, 3> shown[16] = {
+      {0x00, 0x00, 0x00}, {0x00, 0x00, 0xAA}, {0x00, 0xAA, 0x00}, {0x00, 0xAA, 0xAA},
+      {0xAA, 0x00, 0x00}, {0xAA, 0x00, 0xAA}, {0xAA, 0x55, 0x00}, {0xAA, 0xAA, 0xAA},
+      {0x55, 0x55, 0x55}, {0x55, 0x55, 0xFF}, {0x55, 0xFF, 0x55}, {0x55, 0xFF, 0xFF},
+      {0xFF, 0x55, 0x55}, {0xFF, 0x55, 0xFF}, {0xFF, 0xFF, 0x55}, {0xFF, 0xFF, 0xFF}};
   for (int attribute = 0; attribute < 16; ++attribute) {
-    EXPECT_EQ(vga.PaletteEntry(attribute), Vga::kDefaultPalette[attribute]);
+    EXPECT_EQ(vga.PaletteEntry(attribute), defaults[attribute]) << attribute;
+    EXPECT_EQ(vga.Render().palette[attribute], shown[attribute]) << attribute;
   }
   vga.SetPaletteEntry(2, 0);
   vga.SetMode(VideoMode::kGraphics);

@@ -19,7 +19,6 @@
 namespace tivro {
 namespace {
 
-using pc::headless::KindOf;
 using pc::headless::Runner;
 using pc::headless::StopReason;
 
@@ -257,12 +256,12 @@ TEST_F(Console, HowEverTheProgramEndsTheRunGoesOn) {
 
 TEST_F(Console, AProgramWaitingAfterTheLastStepOrNeverWaitingIsStopped) {
   EXPECT_EQ(Run(Program("waits", "printf 'bitte'; read x\n")),
-            KindOf(StopReason::kScriptEnd).exitStatus);
+            0);  // steps used up, as tivroset-run documents it
   EXPECT_EQ(Row(0), "bitte");
   EXPECT_EQ(runner_->EndReason(), StopReason::kScriptEnd);
 
   EXPECT_EQ(Run(Program("busy", "while :; do :; done\n"), "", 300),
-            KindOf(StopReason::kTimeout).exitStatus);
+            3);  // time limit, as tivroset-run documents it
   EXPECT_EQ(runner_->EndReason(), StopReason::kTimeout);
   EXPECT_TRUE(Events("program-end").empty());
 }

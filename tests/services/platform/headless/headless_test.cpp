@@ -208,7 +208,7 @@ TEST_F(Headless, StepsComeInAfterTwoEmptyReadsEach) {
   EXPECT_EQ(reads.back(), "");
   ASSERT_EQ(times.size(), 2u);
   EXPECT_GE(times[1] - times[0], 100u);
-  EXPECT_EQ(status, KindOf(StopReason::kScriptEnd).exitStatus);
+  EXPECT_EQ(status, 0);  // steps used up, as tivroset-run documents it
   EXPECT_EQ(runner_->EndReason(), StopReason::kScriptEnd);
   EXPECT_EQ(Events().back(),
             (nlohmann::json{{"t", Now()}, {"ev", "end"}, {"reason", "script-end"}}));
@@ -278,7 +278,7 @@ TEST_F(Headless, TimeLimitStopsAFrontEndThatNeverIdles) {
   const int status = runner_->Run([&]() -> int {
     for (;;) Pc().Wait(1.0);
   });
-  EXPECT_EQ(status, KindOf(StopReason::kTimeout).exitStatus);
+  EXPECT_EQ(status, 3);  // time limit, as tivroset-run documents it
   EXPECT_EQ(runner_->EndReason(), StopReason::kTimeout);
   const auto end = Events().back();
   EXPECT_EQ(end["reason"], "timeout");
@@ -338,7 +338,7 @@ TEST_F(Headless, ShotThatCannotBeWrittenStopsTheRunWithAnError) {
     for (;;) Pc().ReadKey();
   });
   EXPECT_THAT(::testing::internal::GetCapturedStderr(), HasSubstr("/nonexistent-dir/screen.png"));
-  EXPECT_EQ(status, KindOf(StopReason::kError).exitStatus);
+  EXPECT_EQ(status, 4);  // the run failed, as tivroset-run documents it
   EXPECT_EQ(Events().back()["reason"], "error");
 }
 

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <filesystem>
 #include <string>
 #include <thread>
 #include <vector>
@@ -11,6 +12,7 @@
 #include "services/platform/console/pty_session.h"
 #include "services/platform/machine.h"
 #include "support/environment_variable.h"
+#include "support/scratch_directory.h"
 #include "support/synthetic_input.h"
 
 namespace tivro::pc {
@@ -87,27 +89,35 @@ TEST_F(SdlHostWindow, KeysAndTextReachAProgramOnTheConsole) {
 // Closing hangs the program up; one that ignores the hang-up is killed after
 // the grace time. Then the front end is asked to leave.
 TEST_F(SdlHostWindow, ClosingTheWindowWhileAProgramRunsEndsItAndLeaves) {
+  testing::ScratchDirectory scratch;
+  const std::string ready = scratch.File("ready");
   const struct {
-    const char* script;
+    std::string script;
     int code;
   } cases[] = {
-      {"sleep 5", 128 + 1},
-      {"trap '' HUP; sleep 5", 128 + 9},
-      {"yes Flut", 128 + 1},  // the window keeps its turn
+      {"touch '" + ready + "'; sleep 5", 128 + 1},
+      {"trap '' HUP; touch '" + ready + "'; sleep 5", 128 + 9},
+      {"touch '" + ready + "'; yes Flut", 128 + 1},  // the window keeps its turn
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.script);
+    std::filesystem::remove(ready);
     Machine machine(host_);
-    // Closed once the program is under way (and has set its trap).
-    std::thread closer([] {
-      std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    // Closed once the program is under way and has set its trap: it marks that.
+    std::chrono::steady_clock::time_point closedAt;
+    std::thread closer([&] {
+      const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+      while (!std::filesystem::exists(ready) && std::chrono::steady_clock::now() < giveUp) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+      }
+      closedAt = std::chrono::steady_clock::now();
       synthetic::PushWindowClose();
     });
-    const auto started = std::chrono::steady_clock::now();
     EXPECT_EQ(host_.Run(machine, ShellCommand(c.script), RunMode::kComeBack), c.code);
+    const auto ended = std::chrono::steady_clock::now();
     closer.join();
-    // The close comes after 0.3 s; the end within the grace after it.
-    EXPECT_LT(std::chrono::steady_clock::now() - started, kHangUpGrace + std::chrono::seconds(1));
+    EXPECT_TRUE(std::filesystem::exists(ready)) << "the program never marked its start";
+    EXPECT_LT(ended - closedAt, kHangUpGrace + std::chrono::seconds(1));  // within the grace
     EXPECT_TRUE(machine.LeaveRequested());
   }
 }

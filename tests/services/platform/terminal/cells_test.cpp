@@ -11,8 +11,6 @@
 #include "services/platform/png_image.h"
 #include "services/platform/terminal/cell_renderer.h"
 #include "services/platform/terminal/glyph_matcher.h"
-#include "settings/program_state.h"
-#include "settings/settings.h"
 #include "support/front_end_run.h"
 #include "support/golden_image.h"
 
@@ -34,37 +32,44 @@ struct PlacedText {
   std::string cp437;
 };
 
-// Every text the setup screen draws, from the state the start left behind.
-std::vector<PlacedText> SetupScreenTexts() {
-  std::vector<PlacedText> texts;
-  const std::vector<const std::string*> values = {
-      &settings.copyPath1(),    &settings.copyPath2(),         &settings.workDir(),
-      &settings.scannerName,    &settings.scannerOptions,      &settings.backupProgram,
-      &settings.msbackupSetup,  &settings.deleteBeforePacking, &settings.afterCopyAction,
-      &settings.textHeaderName,
-  };
-  for (int k = 1; k <= 10; ++k) {
-    texts.push_back({kLabelColumn, FormTextRow(k), program.rowLabel[k]});
-    texts.push_back({kValueColumn, FormTextRow(k), *values[k - 1]});
-  }
-  texts.push_back({kLabelColumn, 25, "B    " + settings.pathModeText});
-  texts.push_back({kValueColumn, 25, "C    " + settings.passwordModeText});
-  texts.push_back({55, 28, "S=Speichern"});
-  texts.push_back({32, 28, "Standardwerte"});
-  texts.push_back({7, 28, "ESC= Hauptmen\x81"});
-  return texts;
-}
+// Every text the setup screen draws after a start from the sample data file,
+// where it draws it (column and row from 1).
+const PlacedText kStartScreenTexts[] = {
+    {5, 5, "F2   1. Pfadang. f\x81r das Kopieren "},
+    {43, 5, "A:\\"},
+    {5, 7, "F3   2. Pfadang. f\x81r das Kopieren "},
+    {43, 7, "B:\\"},
+    {5, 9, "F4   Pfad f\x81r Arbeitsverzeichnis  "},
+    {43, 9, "C:\\"},
+    {5, 11, "F5   Name des Virenscanners       "},
+    {43, 11, "SCAN"},
+    {5, 13, "F6   Optionen f\x81r den Virenscanner"},
+    {43, 13, "/SUB /A"},
+    {5, 15, "F7   Externes Backupprogramm"},
+    {5, 17, "F8   Setup-Name f\x81r MSBACKUP   "},
+    {43, 17, "TIVRO-CF.SET"},
+    {5, 19, "F9   Vor jedem Packen l\x94schen  "},
+    {5, 21, "F10  Nach dem Kopieren/Backup  "},
+    {43, 21, "Quelldatei nicht l\x94schen"},
+    {5, 23, "T    Name des Textvorspanns "},
+    {5, 25, "B    Archivieren mit Pfadstruktur"},
+    {43, 25, "C    Packen ohne Codewort"},
+    {55, 28, "S=Speichern"},
+    {32, 28, "Standardwerte"},
+    {7, 28, "ESC= Hauptmen\x81"},
+};
 
 TEST(TerminalCells, EveryTextOfTheStartScreenIsItsCharacters) {
   testing::FrontEndRun run;
   ASSERT_EQ(run.Run(""), 0);
   const ScreenImage golden = GoldenScreen("after_start");
-  ASSERT_TRUE(testing::MatchesGoldenImage(run.Screen(), testing::ExpectedScreen("after_start")));
+  ASSERT_TRUE(testing::MatchesGoldenImage(run.Screen(), testing::ExpectedScreen("after_start"),
+                                          testing::kOwnedElsewhere));
   CellRenderer renderer;
   const CellGrid& grid = renderer.Graphics(golden);
   ASSERT_EQ(grid.columns, 80);
   ASSERT_EQ(grid.rows, 30);
-  for (const auto& text : SetupScreenTexts()) {
+  for (const auto& text : kStartScreenTexts) {
     for (std::size_t k = 0; k < text.cp437.size(); ++k) {
       const auto byte = static_cast<std::uint8_t>(text.cp437[k]);
       const TerminalCell& cell = grid.At(text.column - 1 + static_cast<int>(k), text.row - 1);

@@ -9,6 +9,7 @@
 #include <string>
 #include <thread>
 
+#include "support/home_copy.h"
 #include "support/run_program.h"
 #include "support/scratch_directory.h"
 
@@ -35,13 +36,6 @@ bool Eventually(const std::function<bool()>& condition) {
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
   }
   return condition();
-}
-
-// A copy of the demo home, so that saving changes nobody else's data file.
-void CopyHome(const ScratchDirectory& home) {
-  for (const auto& entry : fs::directory_iterator(TIVRO_HOME_DIR)) {
-    if (entry.is_regular_file()) fs::copy_file(entry.path(), home.Path() / entry.path().filename());
-  }
 }
 
 class TerminalEndToEnd : public ::testing::Test {

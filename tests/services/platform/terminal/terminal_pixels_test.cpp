@@ -9,6 +9,7 @@
 #include <string>
 
 #include "e2e/x_session.h"
+#include "support/home_copy.h"
 
 namespace tivro::testing {
 namespace {
@@ -17,12 +18,6 @@ namespace fs = std::filesystem;
 
 // The text area's corner in the window: xterm's inner border of 2 and a line.
 constexpr int kBorder = 3;
-
-void CopyHome(const ScratchDirectory& home) {
-  for (const auto& entry : fs::directory_iterator(TIVRO_HOME_DIR)) {
-    if (entry.is_regular_file()) fs::copy_file(entry.path(), home.Path() / entry.path().filename());
-  }
-}
 
 // Sixel colours are given in percent: 0xAA comes back as 0xAB.
 bool NearlyEqual(const pc::Rgb& a, const pc::Rgb& b) {

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "support/scratch_directory.h"
+
 namespace tivro::testing {
 
 inline std::vector<std::string> Entries(const std::filesystem::path& directory) {
@@ -16,6 +18,10 @@ inline std::vector<std::string> Entries(const std::filesystem::path& directory) 
   }
   std::sort(names.begin(), names.end());
   return names;
+}
+
+inline std::vector<std::string> Entries(const ScratchDirectory& directory) {
+  return Entries(directory.Path());
 }
 
 }  // namespace tivro::testing
