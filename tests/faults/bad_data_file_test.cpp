@@ -9,6 +9,7 @@
 #include <variant>
 #include <vector>
 
+#include "faults/directory_entries.h"
 #include "fuzz/fuzz_properties.h"
 #include "services/platform/dos_file_io.h"
 #include "services/runtime_error.h"
@@ -23,6 +24,7 @@ namespace tivro {
 namespace {
 
 namespace fs = std::filesystem;
+using testing::Entries;
 using testing::ErrorOf;
 using testing::JoinLines;
 using testing::SampleBytes;
@@ -44,14 +46,6 @@ int LoadError(std::string_view bytes) {
 Settings Without(Settings record, const FieldInfo& field) {
   std::visit([](auto* value) { *value = {}; }, field.In(record));
   return record;
-}
-
-std::vector<std::string> Entries(const ScratchDirectory& dir) {
-  std::vector<std::string> names;
-  for (const auto& entry : fs::directory_iterator(dir.Path())) {
-    names.push_back(entry.path().filename().string());
-  }
-  return names;
 }
 
 TEST(BadDataFile, SeventySevenLinesFailOnTheLastField) {
@@ -149,27 +143,6 @@ TEST(BadDataFile, LineEndsWithoutCarriageReturnRunTogether) {
   EXPECT_EQ(trace.fields[12].end, lfOnly.size());
 }
 
-TEST(BadDataFile, ADataFileThatIsNoWritableFileIsRefusedAndKept) {
-  ScratchDirectory readOnly;
-  readOnly.Write("tivro.dat", SampleBytes());
-  fs::permissions(readOnly.Path() / "tivro.dat", fs::perms(0444));
-  ScratchDirectory directory;
-  fs::create_directory(directory.Path() / "tivro.dat");
-  const Settings changed = Read(SampleWith({{22, "NEU"}}));
-
-  Settings record;
-  EXPECT_EQ(ErrorOf([&] { WriteSettingsFile(readOnly.File("tivro.dat"), changed); }),
-            kPermissionDenied);
-  EXPECT_EQ(readOnly.Read("tivro.dat"), SampleBytes());
-  EXPECT_EQ(Entries(readOnly), std::vector<std::string>{"tivro.dat"});
-  EXPECT_EQ(ErrorOf([&] { ReadSettingsFile(directory.File("tivro.dat"), record); }),
-            kPathFileAccessError);
-  EXPECT_EQ(ErrorOf([&] { WriteSettingsFile(directory.File("tivro.dat"), changed); }),
-            kPathFileAccessError);
-  EXPECT_TRUE(fs::is_directory(directory.Path() / "tivro.dat"));
-  EXPECT_EQ(Entries(directory), std::vector<std::string>{"tivro.dat"});
-}
-
 // A write that breaks off after any number of bytes leaves the old file as it
 // was, no temporary file beside it, and raises the error of its cause.
 TEST(BadDataFile, ASaveFailingAtAnyByteKeepsTheOldFile) {
@@ -189,7 +162,7 @@ TEST(BadDataFile, ASaveFailingAtAnyByteKeepsTheOldFile) {
     pc::InjectReplaceFault(std::nullopt);
     ASSERT_EQ(error, cause.error) << at;
     ASSERT_EQ(dir.Read("tivro.dat"), old) << at;
-    ASSERT_EQ(Entries(dir), std::vector<std::string>{"tivro.dat"}) << at;
+    ASSERT_EQ(Entries(dir.Path()), std::vector<std::string>{"tivro.dat"}) << at;
   }
   // A fault that lets every byte through changes nothing.
   pc::InjectReplaceFault(pc::ReplaceFault{pc::ReplaceStep::kWrite, size, ENOSPC});
