@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "support/sample_data_file.h"
 #include "settings/field_table.h"
 #include "support/run_program.h"
+#include "support/sample_data_file.h"
 #include "support/scratch_directory.h"
 
 namespace tivro {
@@ -84,6 +84,18 @@ TEST_F(ShellConventions, EndlessInputsAreRefusedAtOnceInBoundedMemory) {
   rusage usage{};
   getrusage(RUSAGE_CHILDREN, &usage);
   EXPECT_LT(usage.ru_maxrss, 256 * 1024) << "kilobytes of the largest run";
+}
+
+// The bound is the largest input taken, not the first one refused.
+TEST_F(ShellConventions, AnInputOfExactlyTheBoundIsTaken) {
+  for (const auto& [bytes, refused] : {std::pair{1048576, false}, {1048577, true}}) {
+    const std::string script =
+        "head -c " + std::to_string(bytes) + " /dev/zero | tivro-dat check -";
+    const auto result = Shell(script);
+    EXPECT_EQ(result.err.starts_with("tivro-dat: standard input: more than 1048576 bytes"), refused)
+        << script << "\n"
+        << result.err;
+  }
 }
 
 TEST_F(ShellConventions, CheckAndSetHoldTextsToWhatTheScreenShows) {
