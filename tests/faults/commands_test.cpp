@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "support/front_end_run.h"
+#include "support/run_program.h"
 #include "support/sample_data_file.h"
 #include "support/scratch_directory.h"
 
@@ -159,6 +160,42 @@ TEST(SystemTexts, HomeAndTailArriveByteForByte) {
               (Texts{(home / "tivro.txt").string(), "/T", "382"}));
     EXPECT_EQ(RecordedArguments(programs, "tivro.exe"), Words(c.name));
   }
+}
+
+// A viewer someone left in the directory the user started from is never run:
+// the home's is, else the one along PATH.
+TEST(ProgramSearch, AViewerInTheWorkingDirectoryIsNeverRun) {
+  for (const bool homeHasOne : {false, true}) {
+    SCOPED_TRACE(homeHasOne ? "the home has a viewer" : "only PATH has one");
+    ScratchDirectory programs;
+    ScratchDirectory current;
+    WriteRecordingProgram(programs, "tl");
+    WriteRecordingProgram(current, "tl");
+    FrontEndRun run;
+    if (homeHasOne) WriteRecordingProgram(run.Home(), "tl");
+    run.Options().executeCommands = true;
+    {
+      CommandSurroundings surroundings(programs.Path(), current.Path());
+      run.Run("key F1");
+    }
+    EXPECT_FALSE(fs::exists(current.Path() / "tl.args"));
+    EXPECT_EQ(fs::exists(run.Home().Path() / "tl.args"), homeHasOne);
+    EXPECT_EQ(fs::exists(programs.Path() / "tl.args"), !homeHasOne);
+  }
+}
+
+// The portable home, started from another directory with a PATH that does
+// not hold it, still finds its viewer.
+TEST(ProgramSearch, ThePortableHomeFindsItsViewerFromAnyDirectory) {
+  ScratchDirectory logs;
+  const std::string runner = std::string(TIVRO_HOME_DIR) + "/tivroset-run";
+  const auto result = testing::RunBuiltProgram(
+      "/bin/sh", {"-c", "cd / && PATH=/usr/bin:/bin exec \"$0\" --exec -e 'key F1' --log \"$1\"",
+                  runner, logs.File("log")});
+  EXPECT_EQ(result.status, 0) << result.err;
+  const std::string log = logs.Read("log");
+  EXPECT_NE(log.find("\"run\",\"cmd\":\"tl "), std::string::npos) << log;
+  EXPECT_EQ(log.find("nicht gefunden"), std::string::npos) << log;
 }
 
 }  // namespace

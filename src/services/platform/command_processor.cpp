@@ -52,9 +52,9 @@ int ExitCodeOf(int status) {
   return kNotFoundStatus;
 }
 
-std::optional<std::string> Lookup(const std::string& program) {
+std::optional<std::string> Lookup(Machine& machine, const std::string& program) {
   const char* pathVariable = std::getenv("PATH");
-  return FindProgram(program, pathVariable ? pathVariable : "");
+  return FindProgram(program, pathVariable ? pathVariable : "", machine.HomeDirectory());
 }
 
 void ReportNotFound(Machine& machine) {
@@ -77,20 +77,23 @@ CommandLine ParseCommandLine(std::string_view cp437Line) {
   return command;
 }
 
-std::optional<std::string> FindProgram(const std::string& name, const std::string& pathVariable) {
+std::optional<std::string> FindProgram(const std::string& name, const std::string& pathVariable,
+                                       const std::string& home) {
   if (name.empty()) return std::nullopt;
   if (name.find('/') != std::string::npos) {
     if (IsExecutableFile(name)) return name;
     return std::nullopt;
   }
-  // The current directory comes first, as on DOS; an empty PATH entry also
-  // means the current directory.
-  std::vector<std::string> directories{"."};
+  // Never the current directory, where anyone may have left a program of the
+  // name: the home, then the absolute directories of PATH (an empty or
+  // relative entry would mean the current directory again).
+  std::vector<std::string> directories;
+  if (!home.empty()) directories.push_back(home.ends_with('/') ? home : home + "/");
   for (auto& directory : SplitAt(pathVariable, ':')) {
-    directories.push_back(directory.empty() ? "." : std::move(directory));
+    if (directory.starts_with('/')) directories.push_back(std::move(directory) + "/");
   }
   for (const auto& directory : directories) {
-    std::string candidate = directory + "/" + name;
+    std::string candidate = directory + name;
     if (IsExecutableFile(candidate)) return candidate;
   }
   return std::nullopt;
@@ -160,20 +163,20 @@ void RunInPlace(const std::string& path, const CommandLine& command) {
 int ExecuteCommand(Machine& machine, const CommandLine& command, RunMode mode) {
   if (mode == RunMode::kComeBack) return StartCommand(machine, command).Wait();
   if (command.program.empty()) return 0;
-  if (const auto path = Lookup(command.program)) RunInPlace(*path, command);
+  if (const auto path = Lookup(machine, command.program)) RunInPlace(*path, command);
   ReportNotFound(machine);
   return kNotFoundStatus;
 }
 
 std::optional<std::string> FindCommand(Machine& machine, const CommandLine& command) {
-  if (const auto path = Lookup(command.program)) return path;
+  if (const auto path = Lookup(machine, command.program)) return path;
   ReportNotFound(machine);
   return std::nullopt;
 }
 
 ChildProcess StartCommand(Machine& machine, const CommandLine& command) {
   if (command.program.empty()) return ChildProcess::Finished(0);
-  if (const auto path = Lookup(command.program)) {
+  if (const auto path = Lookup(machine, command.program)) {
     if (auto child = StartProgram(*path, command)) return std::move(*child);
   }
   ReportNotFound(machine);

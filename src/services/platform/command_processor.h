@@ -1,5 +1,5 @@
-// The command processor: finds a program as DOS does (current directory first,
-// then each directory of PATH) and runs it with its arguments. No shell is
+// The command processor: finds a program (in the front end's home first,
+// then along PATH) and runs it with its arguments. No shell is
 // involved, so ; | $( ) and the like in a command line are plain characters.
 #pragma once
 
@@ -26,8 +26,12 @@ struct CommandLine {
 CommandLine ParseCommandLine(std::string_view cp437Line);
 
 // The path of the program: the name itself when it holds a '/', else the first
-// directory of the current directory, then PATH, that has it as an executable file.
-std::optional<std::string> FindProgram(const std::string& name, const std::string& pathVariable);
+// of the home (when given) and the absolute directories of PATH that has it as
+// an executable file. Where DOS looked in the current directory first, this
+// never does, unless it is the home: a program of the name that someone left
+// in whatever directory the user started from is never run in the home's place.
+std::optional<std::string> FindProgram(const std::string& name, const std::string& pathVariable,
+                                       const std::string& home = {});
 
 // A program that runs beside the front end. It is waited for at the latest
 // when the object goes, so that no finished process is left unreaped.

@@ -124,7 +124,9 @@ HomeChoice ChooseHome(const std::string& programDirectory, const InstalledSuite&
 }
 
 void PutHomeOnSearchPath(const HomeChoice& home) {
-  if (home.kind == HomeKind::kPortable) return;
+  // A ':' would split the home into entries of PATH; such a home is found
+  // only by the front end itself, which looks there first.
+  if (home.directory.find(':') != std::string::npos) return;
   const std::string path = Variable("PATH");
   std::string directory = home.directory;
   if (directory.size() > 1) directory.pop_back();

@@ -85,6 +85,20 @@ TEST_F(HomeLocation, ThePortableLayoutWinsOverTivroHomeWhichWinsOverThePerUserHo
   EXPECT_EQ(portable.directory, Program() + "/");
 }
 
+// The programs the front end starts run in other directories: a relative
+// TIVRO_HOME is taken from where the front end started, once.
+TEST_F(HomeLocation, ARelativeTivroHomeIsMadeAbsolute) {
+  fs::create_directories(root_.Path() / "named");
+  pc::HomeEnvironment environment = Environment();
+  environment.tivroHome = "./named/../named";
+  const fs::path before = fs::current_path();
+  fs::current_path(root_.Path());
+  const pc::HomeChoice named = pc::ChooseHome(Program(), Suite(), environment);
+  fs::current_path(before);
+  EXPECT_EQ(named.kind, HomeKind::kNamed);
+  EXPECT_EQ(named.directory, root_.File("named") + "/");
+}
+
 TEST_F(HomeLocation, XdgDataHomePlacesThePerUserHomeUnlessItIsRelative) {
   const struct {
     std::string xdg;
@@ -117,19 +131,22 @@ TEST_F(HomeLocation, WithoutTheInstalledSampleNothingIsMadeAndTheReasonSaysSo) {
 namespace tivro {
 namespace {
 
-TEST(HomeSearchPath, AHomeOtherThanTheProgramsGoesFirstOnPath) {
+// Every home goes first on PATH, the portable one too; one with ':' cannot.
+TEST(HomeSearchPath, TheHomeGoesFirstOnPathWhereItCan) {
   const std::string saved = std::getenv("PATH") ? std::getenv("PATH") : "";
   const struct {
     pc::HomeKind kind;
+    std::string home;
     std::string expected;
   } cases[] = {
-      {pc::HomeKind::kPortable, "/usr/bin:/bin"},
-      {pc::HomeKind::kNamed, "/home/u/tivro:/usr/bin:/bin"},
-      {pc::HomeKind::kPerUser, "/home/u/tivro:/usr/bin:/bin"},
+      {pc::HomeKind::kPortable, "/home/u/tivro/", "/home/u/tivro:/usr/bin:/bin"},
+      {pc::HomeKind::kNamed, "/home/u/tivro/", "/home/u/tivro:/usr/bin:/bin"},
+      {pc::HomeKind::kPerUser, "/home/u/tivro/", "/home/u/tivro:/usr/bin:/bin"},
+      {pc::HomeKind::kNamed, "/home/u/a:b/", "/usr/bin:/bin"},
   };
   for (const auto& c : cases) {
     ::setenv("PATH", "/usr/bin:/bin", 1);
-    pc::PutHomeOnSearchPath({c.kind, "/home/u/tivro/", ""});
+    pc::PutHomeOnSearchPath({c.kind, c.home, ""});
     EXPECT_EQ(std::string(std::getenv("PATH")), c.expected);
   }
   ::setenv("PATH", saved.c_str(), 1);
