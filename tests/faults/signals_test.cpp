@@ -2,6 +2,7 @@
 // in the middle of a save, so the data file holds the old or the new bytes
 // and no temporary file is left beside it.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <csignal>
@@ -168,6 +169,64 @@ TEST_F(KilledRun, WhileSavingLeavesTheOldOrTheNewFile) {
     const std::string left = home_.Read("tivro.dat");
     ASSERT_TRUE(left == original || left == toggled) << left;
     ASSERT_EQ(Entries(home_.Path()), Texts{"tivro.dat"});
+  }
+}
+
+// A viewer that ignores the hang-up, with a job in a process group of its
+// own in its session, is ended with everything of its session when the front
+// end is sent SIGTERM or SIGHUP (the runner shows its programs on the
+// console, as the window does).
+constexpr const char* kStubbornViewer = R"(#!/bin/bash
+trap '' HUP
+set -m
+sleep 1000 &
+echo $$ >"$(dirname "$0")/viewer.pid"
+wait
+)";
+
+constexpr const char* kKillDuringViewerScript = R"(set -m
+"$1" --home "$2" --exec -e "key F1" -e "wait 100000000" --max-ms 0 >/dev/null 2>&1 &
+pid=$!
+for i in $(seq 1000); do [ -s "$2/viewer.pid" ] && break; sleep 0.01; done
+kill -"$3" "$pid"
+wait "$pid"
+echo $?
+)";
+
+// The processes of the session that still run (a zombie that the system
+// has yet to clear away has ended).
+std::vector<int> RunningInSession(int session) {
+  std::vector<int> running;
+  for (const auto& entry : fs::directory_iterator("/proc")) {
+    const std::string name = entry.path().filename().string();
+    if (name.find_first_not_of("0123456789") != std::string::npos) continue;
+    const int pid = std::stoi(name);
+    if (::getsid(pid) != session) continue;
+    const std::string stat = testing::ScratchDirectory::ReadFile(entry.path() / "stat");
+    const std::size_t end = stat.rfind(')');
+    if (end != std::string::npos && end + 2 < stat.size() && stat[end + 2] == 'Z') continue;
+    running.push_back(pid);
+  }
+  return running;
+}
+
+TEST(ProgramsEndWithTheFrontEnd, NoProcessOfTheViewersSessionOutlivesIt) {
+  for (const auto& [signal, status] :
+       {std::pair{"TERM", 128 + SIGTERM}, {"HUP", 128 + SIGHUP}, {"INT", 128 + SIGINT}}) {
+    SCOPED_TRACE(signal);
+    ScratchDirectory tools;
+    ScratchDirectory home;
+    tools.Write("kill.sh", kKillDuringViewerScript);
+    home.Write("tivro.dat", testing::SampleBytes());
+    home.Write("tl", kStubbornViewer);
+    fs::permissions(home.Path() / "tl", fs::perms::owner_all);
+    const auto result = testing::RunBuiltProgram(
+        "/bin/bash", {tools.File("kill.sh"), std::string(TIVRO_HOME_DIR) + "/tivroset-run",
+                      home.Path().string(), signal});
+    EXPECT_EQ(result.out, std::to_string(status) + "\n") << result.err;
+    const std::string viewer = home.Read("viewer.pid");
+    ASSERT_FALSE(viewer.empty()) << "the viewer did not start";
+    EXPECT_EQ(RunningInSession(std::stoi(viewer)), std::vector<int>{});
   }
 }
 

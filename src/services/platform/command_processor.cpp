@@ -13,6 +13,7 @@
 
 #include "services/cp437.h"
 #include "services/platform/machine.h"
+#include "services/platform/running_programs.h"
 #include "services/runtime_error.h"
 
 namespace tivro::pc {
@@ -99,14 +100,19 @@ std::optional<std::string> FindProgram(const std::string& name, const std::strin
   return std::nullopt;
 }
 
+ChildProcess::ChildProcess(int pid, bool ownSession)
+    : pid_(pid), running_(pid > 0 ? std::make_unique<RunningProgram>(pid, ownSession) : nullptr) {}
+
 ChildProcess ChildProcess::Finished(int exitCode) {
-  ChildProcess finished(-1);
+  ChildProcess finished(-1, false);
   finished.exitCode_ = exitCode;
   return finished;
 }
 
 ChildProcess::ChildProcess(ChildProcess&& other) noexcept
-    : pid_(std::exchange(other.pid_, -1)), exitCode_(other.exitCode_) {}
+    : pid_(std::exchange(other.pid_, -1)),
+      exitCode_(other.exitCode_),
+      running_(std::move(other.running_)) {}
 
 ChildProcess::~ChildProcess() {
   if (pid_ < 0) return;
@@ -133,6 +139,7 @@ std::optional<int> ChildProcess::Reap(bool wait) {
   if (ended < 0) RaiseErrno(errno, "waitpid");
   if (ended == 0) return std::nullopt;
   pid_ = -1;
+  running_.reset();
   exitCode_ = ExitCodeOf(status);
   return exitCode_;
 }
@@ -146,7 +153,7 @@ std::optional<ChildProcess> StartProgram(const std::string& path, const CommandL
   const int error = ::posix_spawn(&child, path.c_str(), nullptr, nullptr, argv.data(), environ);
   if (error == EAGAIN || error == ENOMEM) RaiseErrno(error, "posix_spawn");
   if (error != 0) return std::nullopt;
-  return ChildProcess(child);
+  return ChildProcess(child, false);
 }
 
 int RunAndWait(const std::string& path, const CommandLine& command) {

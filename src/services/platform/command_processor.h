@@ -3,6 +3,7 @@
 // involved, so ; | $( ) and the like in a command line are plain characters.
 #pragma once
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -12,6 +13,7 @@ namespace tivro::pc {
 
 class Machine;
 enum class RunMode;
+class RunningProgram;
 
 // A command line taken apart: the first word names the program, the rest is
 // split at blanks (Cp437Words). Words are in the system's form, converted
@@ -34,13 +36,15 @@ std::optional<std::string> FindProgram(const std::string& name, const std::strin
                                        const std::string& home = {});
 
 // A program that runs beside the front end. It is waited for at the latest
-// when the object goes, so that no finished process is left unreaped.
+// when the object goes, so that no finished process is left unreaped, and it
+// ends with the front end (running_programs.h) until then.
 class ChildProcess {
  public:
   // Stands for a command that was over before it began (nothing to run, not found).
   static ChildProcess Finished(int exitCode);
-  // A program started elsewhere (on a terminal of its own), to be waited for here.
-  static ChildProcess Running(int pid) { return ChildProcess(pid); }
+  // A program started elsewhere (leading a session on a terminal of its own),
+  // to be waited for here.
+  static ChildProcess Running(int pid) { return ChildProcess(pid, true); }
 
   ChildProcess(ChildProcess&& other) noexcept;
   ChildProcess(const ChildProcess&) = delete;
@@ -56,11 +60,12 @@ class ChildProcess {
 
  private:
   friend std::optional<ChildProcess> StartProgram(const std::string&, const CommandLine&);
-  explicit ChildProcess(int pid) : pid_(pid) {}
+  ChildProcess(int pid, bool ownSession);
   std::optional<int> Reap(bool wait);
 
   int pid_ = -1;  // -1 once reaped
   std::optional<int> exitCode_;
+  std::unique_ptr<RunningProgram> running_;
 };
 
 // Starts the program with the terminal as its standard streams and returns at

@@ -148,7 +148,7 @@ int PtySession::HangUp(std::chrono::milliseconds grace) {
   while (!program_.PollExit() && std::chrono::steady_clock::now() < deadline) {
     std::this_thread::sleep_for(std::chrono::milliseconds(5));
   }
-  if (!program_.PollExit()) ::kill(-session_, SIGKILL);
+  SignalSession(session_, SIGKILL);
   return program_.Wait();
 }
 
