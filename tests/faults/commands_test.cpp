@@ -198,5 +198,34 @@ TEST(ProgramSearch, ThePortableHomeFindsItsViewerFromAnyDirectory) {
   EXPECT_EQ(log.find("nicht gefunden"), std::string::npos) << log;
 }
 
+// The programs the runner starts on its console get the standard streams and
+// nothing more: not its event log, also not the main program it hands over to.
+TEST(ProgramSearch, AProgramGetsNoFileOfTheRunnerBesideItsStandardStreams) {
+  const struct {
+    const char* program;
+    std::vector<std::string> steps;
+  } cases[] = {
+      {"tl", {"-e", "key F1", "-e", "key Esc"}},
+      {"tivro.exe", {"--from-main", "-e", "key Esc"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.program);
+    FrontEndRun run;
+    run.Home().Write(c.program,
+                     "#!/bin/sh\nfor fd in /proc/$$/fd/*; do readlink \"$fd\"; done >\"$0.fds\"\nexit 0\n");
+    fs::permissions(run.Home().Path() / c.program, fs::perms::owner_all);
+    const std::string log = run.Home().File("log");
+    std::vector<std::string> arguments{"--home", run.Home().Path().string(), "--exec", "--log",
+                                       log};
+    arguments.insert(arguments.end(), c.steps.begin(), c.steps.end());
+    const auto result =
+        testing::RunBuiltProgram(std::string(TIVRO_HOME_DIR) + "/tivroset-run", arguments);
+    EXPECT_EQ(result.status, 0) << result.err;
+    const std::string open = run.Home().Read(std::string(c.program) + ".fds");
+    EXPECT_NE(open, "") << "the program did not run";
+    EXPECT_EQ(open.find(log), std::string::npos) << open;
+  }
+}
+
 }  // namespace
 }  // namespace tivro

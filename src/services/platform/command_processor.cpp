@@ -148,9 +148,15 @@ std::optional<ChildProcess> StartProgram(const std::string& path, const CommandL
   auto argv = ArgumentVector(command);
   std::fflush(nullptr);
   pid_t child = -1;
+  // Only the standard streams go to the program: no file the front end or
+  // its runner holds open (an event log, say) is the program's to write.
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addclosefrom_np(&actions, STDERR_FILENO + 1);
   // posix_spawn reports a failed exec itself, so a program that cannot run is
   // told apart from one that ran and failed.
-  const int error = ::posix_spawn(&child, path.c_str(), nullptr, nullptr, argv.data(), environ);
+  const int error = ::posix_spawn(&child, path.c_str(), &actions, nullptr, argv.data(), environ);
+  posix_spawn_file_actions_destroy(&actions);
   if (error == EAGAIN || error == ENOMEM) RaiseErrno(error, "posix_spawn");
   if (error != 0) return std::nullopt;
   return ChildProcess(child, false);
