@@ -1,6 +1,8 @@
 #include "services/platform/command_processor.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <filesystem>
@@ -135,6 +137,22 @@ TEST_F(CommandProcessor, StartedProgramIsPolledUntilItsExitCode) {
   EXPECT_EQ(PollUntilEnded(*child), 3);
   EXPECT_EQ(child->PollExit(), 3);  // the code stays once reaped
   EXPECT_EQ(child->Wait(), 3);
+}
+
+// A file the front end holds open without close-on-exec stays its own.
+TEST_F(CommandProcessor, StartedProgramGetsOnlyTheStandardStreams) {
+  const std::string held = (root_ / "held").string();
+  const int fd = ::open(held.c_str(), O_WRONLY | O_CREAT, 0600);
+  ASSERT_GE(fd, 0);
+  const std::string list = (root_ / "list").string();
+  const int code = pc::RunAndWait(
+      "/bin/sh",
+      ShellCommand("for f in /proc/$$/fd/*; do readlink \"$f\"; done >'" + list + "'; exit 0"));
+  ::close(fd);
+  EXPECT_EQ(code, 0);
+  const std::string open = testing::ScratchDirectory::ReadFile(list);
+  EXPECT_NE(open, "");
+  EXPECT_EQ(open.find(held), std::string::npos) << open;
 }
 
 TEST_F(CommandProcessor, StartedProgramGivesExitOrSignalCode) {
