@@ -37,16 +37,6 @@ bool IsExecutableFile(const std::string& path) {
          ::access(path.c_str(), X_OK) == 0;
 }
 
-// argv for execv: the program's name as given, then the arguments.
-std::vector<char*> ArgumentVector(const CommandLine& command) {
-  std::vector<char*> argv;
-  argv.push_back(const_cast<char*>(command.program.c_str()));
-  for (const auto& argument : command.arguments)
-    argv.push_back(const_cast<char*>(argument.c_str()));
-  argv.push_back(nullptr);
-  return argv;
-}
-
 int ExitCodeOf(int status) {
   if (WIFEXITED(status)) return WEXITSTATUS(status);
   if (WIFSIGNALED(status)) return 128 + WTERMSIG(status);
@@ -58,13 +48,22 @@ std::optional<std::string> Lookup(Machine& machine, const std::string& program) 
   return FindProgram(program, pathVariable ? pathVariable : "", machine.HomeDirectory());
 }
 
-void ReportNotFound(Machine& machine) {
-  machine.Print(std::string(kProgramNotFound) + "\r\n");
-}
-
 static_assert(std::is_same_v<pid_t, int>, "ChildProcess keeps the process id as int");
 
 }  // namespace
+
+std::vector<char*> ArgumentVector(const CommandLine& command) {
+  std::vector<char*> argv;
+  argv.push_back(const_cast<char*>(command.program.c_str()));
+  for (const auto& argument : command.arguments)
+    argv.push_back(const_cast<char*>(argument.c_str()));
+  argv.push_back(nullptr);
+  return argv;
+}
+
+void ReportNotFound(Machine& machine) {
+  machine.Print(std::string(kProgramNotFound) + "\r\n");
+}
 
 CommandLine ParseCommandLine(std::string_view cp437Line) {
   CommandLine command;

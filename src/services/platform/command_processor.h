@@ -27,6 +27,10 @@ struct CommandLine {
 
 CommandLine ParseCommandLine(std::string_view cp437Line);
 
+// The argument vector for exec: the program's name as given, then the
+// arguments, then the null pointer; it points into the command.
+std::vector<char*> ArgumentVector(const CommandLine& command);
+
 // The path of the program: the name itself when it holds a '/', else the first
 // of the home (when given) and the absolute directories of PATH that has it as
 // an executable file. Where DOS looked in the current directory first, this
@@ -81,6 +85,9 @@ void RunInPlace(const std::string& path, const CommandLine& command);
 
 inline constexpr std::string_view kProgramNotFound = "Befehl oder Dateiname nicht gefunden";
 inline constexpr int kNotFoundStatus = 127;
+
+// Puts kProgramNotFound on the screen (and so on standard error).
+void ReportNotFound(Machine& machine);
 
 // What a host does to really run a command: look it up, report a missing
 // program on the screen (and so on standard error), run it. In place, the

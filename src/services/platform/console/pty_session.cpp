@@ -94,10 +94,8 @@ std::optional<PtySession> PtySession::Start(const std::string& path, const Comma
                                             int rows, int columns) {
   const int master = OpenTerminal(rows, columns);
   const char* slave = ::ptsname(master);
-  std::vector<std::string> arguments{command.program};
-  arguments.insert(arguments.end(), command.arguments.begin(), command.arguments.end());
   std::vector<std::string> environment = ConsoleEnvironment(rows, columns);
-  auto argv = Pointers(arguments);
+  auto argv = ArgumentVector(command);
   auto envp = Pointers(environment);
   std::fflush(nullptr);
   const int child = slave ? Spawn(path, slave, argv, envp) : -1;
