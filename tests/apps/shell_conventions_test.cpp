@@ -47,6 +47,13 @@ TEST_F(ShellConventions, DashIsTheStandardStreamAndDevicesAreOutputs) {
       {"mkfifo rohr && (cat rohr >kopie &) && tivro-dat copy tivro.dat rohr && wait && "
        "sleep 0.2 && cmp kopie tivro.dat && echo same",
        "same\n"},
+      // An output through a link that points nowhere yet creates the link's target.
+      {"ln -s ziel.dat link.dat && tivro-dat copy tivro.dat link.dat && cmp ziel.dat tivro.dat && "
+       "test -L link.dat && echo same",
+       "same\n"},
+      {"ln -s ziel link && tivro-pic from-png <(tivro-pic to-png '" TIVRO_HOME_DIR "/datsav' -) "
+       "link && cmp ziel '" TIVRO_HOME_DIR "/datsav' && test -L link && echo same",
+       "same\n"},
       {"tivro-dat get - scannerName <tivro.dat", "SCAN\n"},
       {"tivro-dat show - <tivro.dat | grep -c scannerName", "1\n"},
       {"tivro-dat check - <tivro.dat", "clean: the front end loads and saves it unchanged\n"},
