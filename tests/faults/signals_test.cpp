@@ -193,19 +193,23 @@ wait "$pid"
 echo $?
 )";
 
-// The processes of the session that still run (a zombie that the system
-// has yet to clear away has ended).
+// Whether the process still runs: a zombie that the system has yet to clear
+// away has ended.
+bool Runs(int pid) {
+  const std::string stat =
+      testing::ScratchDirectory::ReadFile("/proc/" + std::to_string(pid) + "/stat");
+  const std::size_t end = stat.rfind(')');
+  return end != std::string::npos && end + 2 < stat.size() && stat[end + 2] != 'Z';
+}
+
+// The processes of the session that still run.
 std::vector<int> RunningInSession(int session) {
   std::vector<int> running;
   for (const auto& entry : fs::directory_iterator("/proc")) {
     const std::string name = entry.path().filename().string();
     if (name.find_first_not_of("0123456789") != std::string::npos) continue;
     const int pid = std::stoi(name);
-    if (::getsid(pid) != session) continue;
-    const std::string stat = testing::ScratchDirectory::ReadFile(entry.path() / "stat");
-    const std::size_t end = stat.rfind(')');
-    if (end != std::string::npos && end + 2 < stat.size() && stat[end + 2] == 'Z') continue;
-    running.push_back(pid);
+    if (::getsid(pid) == session && Runs(pid)) running.push_back(pid);
   }
   return running;
 }
@@ -228,6 +232,41 @@ TEST(ProgramsEndWithTheFrontEnd, NoProcessOfTheViewersSessionOutlivesIt) {
     ASSERT_FALSE(viewer.empty()) << "the viewer did not start";
     EXPECT_EQ(RunningInSession(std::stoi(viewer)), std::vector<int>{});
   }
+}
+
+// In the terminal the viewer runs in the front end's own place on it; sent
+// SIGTERM, the front end ends the viewer (hung up, then killed, as it ignores
+// the hang-up) before it gives the terminal back. script(1) is the terminal.
+constexpr const char* kKillInTerminalScript = R"sh(set -m
+cd "$1"
+mkfifo keys
+script -qec "stty rows 40 cols 120; echo \$\$ >front.pid; TIVRO_DISPLAY=terminal \
+  TERM=xterm-256color exec ./tivroset" /dev/null <keys >screen 2>&1 &
+exec 3>keys
+# F1 once the terminal's answers are in and the screen is being drawn.
+for i in $(seq 1000); do grep -q $'\e\[1;1H' screen 2>/dev/null && break; sleep 0.01; done
+printf '\033OP' >&3
+for i in $(seq 1000); do [ -s viewer.pid ] && break; sleep 0.01; done
+kill -TERM "$(cat front.pid)"
+exec 3>&-
+wait
+)sh";
+
+TEST(ProgramsEndWithTheFrontEnd, AViewerInTheTerminalEndsWithIt) {
+  ScratchDirectory home;
+  for (const char* name :
+       {"tivroset", "tivro.dat", "datok", "datsav", "datstop", "tivro.1", "tivro.2", "tivro.txt"}) {
+    fs::copy_file(fs::path(TIVRO_HOME_DIR) / name, home.Path() / name);
+  }
+  home.Write("tl", kStubbornViewer);
+  fs::permissions(home.Path() / "tl", fs::perms::owner_all);
+  ScratchDirectory tools;
+  tools.Write("kill.sh", kKillInTerminalScript);
+  const auto result =
+      testing::RunBuiltProgram("/bin/bash", {tools.File("kill.sh"), home.Path().string()});
+  const std::string viewer = home.Read("viewer.pid");
+  ASSERT_FALSE(viewer.empty()) << "the viewer did not start: " << result.err;
+  EXPECT_FALSE(Runs(std::stoi(viewer))) << "the viewer outlived the front end";
 }
 
 }  // namespace
