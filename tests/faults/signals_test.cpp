@@ -180,6 +180,7 @@ constexpr const char* kStubbornViewer = R"(#!/bin/bash
 trap '' HUP
 set -m
 sleep 1000 &
+echo $! >"$(dirname "$0")/job.pid"
 echo $$ >"$(dirname "$0")/viewer.pid"
 wait
 )";
@@ -234,9 +235,10 @@ TEST(ProgramsEndWithTheFrontEnd, NoProcessOfTheViewersSessionOutlivesIt) {
   }
 }
 
-// In the terminal the viewer runs in the front end's own place on it; sent
-// SIGTERM, the front end ends the viewer (hung up, then killed, as it ignores
-// the hang-up) before it gives the terminal back. script(1) is the terminal.
+// In the terminal the viewer runs in the front end's own place on it, in its
+// session; sent SIGTERM, the front end ends the viewer and its job (hung up,
+// then killed, as they ignore the hang-up) before it gives the terminal back.
+// script(1) is the terminal.
 constexpr const char* kKillInTerminalScript = R"sh(set -m
 cd "$1"
 mkfifo keys
@@ -267,6 +269,7 @@ TEST(ProgramsEndWithTheFrontEnd, AViewerInTheTerminalEndsWithIt) {
   const std::string viewer = home.Read("viewer.pid");
   ASSERT_FALSE(viewer.empty()) << "the viewer did not start: " << result.err;
   EXPECT_FALSE(Runs(std::stoi(viewer))) << "the viewer outlived the front end";
+  EXPECT_FALSE(Runs(std::stoi(home.Read("job.pid")))) << "the viewer's job outlived it";
 }
 
 }  // namespace

@@ -28,12 +28,91 @@ std::array<bool, kEndingSignals.size()> replaced{};
 
 constexpr long kLookEveryNanoseconds = 5'000'000;
 
-void Signal(const Slot& slot, int signal) {
+// Calls `visit` with the id of every process. Raw reads of /proc, without
+// allocating, so that a signal handler may do it too; false without /proc.
+template <typename Visit>
+bool ForEachProcess(Visit visit) {
+  const int proc = ::open("/proc", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (proc < 0) return false;
+  alignas(dirent64) char buffer[4096];
+  for (;;) {
+    const ssize_t count = ::getdents64(proc, buffer, sizeof buffer);
+    if (count <= 0) break;
+    for (ssize_t at = 0; at < count;) {
+      const auto* entry = reinterpret_cast<const dirent64*>(buffer + at);
+      at += entry->d_reclen;
+      pid_t pid = 0;
+      const char* digit = entry->d_name;
+      for (; *digit >= '0' && *digit <= '9'; ++digit) pid = pid * 10 + (*digit - '0');
+      if (*digit == '\0' && pid > 0) visit(pid);
+    }
+  }
+  ::close(proc);
+  return true;
+}
+
+// The parent of a process, from /proc/<pid>/stat; 0 when it is gone.
+pid_t ParentOf(pid_t pid) {
+  char path[32] = "/proc/";
+  char digits[12];
+  int length = 0;
+  for (pid_t rest = pid; rest > 0 && length < 11; rest /= 10) digits[length++] = '0' + rest % 10;
+  int at = 6;
+  while (length > 0) path[at++] = digits[--length];
+  const char tail[] = "/stat";
+  for (const char c : tail) path[at++] = c;
+  const int fd = ::open(path, O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return 0;
+  char stat[512];
+  const ssize_t size = ::read(fd, stat, sizeof stat - 1);
+  ::close(fd);
+  if (size <= 0) return 0;
+  // "pid (name) state ppid ...": the name may hold anything, up to the last ')'.
+  ssize_t close = size - 1;
+  while (close > 0 && stat[close] != ')') --close;
+  pid_t parent = 0;
+  for (ssize_t i = close + 4; i < size && stat[i] >= '0' && stat[i] <= '9'; ++i)
+    parent = parent * 10 + (stat[i] - '0');
+  return parent;
+}
+
+// A program that shares the front end's session, with what it started: its
+// jobs may have process groups of their own. Taken before the hang-up, as
+// what a program leaves behind no longer descends from it.
+struct Family {
+  std::array<pid_t, 64> members{};
+  std::size_t count = 0;
+
+  bool Holds(pid_t pid) const {
+    for (std::size_t i = 0; i < count; ++i) {
+      if (members[i] == pid) return true;
+    }
+    return false;
+  }
+  void Gather(pid_t root) {
+    members[0] = root;
+    count = 1;
+    // A pass finds at least one generation more; a few are plenty.
+    for (int pass = 0; pass < 8; ++pass) {
+      const std::size_t before = count;
+      ForEachProcess([&](pid_t pid) {
+        if (count < members.size() && !Holds(pid) && Holds(ParentOf(pid))) members[count++] = pid;
+      });
+      if (count == before) break;
+    }
+  }
+};
+
+std::array<Family, slots.size()> families;
+
+void Signal(std::size_t index, int signal) {
+  const Slot& slot = slots[index];
   if (slot.ownSession) {
     SignalSession(slot.pid, signal);
-  } else {
-    ::kill(slot.pid, signal);
+    return;
   }
+  const Family& family = families[index];
+  for (std::size_t i = 0; i < family.count; ++i) ::kill(family.members[i], signal);
 }
 
 // Whether the program has ended; an ended one is reaped here, which its
@@ -99,10 +178,11 @@ RunningProgram::~RunningProgram() {
 
 void EndRunningPrograms() {
   bool any = false;
-  for (const Slot& slot : slots) {
-    if (slot.pid == 0) continue;
-    Signal(slot, SIGHUP);
-    Signal(slot, SIGCONT);  // a stopped program could not take the hang-up
+  for (std::size_t i = 0; i < slots.size(); ++i) {
+    if (slots[i].pid == 0) continue;
+    if (!slots[i].ownSession) families[i].Gather(slots[i].pid);
+    Signal(i, SIGHUP);
+    Signal(i, SIGCONT);  // a stopped program could not take the hang-up
     any = true;
   }
   if (!any) return;
@@ -116,37 +196,21 @@ void EndRunningPrograms() {
     const timespec look{0, kLookEveryNanoseconds};
     ::nanosleep(&look, nullptr);
   }
-  // What is left of a session goes too, also when its leader has ended; a
-  // killed program is reaped, so that no trace of it outlives the front end.
-  for (Slot& slot : slots) {
-    if (slot.pid == 0) continue;
-    Signal(slot, SIGKILL);
+  // What is left goes too, also when the program itself has ended; a killed
+  // program is reaped, so that no trace of it outlives the front end.
+  for (std::size_t i = 0; i < slots.size(); ++i) {
+    if (slots[i].pid == 0) continue;
+    Signal(i, SIGKILL);
     int status = 0;
-    ::waitpid(slot.pid, &status, 0);
+    ::waitpid(slots[i].pid, &status, 0);
   }
 }
 
 void SignalSession(int session, int signal) {
-  // Raw reads of /proc: no allocation, so a signal handler may do it too.
-  const int proc = ::open("/proc", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (proc < 0) {
-    ::kill(-session, signal);  // without /proc: the leader's group at least
-    return;
-  }
-  alignas(dirent64) char buffer[4096];
-  for (;;) {
-    const ssize_t count = ::getdents64(proc, buffer, sizeof buffer);
-    if (count <= 0) break;
-    for (ssize_t at = 0; at < count;) {
-      const auto* entry = reinterpret_cast<const dirent64*>(buffer + at);
-      at += entry->d_reclen;
-      pid_t pid = 0;
-      const char* digit = entry->d_name;
-      for (; *digit >= '0' && *digit <= '9'; ++digit) pid = pid * 10 + (*digit - '0');
-      if (*digit == '\0' && pid > 0 && ::getsid(pid) == session) ::kill(pid, signal);
-    }
-  }
-  ::close(proc);
+  const bool listed = ForEachProcess([&](pid_t pid) {
+    if (::getsid(pid) == session) ::kill(pid, signal);
+  });
+  if (!listed) ::kill(-session, signal);  // without /proc: the leader's group at least
 }
 
 }  // namespace tivro::pc

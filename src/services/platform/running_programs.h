@@ -1,7 +1,8 @@
 // The programs the front end has running beside it end with it: on SIGTERM,
 // SIGHUP or SIGINT, and on an exit from anywhere (the window's display gone),
-// each is hung up and, after the grace, killed, a program on a terminal of
-// its own with every process of its session.
+// each is hung up and, after the grace, killed: a program on a terminal of
+// its own with every process of its session, one on the front end's
+// terminal with every process it started.
 #pragma once
 
 #include <chrono>
@@ -13,7 +14,8 @@ inline constexpr std::chrono::milliseconds kHangUpGrace{1000};
 
 // Marks a started program as running while the object lives. `ownSession`:
 // the program leads a session of its own (on the console's terminal), which
-// ends with it; else it shares the front end's and only it is ended. While
+// ends with it; else it shares the front end's session, and it and what it
+// started are ended. While
 // any is marked, the ending signals whose action is the default one end the
 // marked programs first and then the front end as before.
 class RunningProgram {
