@@ -21,12 +21,15 @@
 #include "support/run_program.h"
 #include "support/sample_data_file.h"
 #include "support/scratch_directory.h"
+#include "support/session_processes.h"
 
 namespace tivro {
 namespace {
 
 namespace fs = std::filesystem;
 using testing::Entries;
+using testing::RunningInSession;
+using testing::Runs;
 using testing::ScratchDirectory;
 using Texts = std::vector<std::string>;
 
@@ -193,27 +196,6 @@ kill -"$3" "$pid"
 wait "$pid"
 echo $?
 )";
-
-// Whether the process still runs: a zombie that the system has yet to clear
-// away has ended.
-bool Runs(int pid) {
-  const std::string stat =
-      testing::ScratchDirectory::ReadFile("/proc/" + std::to_string(pid) + "/stat");
-  const std::size_t end = stat.rfind(')');
-  return end != std::string::npos && end + 2 < stat.size() && stat[end + 2] != 'Z';
-}
-
-// The processes of the session that still run.
-std::vector<int> RunningInSession(int session) {
-  std::vector<int> running;
-  for (const auto& entry : fs::directory_iterator("/proc")) {
-    const std::string name = entry.path().filename().string();
-    if (name.find_first_not_of("0123456789") != std::string::npos) continue;
-    const int pid = std::stoi(name);
-    if (::getsid(pid) == session && Runs(pid)) running.push_back(pid);
-  }
-  return running;
-}
 
 TEST(ProgramsEndWithTheFrontEnd, NoProcessOfTheViewersSessionOutlivesIt) {
   for (const auto& [signal, status] :
