@@ -211,8 +211,9 @@ TEST(ProgramSearch, AProgramGetsNoFileOfTheRunnerBesideItsStandardStreams) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.program);
     FrontEndRun run;
-    run.Home().Write(c.program,
-                     "#!/bin/sh\nfor fd in /proc/$$/fd/*; do readlink \"$fd\"; done >\"$0.fds\"\nexit 0\n");
+    run.Home().Write(
+        c.program,
+        "#!/bin/sh\nfor fd in /proc/$$/fd/*; do readlink \"$fd\"; done >\"$0.fds\"\nexit 0\n");
     fs::permissions(run.Home().Path() / c.program, fs::perms::owner_all);
     const std::string log = run.Home().File("log");
     std::vector<std::string> arguments{"--home", run.Home().Path().string(), "--exec", "--log",
