@@ -71,6 +71,12 @@ SaveLock::SaveLock(const std::string& path) {
   for (;;) {
     fd_ = OpenForLock(path);
     if (fd_ < 0) return;
+    struct stat status {};
+    if (::fstat(fd_, &status) != 0 || !S_ISREG(status.st_mode)) {
+      ::close(fd_);  // a device or a FIFO is refused by the save's checks
+      fd_ = -1;
+      return;
+    }
     if (::flock(fd_, LOCK_EX | LOCK_NB) == 0) {
       if (StillNamed(fd_, path)) return;
     } else if (errno != EWOULDBLOCK && errno != EINTR) {

@@ -16,7 +16,7 @@ inline constexpr std::chrono::milliseconds kSaveLockWait{3000};
 // The lock (flock) on the file at `path` while the object lives. A file that
 // was replaced while the lock was awaited is locked anew, so the lock is
 // always the current file's. A file that cannot be opened (missing, no
-// access) is not locked: the checks of the save report why. Another save
+// access) or is no regular file is not locked: the checks of the save report why. Another save
 // that holds the lock longer than kSaveLockWait is Permission denied (70),
 // saying so.
 class SaveLock {
