@@ -46,8 +46,8 @@ from the home directory:
   first start makes: a copy of the installed sample tivro.dat and links to
   the installed pictures, help text, viewer and stand-ins.
 Programs it starts (tivro.exe, vurn.exe, kelvo.exe, the help viewer tl) are
-looked up in the current directory, then along PATH; a home other than the
-program's directory goes first on PATH.
+looked up in the home, then in the absolute directories of PATH, never in the
+current directory; the home also goes first on PATH.
 Once the window is open they run in it, on the PC's 80x25 text screen (a
 terminal of type xterm-256color), and take its keys; closing the window ends
 them. Without a window they use the terminal.

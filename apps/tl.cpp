@@ -6,16 +6,17 @@
 #include <fmt/format.h>
 
 #include <CLI/CLI.hpp>
-#include <filesystem>
-#include <fstream>
 #include <iostream>
 #include <optional>
+#include <sstream>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "base/cp437.h"
+#include "base/runtime_error.h"
 #include "services/platform/curses/text_pager.h"
+#include "services/platform/dos_file_io.h"
 #include "services/platform/interactive_terminal.h"
 #include "shell_conventions.h"
 
@@ -23,6 +24,8 @@ namespace {
 
 constexpr int kNotShown = 1;
 constexpr int kUsage = tivro::apps::kUsageStatus;
+// A help file is a few kilobytes; past this it is taken for none.
+constexpr std::size_t kLargestHelpFile = std::size_t{1} << 20;
 
 struct HelpEntry {
   std::string title;               // code page 437
@@ -101,10 +104,18 @@ int NotShown(const std::string& message, bool onTerminal) {
 }
 
 int ShowTopic(const std::string& path, const std::string& topic, bool onTerminal) {
-  std::ifstream file(path, std::ios::binary);
-  if (!std::filesystem::is_regular_file(path) || !file) {
+  std::istringstream file;
+  try {
+    // Only a regular file, opened without waiting, and a bounded part of it.
+    file.str(tivro::pc::ReadFileStart(path, kLargestHelpFile + 1));
+  } catch (const tivro::RunTimeError&) {
     return NotShown(fmt::format("Die Hilfedatei \"{}\" fehlt oder ist nicht lesbar.", path),
                     onTerminal);
+  }
+  if (file.view().size() > kLargestHelpFile) {
+    return NotShown(
+        fmt::format("Die Hilfedatei \"{}\" ist l\u00e4nger als {} Bytes.", path, kLargestHelpFile),
+        onTerminal);
   }
   const std::optional<HelpEntry> entry = FindEntry(file, topic);
   if (!entry) {

@@ -10,6 +10,7 @@
 #include "settings/field_values.h"
 #include "settings/number_form.h"
 #include "settings/settings_reader.h"
+#include "settings/settings_writer.h"
 #include "settings/shown_fields.h"
 
 namespace tivro {
@@ -85,6 +86,28 @@ void CheckFields(std::string_view bytes, const LoadTrace& trace, const Settings&
   }
 }
 
+// A value that the load gives but that does not come back from a save: the
+// next load reads the saved text as another value (a leading blank that came
+// in behind a line feed alone, say), so a copy of a copy would differ.
+void CheckSaveAndLoad(const LoadTrace& trace, const Settings& record,
+                      std::vector<std::string>& findings) {
+  Settings again;
+  try {
+    ReadSettings(SettingsBytes(record), again);
+  } catch (const RunTimeError& error) {
+    findings.push_back(fmt::format("the saved file would not load again: {}", error.what()));
+    return;
+  }
+  for (const FieldTrace& step : trace.fields) {
+    const FieldInfo& field = Fields()[step.field - 1];
+    const std::string saved = WrittenText(field, record);
+    const std::string reread = WrittenText(field, again);
+    if (saved == reread) continue;
+    findings.push_back(fmt::format("{}: \"{}\" is saved, and the next load reads it as \"{}\"",
+                                   FieldLabel(step), ShownText(saved), ShownText(reread)));
+  }
+}
+
 void CheckEnd(std::string_view bytes, std::size_t end, std::vector<std::string>& findings) {
   const std::string_view rest = bytes.substr(end);
   if (rest.empty()) {
@@ -132,6 +155,7 @@ std::vector<std::string> CheckDataFile(std::string_view bytes) {
   if (failure) {
     findings.push_back(*failure);
   } else {
+    CheckSaveAndLoad(trace, record, findings);
     CheckEnd(bytes, trace.fields.back().end, findings);
   }
   return findings;

@@ -211,7 +211,7 @@ std::string ResolveDataFile(const std::string& path) {
 }
 
 void ReadSettingsFile(const std::string& path, Settings& record, LoadTrace* trace) {
-  const std::string bytes = pc::ReadWholeFile(ResolveDataFile(path));
+  const std::string bytes = pc::ReadFileStart(ResolveDataFile(path), kDataFileReadLimit);
   ReadSettings(bytes, record, trace);
 }
 

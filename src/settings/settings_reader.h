@@ -42,8 +42,13 @@ bool ReadSingleField(std::string_view text, const FieldInfo& field, Settings& re
 // when nothing is found, the path itself.
 std::string ResolveDataFile(const std::string& path);
 
-// Reads the data file at the path (resolved as above). Failures raise run-time
-// errors: File not found (53) when it is missing, 75 for a directory.
+// A data file is a few kilobytes, a field at most a megabyte or so; the
+// loader reads no more than this of a file, whatever follows its lines.
+inline constexpr std::size_t kDataFileReadLimit = std::size_t{2} << 20;
+
+// Reads the data file at the path (resolved as above), at most its first
+// kDataFileReadLimit bytes. Failures raise run-time errors: File not found (53)
+// when it is missing, 75 for a directory, a FIFO or a device.
 void ReadSettingsFile(const std::string& path, Settings& record, LoadTrace* trace = nullptr);
 
 // HomeDirectory followed by "tivro.dat", as the system names the file.

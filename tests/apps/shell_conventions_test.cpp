@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "settings/field_table.h"
 #include "support/run_program.h"
 #include "support/sample_data_file.h"
 #include "support/scratch_directory.h"
@@ -46,6 +47,13 @@ TEST_F(ShellConventions, DashIsTheStandardStreamAndDevicesAreOutputs) {
       {"mkfifo rohr && { cat rohr >kopie & } && tivro-dat copy tivro.dat rohr && wait $! && "
        "cmp kopie tivro.dat && echo same",
        "same\n"},
+      // An output through a link that points nowhere yet creates the link's target.
+      {"ln -s ziel.dat link.dat && tivro-dat copy tivro.dat link.dat && cmp ziel.dat tivro.dat && "
+       "test -L link.dat && echo same",
+       "same\n"},
+      {"ln -s ziel link && tivro-pic from-png <(tivro-pic to-png '" TIVRO_HOME_DIR "/datsav' -) "
+       "link && cmp ziel '" TIVRO_HOME_DIR "/datsav' && test -L link && echo same",
+       "same\n"},
       {"tivro-dat get - scannerName <tivro.dat", "SCAN\n"},
       {"tivro-dat show - <tivro.dat | grep -c scannerName", "1\n"},
       {"tivro-dat check - <tivro.dat", "clean: the front end loads and saves it unchanged\n"},
@@ -83,6 +91,18 @@ TEST_F(ShellConventions, EndlessInputsAreRefusedAtOnceInBoundedMemory) {
   rusage usage{};
   getrusage(RUSAGE_CHILDREN, &usage);
   EXPECT_LT(usage.ru_maxrss, 256 * 1024) << "kilobytes of the largest run";
+}
+
+// The bound is the largest input taken, not the first one refused.
+TEST_F(ShellConventions, AnInputOfExactlyTheBoundIsTaken) {
+  for (const auto& [bytes, refused] : {std::pair{1048576, false}, {1048577, true}}) {
+    const std::string script =
+        "head -c " + std::to_string(bytes) + " /dev/zero | tivro-dat check -";
+    const auto result = Shell(script);
+    EXPECT_EQ(result.err.starts_with("tivro-dat: standard input: more than 1048576 bytes"), refused)
+        << script << "\n"
+        << result.err;
+  }
 }
 
 TEST_F(ShellConventions, CheckAndSetHoldTextsToWhatTheScreenShows) {

@@ -2,6 +2,7 @@
 // built from their PNG sources, the help text, the viewer tl and the stand-ins.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <string>
@@ -96,10 +97,19 @@ TEST(Tl, FailsClearlyWithoutItsTopicOrFile) {
     int status;
     std::string message;
   };
+  // A help file of exactly the largest size is read, one byte more is refused.
+  ScratchDirectory files;
+  const std::string help = ScratchDirectory::ReadFile(kHelpFile);
+  files.Write("passt.txt", help + std::string((std::size_t{1} << 20) - help.size(), '\n'));
+  files.Write("zu-lang.txt", help + std::string((std::size_t{1} << 20) + 1 - help.size(), '\n'));
+  ASSERT_EQ(::mkfifo(files.File("fifo.txt").c_str(), 0644), 0);
   const std::vector<Case> cases = {
       {{kHelpFile, "/X", "999"}, 1, "Zum Thema \"999\" gibt es"},
       {{kHome + "fehlt.txt", "382"}, 1, "Die Hilfedatei"},
       {{kHome, "382"}, 1, "Die Hilfedatei"},
+      {{files.File("fifo.txt"), "382"}, 1, "fehlt oder ist nicht lesbar"},
+      {{files.File("zu-lang.txt"), "382"}, 1, "l\u00e4nger als 1048576 Bytes"},
+      {{files.File("passt.txt"), "999"}, 1, "Zum Thema \"999\" gibt es"},
       {{kHelpFile}, 2, "Themennummer fehlt"},
   };
   for (const Case& test : cases) {

@@ -16,6 +16,7 @@
 #include "support/environment_variable.h"
 #include "support/run_program.h"
 #include "support/scratch_directory.h"
+#include "support/session_processes.h"
 
 namespace tivro::testing {
 namespace {
@@ -191,6 +192,25 @@ TEST_F(Window, EscEndsItAndTheDataFileStays) {
   x_->Xdotool({"key", "Escape"});
   EXPECT_EQ(tivroset_->WaitForExit(10s), 0) << tivroset_->Err();
   EXPECT_EQ(windowHome_.Read("tivro.dat"), sample);
+}
+
+// A window destroyed from outside (its X connection killed) ends the program
+// on its console as closing it does: a viewer that ignores the hang-up, and
+// the job it started in a process group of its own, are killed after the grace.
+TEST_F(Window, AWindowKilledFromOutsideEndsTheViewersWholeSession) {
+  ASSERT_NO_FATAL_FAILURE(RunHeadless({"shot start.png"}));
+  std::filesystem::remove(windowHome_.File("tl"));
+  windowHome_.Write("tl",
+                    "#!/bin/bash\ntrap '' HUP\nset -m\nsleep 1000 &\necho $$ >\"$0.pid\"\nwait\n");
+  std::filesystem::permissions(windowHome_.File("tl"), std::filesystem::perms::owner_all);
+  ASSERT_NO_FATAL_FAILURE(StartWindow());
+  ASSERT_TRUE(WindowShows("start.png", kStartPointer));
+  x_->Xdotool({"key", "F1"});
+  ASSERT_TRUE(WaitUntil([&] { return windowHome_.Read("tl.pid").ends_with('\n'); }, 5s));
+  const int viewer = std::stoi(windowHome_.Read("tl.pid"));
+  x_->Xdotool({"windowkill", windowId_});
+  EXPECT_TRUE(tivroset_->WaitForExit(10s).has_value()) << tivroset_->Err();
+  EXPECT_EQ(RunningInSession(viewer), std::vector<int>{});
 }
 
 }  // namespace

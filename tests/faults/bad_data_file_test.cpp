@@ -24,6 +24,7 @@ namespace tivro {
 namespace {
 
 namespace fs = std::filesystem;
+using testing::Entries;
 using testing::ErrorOf;
 using testing::JoinLines;
 using testing::SampleBytes;
@@ -165,27 +166,6 @@ TEST(BadDataFile, LineEndsWithoutCarriageReturnRunTogether) {
   EXPECT_EQ(trace.fields[12].end, lfOnly.size());
 }
 
-TEST(BadDataFile, ADataFileThatIsNoWritableFileIsRefusedAndKept) {
-  ScratchDirectory readOnly;
-  readOnly.Write("tivro.dat", SampleBytes());
-  fs::permissions(readOnly.Path() / "tivro.dat", fs::perms(0444));
-  ScratchDirectory directory;
-  fs::create_directory(directory.Path() / "tivro.dat");
-  const Settings changed = Read(SampleWith({{22, "NEU"}}));
-
-  Settings record;
-  EXPECT_EQ(ErrorOf([&] { WriteSettingsFile(readOnly.File("tivro.dat"), changed); }),
-            kPermissionDenied);
-  EXPECT_EQ(readOnly.Read("tivro.dat"), SampleBytes());
-  EXPECT_EQ(Entries(readOnly), std::vector<std::string>{"tivro.dat"});
-  EXPECT_EQ(ErrorOf([&] { ReadSettingsFile(directory.File("tivro.dat"), record); }),
-            kPathFileAccessError);
-  EXPECT_EQ(ErrorOf([&] { WriteSettingsFile(directory.File("tivro.dat"), changed); }),
-            kPathFileAccessError);
-  EXPECT_TRUE(fs::is_directory(directory.Path() / "tivro.dat"));
-  EXPECT_EQ(Entries(directory), std::vector<std::string>{"tivro.dat"});
-}
-
 // A write that breaks off after any number of bytes leaves the old file as it
 // was, no temporary file beside it, and raises the error of its cause.
 TEST(BadDataFile, ASaveFailingAtAnyByteKeepsTheOldFile) {
@@ -205,7 +185,7 @@ TEST(BadDataFile, ASaveFailingAtAnyByteKeepsTheOldFile) {
     pc::InjectReplaceFault(std::nullopt);
     ASSERT_EQ(error, cause.error) << at;
     ASSERT_EQ(dir.Read("tivro.dat"), old) << at;
-    ASSERT_EQ(Entries(dir), std::vector<std::string>{"tivro.dat"}) << at;
+    ASSERT_EQ(Entries(dir.Path()), std::vector<std::string>{"tivro.dat"}) << at;
   }
   // A fault that lets every byte through changes nothing.
   pc::InjectReplaceFault(pc::ReplaceFault{pc::ReplaceStep::kWrite, size, ENOSPC});

@@ -2,6 +2,10 @@
 // either the file loads and the screen works, or the error number shows and
 // the front end leaves once the same error has come back.
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <random>
@@ -106,6 +110,65 @@ TEST(BadDataFileAtStart, BinaryGarbageLoadsOrShowsItsError) {
   EXPECT_GT(loaded, 0);
 }
 
+// Files of other kinds than regular ones, for PlaceFile.
+const std::string kDirectory = "<directory>";
+const std::string kFifo = "<fifo>";
+const std::string kDevice = "<link to /dev/zero>";
+
+// Puts the bytes, or a file of one of the kinds above, in the name's place.
+void PlaceFile(const testing::ScratchDirectory& home, const char* name, const std::string& bytes) {
+  const fs::path path = home.Path() / name;
+  fs::remove(path);
+  if (bytes == kDirectory) {
+    fs::create_directory(path);
+  } else if (bytes == kFifo) {
+    ASSERT_EQ(::mkfifo(path.c_str(), 0644), 0);
+  } else if (bytes == kDevice) {
+    fs::create_symlink("/dev/zero", path);
+  } else {
+    home.Write(name, bytes);
+  }
+}
+
+// A FIFO or a device is refused at once (the test's time limit catches a wait).
+TEST(BadDataFileAtStart, WhatIsNoRegularFileIsRefusedAtOnce) {
+  for (const std::string& kind : {kDirectory, kFifo, kDevice}) {
+    SCOPED_TRACE(kind);
+    FrontEndRun run;
+    PlaceFile(run.Home(), "tivro.dat", kind);
+    ExpectStartOutcome(run, kPathFileAccessError);
+  }
+}
+
+// The largest resident size of the runner started on the home, in kilobytes.
+long PeakKilobytesOfAStart(const fs::path& home) {
+  const std::string runner = std::string(TIVRO_HOME_DIR) + "/tivroset-run";
+  const pid_t child = ::fork();
+  if (child == 0) {
+    ::execl(runner.c_str(), runner.c_str(), "--home", home.c_str(), "-e", "key Esc",
+            static_cast<char*>(nullptr));
+    ::_exit(127);
+  }
+  int status = 0;
+  struct rusage usage {};
+  ::wait4(child, &status, 0, &usage);
+  return usage.ru_maxrss;
+}
+
+// A data file of 1.5 GB (sparse, so the test is quick) is read only as far as
+// the loader needs: the start takes hardly more memory than with the sample.
+// The runner's resident size is compared, as the sanitizers rule out an
+// address space limit.
+TEST(BadDataFileAtStart, AHugeDataFileLoadsInBoundedMemory) {
+  FrontEndRun normal;
+  const long sample = PeakKilobytesOfAStart(normal.Home().Path());
+  FrontEndRun huge;
+  fs::resize_file(huge.Home().Path() / "tivro.dat", std::uintmax_t{3} << 29);
+  const long peak = PeakKilobytesOfAStart(huge.Home().Path());
+  EXPECT_GT(sample, 0);
+  EXPECT_LT(peak, sample + 32 * 1024) << "sample start: " << sample << " kB";
+}
+
 std::string Shipped(const char* name) {
   return testing::ScratchDirectory::ReadFile(fs::path(TIVRO_HOME_DIR) / name);
 }
@@ -131,25 +194,21 @@ std::string TooWide() {
 TEST(BadPictureAtStart, ShowsItsErrorAndLeaves) {
   const struct {
     const char* name;
-    std::string bytes;  // empty: a directory of that name
+    std::string bytes;  // or one of the special files kDirectory, kFifo, kDevice
     int error;
   } cases[] = {
       {"datsav", WithWrongSignature("datsav"), kBadFileMode},
       {"datok", CutInHalf("datok"), kInputPastEnd},
       {"tivro.2", CutInHalf("tivro.2").substr(0, 3), kInputPastEnd},
       {"tivro.1", TooWide(), kIllegalFunctionCall},
-      {"datstop", "", kPathFileAccessError},
+      {"datstop", kDirectory, kPathFileAccessError},
+      {"datok", kFifo, kPathFileAccessError},
+      {"tivro.1", kDevice, kPathFileAccessError},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     FrontEndRun run;
-    const fs::path picture = run.Home().Path() / c.name;
-    fs::remove(picture);
-    if (c.bytes.empty()) {
-      fs::create_directory(picture);
-    } else {
-      run.Home().Write(c.name, c.bytes);
-    }
+    PlaceFile(run.Home(), c.name, c.bytes);
     ExpectStartOutcome(run, c.error);
   }
 }

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "support/front_end_run.h"
+#include "support/run_program.h"
 #include "support/sample_data_file.h"
 #include "support/scratch_directory.h"
 
@@ -158,6 +159,72 @@ TEST(SystemTexts, HomeAndTailArriveByteForByte) {
     EXPECT_EQ(RecordedArguments(programs, "tl"),
               (Texts{(home / "tivro.txt").string(), "/T", "382"}));
     EXPECT_EQ(RecordedArguments(programs, "tivro.exe"), Words(c.name));
+  }
+}
+
+// A viewer someone left in the directory the user started from is never run:
+// the home's is, else the one along PATH.
+TEST(ProgramSearch, AViewerInTheWorkingDirectoryIsNeverRun) {
+  for (const bool homeHasOne : {false, true}) {
+    SCOPED_TRACE(homeHasOne ? "the home has a viewer" : "only PATH has one");
+    ScratchDirectory programs;
+    ScratchDirectory current;
+    WriteRecordingProgram(programs, "tl");
+    WriteRecordingProgram(current, "tl");
+    FrontEndRun run;
+    if (homeHasOne) WriteRecordingProgram(run.Home(), "tl");
+    run.Options().executeCommands = true;
+    {
+      CommandSurroundings surroundings(programs.Path(), current.Path());
+      run.Run("key F1");
+    }
+    EXPECT_FALSE(fs::exists(current.Path() / "tl.args"));
+    EXPECT_EQ(fs::exists(run.Home().Path() / "tl.args"), homeHasOne);
+    EXPECT_EQ(fs::exists(programs.Path() / "tl.args"), !homeHasOne);
+  }
+}
+
+// The portable home, started from another directory with a PATH that does
+// not hold it, still finds its viewer.
+TEST(ProgramSearch, ThePortableHomeFindsItsViewerFromAnyDirectory) {
+  ScratchDirectory logs;
+  const std::string runner = std::string(TIVRO_HOME_DIR) + "/tivroset-run";
+  const auto result = testing::RunBuiltProgram(
+      "/bin/sh", {"-c", "cd / && PATH=/usr/bin:/bin exec \"$0\" --exec -e 'key F1' --log \"$1\"",
+                  runner, logs.File("log")});
+  EXPECT_EQ(result.status, 0) << result.err;
+  const std::string log = logs.Read("log");
+  EXPECT_NE(log.find("\"run\",\"cmd\":\"tl "), std::string::npos) << log;
+  EXPECT_EQ(log.find("nicht gefunden"), std::string::npos) << log;
+}
+
+// The programs the runner starts on its console get the standard streams and
+// nothing more: not its event log, also not the main program it hands over to.
+TEST(ProgramSearch, AProgramGetsNoFileOfTheRunnerBesideItsStandardStreams) {
+  const struct {
+    const char* program;
+    std::vector<std::string> steps;
+  } cases[] = {
+      {"tl", {"-e", "key F1", "-e", "key Esc"}},
+      {"tivro.exe", {"--from-main", "-e", "key Esc"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.program);
+    FrontEndRun run;
+    run.Home().Write(
+        c.program,
+        "#!/bin/sh\nfor fd in /proc/$$/fd/*; do readlink \"$fd\"; done >\"$0.fds\"\nexit 0\n");
+    fs::permissions(run.Home().Path() / c.program, fs::perms::owner_all);
+    const std::string log = run.Home().File("log");
+    std::vector<std::string> arguments{"--home", run.Home().Path().string(), "--exec", "--log",
+                                       log};
+    arguments.insert(arguments.end(), c.steps.begin(), c.steps.end());
+    const auto result =
+        testing::RunBuiltProgram(std::string(TIVRO_HOME_DIR) + "/tivroset-run", arguments);
+    EXPECT_EQ(result.status, 0) << result.err;
+    const std::string open = run.Home().Read(std::string(c.program) + ".fds");
+    EXPECT_NE(open, "") << "the program did not run";
+    EXPECT_EQ(open.find(log), std::string::npos) << open;
   }
 }
 

@@ -15,10 +15,15 @@
 #include "base/runtime_error.h"
 #include "frame/front_end_checks.h"
 #include "services/platform/dos_file_io.h"
+#include "settings/settings_reader.h"
+#include "settings/settings_writer.h"
 #include "support/directory_entries.h"
 #include "support/front_end_run.h"
 #include "support/golden_image.h"
+#include "support/replace_faults.h"
 #include "support/run_program.h"
+#include "support/sample_data_file.h"
+#include "support/scratch_directory.h"
 
 namespace tivro {
 namespace {
@@ -80,17 +85,8 @@ TEST_F(FailedSave, AWriteBrokenOffAnywhereKeepsTheOldFile) {
 }
 
 TEST_F(FailedSave, AFailingSyncOrRenameKeepsTheOldFile) {
-  const struct {
-    pc::ReplaceFault fault;
-    int error;
-  } cases[] = {
-      {{pc::ReplaceStep::kSync, 0, EIO}, kDeviceIoError},
-      {{pc::ReplaceStep::kSync, 0, ENOSPC}, kDiskFull},
-      {{pc::ReplaceStep::kRename, 0, EACCES}, kPermissionDenied},
-      {{pc::ReplaceStep::kRename, 0, EROFS}, kPermissionDenied},
-      {{pc::ReplaceStep::kRename, 0, EIO}, kDeviceIoError},
-  };
-  for (const auto& c : cases) {
+  for (const auto& c : testing::kReplaceFaults) {
+    if (c.fault.step == pc::ReplaceStep::kWrite) continue;  // the test above
     SCOPED_TRACE("step " + std::to_string(static_cast<int>(c.fault.step)));
     pc::InjectReplaceFault(c.fault);
     FrontEndRun run;
@@ -173,6 +169,33 @@ TEST(SaveInPlace, AHomeWithoutWriteAccessOrAnotherOwnersFileIsSavedInPlace) {
     EXPECT_EQ(after.st_uid, before.st_uid);
     EXPECT_EQ(Entries(home), entries);
   }
+}
+
+// Saves at the same moment, by the tool and by the front end, all succeed
+// one after the other: the file holds one of them whole.
+constexpr const char* kConcurrentSaves = R"(dat="$1"; run="$2"; home="$3"
+for i in 1 2 3 4 5 6 7 8; do "$dat" set "$home/tivro.dat" "scannerName=P$i" & pids="$pids $!"; done
+for i in 1 2; do
+  "$run" --home "$home" -e "key F2" -e "type $i" -e "key Enter" -e "key s" >/dev/null & pids="$pids $!"
+done
+for pid in $pids; do wait "$pid" || echo "failed: $pid"; done
+)";
+
+TEST(ConcurrentSaves, AllSucceedAndTheFileHoldsOneWhole) {
+  testing::ScratchDirectory tools;
+  testing::ScratchDirectory home;
+  tools.Write("saves.sh", kConcurrentSaves);
+  home.Write("tivro.dat", testing::SampleBytes());
+  const auto result = testing::RunBuiltProgram(
+      "/bin/bash", {tools.File("saves.sh"), std::string(TIVRO_APPS_DIR) + "/tivro-dat",
+                    std::string(TIVRO_HOME_DIR) + "/tivroset-run", home.Path().string()});
+  EXPECT_EQ(result.status, 0);
+  EXPECT_EQ(result.out, "") << result.err;
+  const std::string left = home.Read("tivro.dat");
+  Settings record;
+  ReadSettings(left, record);
+  EXPECT_EQ(SettingsBytes(record), left);
+  EXPECT_EQ(Entries(home.Path()), Texts{"tivro.dat"});
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // in the middle of a save, so the data file holds the old or the new bytes
 // and no temporary file is left beside it.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <csignal>
@@ -20,12 +21,15 @@
 #include "support/run_program.h"
 #include "support/sample_data_file.h"
 #include "support/scratch_directory.h"
+#include "support/session_processes.h"
 
 namespace tivro {
 namespace {
 
 namespace fs = std::filesystem;
 using testing::Entries;
+using testing::RunningInSession;
+using testing::Runs;
 using testing::ScratchDirectory;
 using Texts = std::vector<std::string>;
 
@@ -186,6 +190,85 @@ TEST_F(KilledRun, WhileSavingLeavesTheOldOrTheNewFile) {
     ASSERT_TRUE(left == original || left == toggled) << left;
     ASSERT_EQ(Entries(home_.Path()), Texts{"tivro.dat"});
   }
+}
+
+// A viewer that ignores the hang-up, with a job in a process group of its
+// own in its session, is ended with everything of its session when the front
+// end is sent SIGTERM or SIGHUP (the runner shows its programs on the
+// console, as the window does).
+constexpr const char* kStubbornViewer = R"(#!/bin/bash
+trap '' HUP
+set -m
+sleep 1000 &
+echo $! >"$(dirname "$0")/job.pid"
+echo $$ >"$(dirname "$0")/viewer.pid"
+wait
+)";
+
+constexpr const char* kKillDuringViewerScript = R"(set -m
+"$1" --home "$2" --exec -e "key F1" -e "wait 100000000" --max-ms 0 >/dev/null 2>&1 &
+pid=$!
+for i in $(seq 1000); do [ -s "$2/viewer.pid" ] && break; sleep 0.01; done
+kill -"$3" "$pid"
+wait "$pid"
+echo $?
+)";
+
+TEST(ProgramsEndWithTheFrontEnd, NoProcessOfTheViewersSessionOutlivesIt) {
+  for (const auto& [signal, status] :
+       {std::pair{"TERM", 128 + SIGTERM}, {"HUP", 128 + SIGHUP}, {"INT", 128 + SIGINT}}) {
+    SCOPED_TRACE(signal);
+    ScratchDirectory tools;
+    ScratchDirectory home;
+    tools.Write("kill.sh", kKillDuringViewerScript);
+    home.Write("tivro.dat", testing::SampleBytes());
+    home.Write("tl", kStubbornViewer);
+    fs::permissions(home.Path() / "tl", fs::perms::owner_all);
+    const auto result = testing::RunBuiltProgram(
+        "/bin/bash", {tools.File("kill.sh"), std::string(TIVRO_HOME_DIR) + "/tivroset-run",
+                      home.Path().string(), signal});
+    EXPECT_EQ(result.out, std::to_string(status) + "\n") << result.err;
+    const std::string viewer = home.Read("viewer.pid");
+    ASSERT_FALSE(viewer.empty()) << "the viewer did not start";
+    EXPECT_EQ(RunningInSession(std::stoi(viewer)), std::vector<int>{});
+  }
+}
+
+// In the terminal the viewer runs in the front end's own place on it, in its
+// session; sent SIGTERM, the front end ends the viewer and its job (hung up,
+// then killed, as they ignore the hang-up) before it gives the terminal back.
+// script(1) is the terminal.
+constexpr const char* kKillInTerminalScript = R"sh(set -m
+cd "$1"
+mkfifo keys
+script -qec "stty rows 40 cols 120; echo \$\$ >front.pid; TIVRO_DISPLAY=terminal \
+  TERM=xterm-256color exec ./tivroset" /dev/null <keys >screen 2>&1 &
+exec 3>keys
+# F1 once the terminal's answers are in and the screen is being drawn.
+for i in $(seq 1000); do grep -q $'\e\[1;1H' screen 2>/dev/null && break; sleep 0.01; done
+printf '\033OP' >&3
+for i in $(seq 1000); do [ -s viewer.pid ] && break; sleep 0.01; done
+kill -TERM "$(cat front.pid)"
+exec 3>&-
+wait
+)sh";
+
+TEST(ProgramsEndWithTheFrontEnd, AViewerInTheTerminalEndsWithIt) {
+  ScratchDirectory home;
+  for (const char* name :
+       {"tivroset", "tivro.dat", "datok", "datsav", "datstop", "tivro.1", "tivro.2", "tivro.txt"}) {
+    fs::copy_file(fs::path(TIVRO_HOME_DIR) / name, home.Path() / name);
+  }
+  home.Write("tl", kStubbornViewer);
+  fs::permissions(home.Path() / "tl", fs::perms::owner_all);
+  ScratchDirectory tools;
+  tools.Write("kill.sh", kKillInTerminalScript);
+  const auto result =
+      testing::RunBuiltProgram("/bin/bash", {tools.File("kill.sh"), home.Path().string()});
+  const std::string viewer = home.Read("viewer.pid");
+  ASSERT_FALSE(viewer.empty()) << "the viewer did not start: " << result.err;
+  EXPECT_FALSE(Runs(std::stoi(viewer))) << "the viewer outlived the front end";
+  EXPECT_FALSE(Runs(std::stoi(home.Read("job.pid")))) << "the viewer's job outlived it";
 }
 
 }  // namespace

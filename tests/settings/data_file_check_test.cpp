@@ -46,6 +46,9 @@ TEST(DataFileCheck, ReportsWhatTheFrontEndWouldDoSilently) {
       {SampleBytes().substr(0, SampleBytes().size() - 2), {"the last line has no line end"}},
       {testing::SampleWithoutLastLine(),
        {"field 78 (keptNumber9) fails: error 62: input past the end of the file (line 78)"}},
+      // A line feed alone lets a leading blank into the value; the next load drops it.
+      {SampleWith({{20, "\n SCAN"}}),
+       {"field 20 (backupProgram): \" SCAN\" is saved, and the next load reads it as \"SCAN\""}},
       {WithLineFeedsOnly(SampleBytes()),
        {"78 line end(s) are a line feed alone",
         "field 1 (keptNumber1) ends inside the line; \"0 "}},

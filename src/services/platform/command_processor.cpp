@@ -14,6 +14,7 @@
 #include "base/cp437.h"
 #include "base/runtime_error.h"
 #include "services/platform/machine.h"
+#include "services/platform/running_programs.h"
 
 namespace tivro::pc {
 namespace {
@@ -36,7 +37,21 @@ bool IsExecutableFile(const std::string& path) {
          ::access(path.c_str(), X_OK) == 0;
 }
 
-// argv for execv: the program's name as given, then the arguments.
+int ExitCodeOf(int status) {
+  if (WIFEXITED(status)) return WEXITSTATUS(status);
+  if (WIFSIGNALED(status)) return 128 + WTERMSIG(status);
+  return kNotFoundStatus;
+}
+
+std::optional<std::string> Lookup(Machine& machine, const std::string& program) {
+  const char* pathVariable = std::getenv("PATH");
+  return FindProgram(program, pathVariable ? pathVariable : "", machine.HomeDirectory());
+}
+
+static_assert(std::is_same_v<pid_t, int>, "ChildProcess keeps the process id as int");
+
+}  // namespace
+
 std::vector<char*> ArgumentVector(const CommandLine& command) {
   std::vector<char*> argv;
   argv.push_back(const_cast<char*>(command.program.c_str()));
@@ -46,24 +61,9 @@ std::vector<char*> ArgumentVector(const CommandLine& command) {
   return argv;
 }
 
-int ExitCodeOf(int status) {
-  if (WIFEXITED(status)) return WEXITSTATUS(status);
-  if (WIFSIGNALED(status)) return 128 + WTERMSIG(status);
-  return kNotFoundStatus;
-}
-
-std::optional<std::string> Lookup(const std::string& program) {
-  const char* pathVariable = std::getenv("PATH");
-  return FindProgram(program, pathVariable ? pathVariable : "");
-}
-
 void ReportNotFound(Machine& machine) {
   machine.Print(std::string(kProgramNotFound) + "\r\n");
 }
-
-static_assert(std::is_same_v<pid_t, int>, "ChildProcess keeps the process id as int");
-
-}  // namespace
 
 CommandLine ParseCommandLine(std::string_view cp437Line) {
   CommandLine command;
@@ -77,33 +77,41 @@ CommandLine ParseCommandLine(std::string_view cp437Line) {
   return command;
 }
 
-std::optional<std::string> FindProgram(const std::string& name, const std::string& pathVariable) {
+std::optional<std::string> FindProgram(const std::string& name, const std::string& pathVariable,
+                                       const std::string& home) {
   if (name.empty()) return std::nullopt;
   if (name.find('/') != std::string::npos) {
     if (IsExecutableFile(name)) return name;
     return std::nullopt;
   }
-  // The current directory comes first, as on DOS; an empty PATH entry also
-  // means the current directory.
-  std::vector<std::string> directories{"."};
+  // Never the current directory, where anyone may have left a program of the
+  // name: the home, then the absolute directories of PATH (an empty or
+  // relative entry would mean the current directory again).
+  std::vector<std::string> directories;
+  if (!home.empty()) directories.push_back(home.ends_with('/') ? home : home + "/");
   for (auto& directory : SplitAt(pathVariable, ':')) {
-    directories.push_back(directory.empty() ? "." : std::move(directory));
+    if (directory.starts_with('/')) directories.push_back(std::move(directory) + "/");
   }
   for (const auto& directory : directories) {
-    std::string candidate = directory + "/" + name;
+    std::string candidate = directory + name;
     if (IsExecutableFile(candidate)) return candidate;
   }
   return std::nullopt;
 }
 
+ChildProcess::ChildProcess(int pid, bool ownSession)
+    : pid_(pid), running_(pid > 0 ? std::make_unique<RunningProgram>(pid, ownSession) : nullptr) {}
+
 ChildProcess ChildProcess::Finished(int exitCode) {
-  ChildProcess finished(-1);
+  ChildProcess finished(-1, false);
   finished.exitCode_ = exitCode;
   return finished;
 }
 
 ChildProcess::ChildProcess(ChildProcess&& other) noexcept
-    : pid_(std::exchange(other.pid_, -1)), exitCode_(other.exitCode_) {}
+    : pid_(std::exchange(other.pid_, -1)),
+      exitCode_(other.exitCode_),
+      running_(std::move(other.running_)) {}
 
 ChildProcess::~ChildProcess() {
   if (pid_ < 0) return;
@@ -130,6 +138,7 @@ std::optional<int> ChildProcess::Reap(bool wait) {
   if (ended < 0) RaiseErrno(errno, "waitpid");
   if (ended == 0) return std::nullopt;
   pid_ = -1;
+  running_.reset();
   exitCode_ = ExitCodeOf(status);
   return exitCode_;
 }
@@ -138,12 +147,18 @@ std::optional<ChildProcess> StartProgram(const std::string& path, const CommandL
   auto argv = ArgumentVector(command);
   std::fflush(nullptr);
   pid_t child = -1;
+  // Only the standard streams go to the program: no file the front end or
+  // its runner holds open (an event log, say) is the program's to write.
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addclosefrom_np(&actions, STDERR_FILENO + 1);
   // posix_spawn reports a failed exec itself, so a program that cannot run is
   // told apart from one that ran and failed.
-  const int error = ::posix_spawn(&child, path.c_str(), nullptr, nullptr, argv.data(), environ);
+  const int error = ::posix_spawn(&child, path.c_str(), &actions, nullptr, argv.data(), environ);
+  posix_spawn_file_actions_destroy(&actions);
   if (error == EAGAIN || error == ENOMEM) RaiseErrno(error, "posix_spawn");
   if (error != 0) return std::nullopt;
-  return ChildProcess(child);
+  return ChildProcess(child, false);
 }
 
 int RunAndWait(const std::string& path, const CommandLine& command) {
@@ -160,20 +175,20 @@ void RunInPlace(const std::string& path, const CommandLine& command) {
 int ExecuteCommand(Machine& machine, const CommandLine& command, RunMode mode) {
   if (mode == RunMode::kComeBack) return StartCommand(machine, command).Wait();
   if (command.program.empty()) return 0;
-  if (const auto path = Lookup(command.program)) RunInPlace(*path, command);
+  if (const auto path = Lookup(machine, command.program)) RunInPlace(*path, command);
   ReportNotFound(machine);
   return kNotFoundStatus;
 }
 
 std::optional<std::string> FindCommand(Machine& machine, const CommandLine& command) {
-  if (const auto path = Lookup(command.program)) return path;
+  if (const auto path = Lookup(machine, command.program)) return path;
   ReportNotFound(machine);
   return std::nullopt;
 }
 
 ChildProcess StartCommand(Machine& machine, const CommandLine& command) {
   if (command.program.empty()) return ChildProcess::Finished(0);
-  if (const auto path = Lookup(command.program)) {
+  if (const auto path = Lookup(machine, command.program)) {
     if (auto child = StartProgram(*path, command)) return std::move(*child);
   }
   ReportNotFound(machine);

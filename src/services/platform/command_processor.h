@@ -1,8 +1,9 @@
-// The command processor: finds a program as DOS does (current directory first,
-// then each directory of PATH) and runs it with its arguments. No shell is
+// The command processor: finds a program (in the front end's home first,
+// then along PATH) and runs it with its arguments. No shell is
 // involved, so ; | $( ) and the like in a command line are plain characters.
 #pragma once
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -12,6 +13,7 @@ namespace tivro::pc {
 
 class Machine;
 enum class RunMode;
+class RunningProgram;
 
 // A command line taken apart: the first word names the program, the rest is
 // split at blanks (Cp437Words). Words are in the system's form, converted
@@ -25,18 +27,28 @@ struct CommandLine {
 
 CommandLine ParseCommandLine(std::string_view cp437Line);
 
+// The argument vector for exec: the program's name as given, then the
+// arguments, then the null pointer; it points into the command.
+std::vector<char*> ArgumentVector(const CommandLine& command);
+
 // The path of the program: the name itself when it holds a '/', else the first
-// directory of the current directory, then PATH, that has it as an executable file.
-std::optional<std::string> FindProgram(const std::string& name, const std::string& pathVariable);
+// of the home (when given) and the absolute directories of PATH that has it as
+// an executable file. Where DOS looked in the current directory first, this
+// never does, unless it is the home: a program of the name that someone left
+// in whatever directory the user started from is never run in the home's place.
+std::optional<std::string> FindProgram(const std::string& name, const std::string& pathVariable,
+                                       const std::string& home = {});
 
 // A program that runs beside the front end. It is waited for at the latest
-// when the object goes, so that no finished process is left unreaped.
+// when the object goes, so that no finished process is left unreaped, and it
+// ends with the front end (running_programs.h) until then.
 class ChildProcess {
  public:
   // Stands for a command that was over before it began (nothing to run, not found).
   static ChildProcess Finished(int exitCode);
-  // A program started elsewhere (on a terminal of its own), to be waited for here.
-  static ChildProcess Running(int pid) { return ChildProcess(pid); }
+  // A program started elsewhere (leading a session on a terminal of its own),
+  // to be waited for here.
+  static ChildProcess Running(int pid) { return ChildProcess(pid, true); }
 
   ChildProcess(ChildProcess&& other) noexcept;
   ChildProcess(const ChildProcess&) = delete;
@@ -52,11 +64,12 @@ class ChildProcess {
 
  private:
   friend std::optional<ChildProcess> StartProgram(const std::string&, const CommandLine&);
-  explicit ChildProcess(int pid) : pid_(pid) {}
+  ChildProcess(int pid, bool ownSession);
   std::optional<int> Reap(bool wait);
 
   int pid_ = -1;  // -1 once reaped
   std::optional<int> exitCode_;
+  std::unique_ptr<RunningProgram> running_;
 };
 
 // Starts the program with the terminal as its standard streams and returns at
@@ -72,6 +85,9 @@ void RunInPlace(const std::string& path, const CommandLine& command);
 
 inline constexpr std::string_view kProgramNotFound = "Befehl oder Dateiname nicht gefunden";
 inline constexpr int kNotFoundStatus = 127;
+
+// Puts kProgramNotFound on the screen (and so on standard error).
+void ReportNotFound(Machine& machine);
 
 // What a host does to really run a command: look it up, report a missing
 // program on the screen (and so on standard error), run it. In place, the

@@ -4,24 +4,30 @@
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <cctype>
 #include <climits>
 #include <csignal>
 #include <cstdlib>
+#include <cstring>
 #include <iterator>
+#include <limits>
 #include <utility>
+#include <vector>
 
 #include "base/runtime_error.h"
 #include "services/platform/dos_files.h"
+#include "services/platform/file_descriptor.h"
+#include "services/platform/save_lock.h"
 
 namespace tivro::pc {
 namespace {
 
 std::optional<ReplaceFault> injectedFault;
 std::function<void()> injectedMidway;
+bool newFilesRefused = false;
 
 bool FaultAt(ReplaceStep step) {
   return injectedFault && injectedFault->step == step;
@@ -30,6 +36,9 @@ bool FaultAt(ReplaceStep step) {
 [[noreturn]] void RaiseLastErrno(const std::string& what) {
   RaiseErrno(errno, what);
 }
+
+// As many as the system follows in a path (Linux: 40).
+constexpr int kMostLinksFollowed = 40;
 
 // The signals that end a program from outside.
 constexpr int kEndingSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
@@ -80,66 +89,13 @@ class HeldBackSignals {
   struct sigaction oldActions_[std::size(kEndingSignals)]{};
 };
 
-// A file descriptor that is closed when it goes out of scope.
-class OpenFile {
- public:
-  explicit OpenFile(int fd) : fd_(fd) {}
-  OpenFile(const OpenFile&) = delete;
-  OpenFile& operator=(const OpenFile&) = delete;
-  ~OpenFile() {
-    if (fd_ >= 0) ::close(fd_);
-  }
-  int Get() const { return fd_; }
-  // Closes now, reporting a failure of the close (a late write error).
-  bool Close() {
-    const int fd = fd_;
-    fd_ = -1;
-    return ::close(fd) == 0;
-  }
-
- private:
-  int fd_;
-};
-
-// The temporary files of a replacement are named after the target: a dot,
-// the target's name, a dot and six letters or digits.
-constexpr std::string_view kTemporarySuffix = ".XXXXXX";
-
-std::string TemporaryPattern(const std::string& directory, std::string_view name) {
-  return directory + "." + std::string(name) + std::string(kTemporarySuffix);
-}
-
-bool IsTemporaryOf(std::string_view entry, std::string_view name) {
-  const std::size_t stem = 1 + name.size() + 1;
-  if (entry.size() != stem + kTemporarySuffix.size() - 1 || !entry.starts_with('.') ||
-      entry.substr(1, name.size()) != name || entry[stem - 1] != '.') {
-    return false;
-  }
-  return std::all_of(entry.begin() + static_cast<std::ptrdiff_t>(stem), entry.end(),
-                     [](char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0; });
-}
-
-// A save that was killed (SIGKILL, a power cut) leaves its temporary file
-// behind; the next one clears it away. Only plain files are removed.
-void RemoveLeftoverTemporaries(const std::string& directory, std::string_view name) {
-  DIR* dir = ::opendir(directory.c_str());
-  if (dir == nullptr) return;
-  while (const dirent* entry = ::readdir(dir)) {
-    if (!IsTemporaryOf(entry->d_name, name)) continue;
-    const std::string path = directory + entry->d_name;
-    struct stat status {};
-    if (::lstat(path.c_str(), &status) == 0 && S_ISREG(status.st_mode)) ::unlink(path.c_str());
-  }
-  ::closedir(dir);
-}
-
 // The temporary file until it has been renamed over the target. Nothing when
 // the directory cannot take one.
 class TemporaryFile {
  public:
   static std::optional<TemporaryFile> Create(const std::string& directory, std::string_view name) {
     std::string path = TemporaryPattern(directory, name);
-    const int fd = ::mkostemp(path.data(), O_CLOEXEC);
+    const int fd = newFilesRefused ? (errno = EACCES, -1) : CreateLockedTemporary(path);
     if (fd < 0) return std::nullopt;
     return std::optional<TemporaryFile>(std::in_place, std::move(path), fd);
   }
@@ -149,33 +105,27 @@ class TemporaryFile {
   ~TemporaryFile() {
     if (!kept_) ::unlink(path_.c_str());
   }
-  OpenFile& File() { return file_; }
+  FileDescriptor& File() { return file_; }
   const std::string& Path() const { return path_; }
   void Keep() { kept_ = true; }
 
  private:
   std::string path_;
-  OpenFile file_;
+  FileDescriptor file_;
   bool kept_ = false;
 };
 
-void WriteAll(int fd, std::string_view bytes) {
-  std::size_t written = 0;
-  while (written < bytes.size()) {
-    const ssize_t count = ::write(fd, bytes.data() + written, bytes.size() - written);
-    if (count < 0 && errno == EINTR) continue;
-    if (count < 0) RaiseLastErrno("write");
-    written += static_cast<std::size_t>(count);
-  }
+void WriteOrRaise(int fd, std::string_view bytes) {
+  if (const int error = WriteAll(fd, bytes); error != 0) RaiseErrno(error, "write");
 }
 
 // The new content; an injected write fault lets only part of it through.
 void WriteContent(int fd, std::string_view bytes) {
   if (FaultAt(ReplaceStep::kWrite) && injectedFault->afterBytes < bytes.size()) {
-    WriteAll(fd, bytes.substr(0, injectedFault->afterBytes));
+    WriteOrRaise(fd, bytes.substr(0, injectedFault->afterBytes));
     RaiseErrno(injectedFault->errnoValue, "write");
   }
-  WriteAll(fd, bytes);
+  WriteOrRaise(fd, bytes);
 }
 
 // The result of the sync; an injected fault takes the call's place, so that
@@ -188,11 +138,13 @@ int Sync(int fd) {
   return ::fsync(fd);
 }
 
-std::string ReadAll(int fd, const std::string& path) {
+// As many bytes as the file has, or `limit` when it has more.
+std::string ReadAll(int fd, const std::string& path,
+                    std::size_t limit = std::numeric_limits<std::size_t>::max()) {
   std::string bytes;
   char buffer[8192];
-  for (;;) {
-    const ssize_t count = ::read(fd, buffer, sizeof buffer);
+  while (bytes.size() < limit) {
+    const ssize_t count = ::read(fd, buffer, std::min(sizeof buffer, limit - bytes.size()));
     if (count < 0 && errno == EINTR) continue;
     if (count < 0) RaiseLastErrno("read " + path);
     if (count == 0) break;
@@ -201,14 +153,22 @@ std::string ReadAll(int fd, const std::string& path) {
   return bytes;
 }
 
-// The file a path names: a symbolic link is followed, so the file it points
-// to gets the new content and the link stays.
+// The file a path names: symbolic links are followed, so the file they point
+// to gets the new content and the links stay; a link that points nowhere yet
+// gets its target created.
 std::string TargetOf(const std::string& path) {
-  struct stat link {};
-  if (::lstat(path.c_str(), &link) != 0 || !S_ISLNK(link.st_mode)) return path;
-  char resolved[PATH_MAX];
-  if (::realpath(path.c_str(), resolved) == nullptr) return path;
-  return resolved;
+  std::string target = path;
+  for (int hops = 0;; ++hops) {
+    struct stat link {};
+    if (::lstat(target.c_str(), &link) != 0 || !S_ISLNK(link.st_mode)) return target;
+    if (hops == kMostLinksFollowed) RaiseErrno(ELOOP, "open " + path);
+    std::vector<char> text(PATH_MAX);
+    const ssize_t length = ::readlink(target.c_str(), text.data(), text.size());
+    if (length < 0 || static_cast<std::size_t>(length) == text.size()) return target;
+    const std::string_view next(text.data(), static_cast<std::size_t>(length));
+    target = next.starts_with('/') ? std::string(next)
+                                   : std::string(SplitPath(target).directory) + std::string(next);
+  }
 }
 
 // The permission bits the new content gets, after the checks that may refuse it.
@@ -228,7 +188,7 @@ mode_t CheckedMode(const std::string& target, struct stat& old, bool& exists) {
 }
 
 void SyncDirectory(const std::string& directory) {
-  OpenFile dir(::open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  FileDescriptor dir(::open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
   // The new content is in place by now; only a real I/O error is worth a report.
   if (dir.Get() >= 0 && ::fsync(dir.Get()) != 0 && errno == EIO)
     RaiseLastErrno("sync " + directory);
@@ -240,7 +200,7 @@ void Overwrite(int fd, std::string_view bytes, bool withFaults) {
   if (withFaults) {
     WriteContent(fd, bytes);
   } else {
-    WriteAll(fd, bytes);
+    WriteOrRaise(fd, bytes);
   }
   if (::ftruncate(fd, static_cast<off_t>(bytes.size())) != 0) RaiseLastErrno("truncate");
   if ((withFaults ? Sync(fd) : ::fsync(fd)) != 0) RaiseLastErrno("sync");
@@ -252,7 +212,7 @@ void Overwrite(int fd, std::string_view bytes, bool withFaults) {
 // are kept until the new ones are on the disk and are written back when
 // anything fails, before the error is raised.
 void RewriteInPlace(const std::string& target, std::string_view bytes) {
-  OpenFile file(::open(target.c_str(), O_RDWR | O_CLOEXEC));
+  FileDescriptor file(::open(target.c_str(), O_RDWR | O_CLOEXEC));
   if (file.Get() < 0) RaiseLastErrno("open " + target);
   const std::string old = ReadAll(file.Get(), target);
   try {
@@ -260,7 +220,7 @@ void RewriteInPlace(const std::string& target, std::string_view bytes) {
     if (injectedMidway) injectedMidway();
     if (!file.Close()) RaiseLastErrno("close " + target);
   } catch (const RunTimeError&) {
-    OpenFile again(::open(target.c_str(), O_WRONLY | O_CLOEXEC));
+    FileDescriptor again(::open(target.c_str(), O_WRONLY | O_CLOEXEC));
     try {
       if (again.Get() >= 0) Overwrite(again.Get(), old, false);
     } catch (const RunTimeError&) {
@@ -277,27 +237,53 @@ bool KeepsOwner(int fd, const struct stat& old) {
   return ::fchown(fd, old.st_uid, old.st_gid) == 0;
 }
 
+// Gives the temporary file the old file's extended attributes, its access
+// control list among them (set after the mode, whose group bits it makes its
+// mask again); false when one of them cannot be kept.
+bool KeepsExtendedAttributes(const std::string& target, int fd) {
+  const ssize_t listSize = ::listxattr(target.c_str(), nullptr, 0);
+  if (listSize <= 0) return listSize == 0 || errno == ENOTSUP;
+  std::vector<char> names(static_cast<std::size_t>(listSize));
+  const ssize_t listed = ::listxattr(target.c_str(), names.data(), names.size());
+  if (listed < 0) return false;
+  for (std::size_t at = 0; at < static_cast<std::size_t>(listed);) {
+    const char* name = names.data() + at;
+    at += std::strlen(name) + 1;
+    const ssize_t valueSize = ::getxattr(target.c_str(), name, nullptr, 0);
+    if (valueSize < 0) return false;
+    std::vector<char> value(static_cast<std::size_t>(valueSize));
+    const ssize_t got = ::getxattr(target.c_str(), name, value.data(), value.size());
+    if (got < 0 || ::fsetxattr(fd, name, value.data(), static_cast<std::size_t>(got), 0) != 0)
+      return false;
+  }
+  return true;
+}
+
 }  // namespace
 
-std::string ReadWholeFile(const std::string& path) {
-  OpenFile file(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+std::string ReadFileStart(const std::string& path, std::size_t limit) {
+  // Without blocking: a FIFO or a device would wait for ever.
+  FileDescriptor file(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
   if (file.Get() < 0) RaiseLastErrno("open " + path);
   struct stat info {};
   if (::fstat(file.Get(), &info) != 0) RaiseLastErrno("stat " + path);
   if (S_ISDIR(info.st_mode)) RaiseError(kPathFileAccessError, path + " is a directory");
-  return ReadAll(file.Get(), path);
+  if (!S_ISREG(info.st_mode)) RaiseError(kPathFileAccessError, path + " is not a regular file");
+  return ReadAll(file.Get(), path, limit);
 }
 
 void ReplaceFile(const std::string& path, std::string_view bytes) {
-  // First of all, so that it goes last: after the temporary file is gone.
-  const HeldBackSignals heldBack;
   const std::string target = TargetOf(path);
+  // A signal that comes while another save is awaited ends the program at once.
+  const SaveLock lock(target);
+  // Before the temporary file, so that it goes after it.
+  const HeldBackSignals heldBack;
   struct stat old {};
   bool exists = false;
   const mode_t mode = CheckedMode(target, old, exists);
   const PathParts parts = SplitPath(target);
   const std::string directory = parts.directory.empty() ? "./" : std::string(parts.directory);
-  RemoveLeftoverTemporaries(directory, parts.name);
+  RemoveStaleTemporaries(directory, parts.name);
 
   if (exists && old.st_nlink > 1) return RewriteInPlace(target, bytes);
   std::optional<TemporaryFile> temporary = TemporaryFile::Create(directory, parts.name);
@@ -312,18 +298,27 @@ void ReplaceFile(const std::string& path, std::string_view bytes) {
     return RewriteInPlace(target, bytes);
   }
   if (::fchmod(fd, mode) != 0) RaiseLastErrno("chmod " + temporary->Path());
+  if (exists && !KeepsExtendedAttributes(target, fd)) {
+    temporary.reset();
+    return RewriteInPlace(target, bytes);
+  }
   WriteContent(fd, bytes);
   if (Sync(fd) != 0) RaiseLastErrno("sync " + temporary->Path());
   if (!temporary->File().Close()) RaiseLastErrno("close " + temporary->Path());
   if (injectedMidway) injectedMidway();
   if (FaultAt(ReplaceStep::kRename)) RaiseErrno(injectedFault->errnoValue, "rename");
-  if (::rename(temporary->Path().c_str(), target.c_str()) != 0) RaiseLastErrno("rename " + target);
+  if (::rename(temporary->Path().c_str(), target.c_str()) != 0)
+    RaiseLastErrno("rename " + temporary->Path() + " to " + target);
   temporary->Keep();
   SyncDirectory(directory);
 }
 
 void InjectReplaceFault(std::optional<ReplaceFault> fault) {
   injectedFault = fault;
+}
+
+void InjectNewFilesRefused(bool refused) {
+  newFilesRefused = refused;
 }
 
 void InjectReplaceMidway(std::function<void()> action) {

@@ -1,8 +1,15 @@
 #include "services/platform/home_location.h"
 
+#include <fcntl.h>
 #include <fmt/format.h>
 #include <stdlib.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <algorithm>
+#include <cctype>
+#include <cerrno>
 #include <cstdlib>
 #include <filesystem>
 #include <system_error>
@@ -63,17 +70,70 @@ void RepairLinks(const fs::path& home, const InstalledSuite& suite) {
   }
 }
 
+// A first start lays the home out in a directory of this name beside it.
+constexpr std::string_view kStagingStem = ".tivro-first-start-";
+constexpr std::string_view kStagingUnique = "XXXXXX";
+
+[[noreturn]] void RaiseFilesystemError(const char* what, const fs::path& path) {
+  throw fs::filesystem_error(what, path, std::error_code(errno, std::generic_category()));
+}
+
+// The directories above the home that do not exist yet are made for the
+// user alone, as the XDG base directory rules ask.
+void CreateOwnDirectories(const fs::path& directory) {
+  std::error_code error;
+  if (directory.empty() || fs::exists(directory, error)) return;
+  CreateOwnDirectories(directory.parent_path());
+  if (::mkdir(directory.c_str(), 0700) != 0 && errno != EEXIST)
+    RaiseFilesystemError("cannot create the directory", directory);
+}
+
+bool IsStagingName(std::string_view name) {
+  return name.size() == kStagingStem.size() + kStagingUnique.size() &&
+         name.starts_with(kStagingStem) &&
+         std::all_of(name.begin() + static_cast<std::ptrdiff_t>(kStagingStem.size()), name.end(),
+                     [](char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0; });
+}
+
+// A first start that was killed while it laid the home out left its staging
+// directory behind; one that no start in progress holds locked is removed.
+void RemoveStaleStaging(const fs::path& parent) {
+  std::error_code error;
+  for (const fs::directory_entry& entry : fs::directory_iterator(parent, error)) {
+    if (!IsStagingName(entry.path().filename().string())) continue;
+    const int fd = ::open(entry.path().c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0) continue;
+    if (::flock(fd, LOCK_EX | LOCK_NB) == 0) fs::remove_all(entry.path(), error);
+    ::close(fd);
+  }
+}
+
+// The staging directory, made and locked while the start lays it out (a
+// clean-up that took it between the two makes another).
+int LockedStaging(const fs::path& parent, fs::path& staging) {
+  for (;;) {
+    std::string pattern = (parent / (std::string(kStagingStem) + std::string(kStagingUnique)));
+    if (::mkdtemp(pattern.data()) == nullptr)
+      RaiseFilesystemError("cannot create a directory beside", parent);
+    const int fd = ::open(pattern.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    struct stat status {};
+    if (fd >= 0 && ::flock(fd, LOCK_EX | LOCK_NB) == 0 && ::fstat(fd, &status) == 0 &&
+        status.st_nlink > 0) {
+      staging = pattern;
+      return fd;
+    }
+    if (fd >= 0) ::close(fd);
+  }
+}
+
 // Lays the home out beside its final place and renames it there; another
 // start that got there first wins and its home is taken as it is.
 void LayOutPerUserHome(const fs::path& home, const InstalledSuite& suite,
                        const std::string& sample) {
-  fs::create_directories(home.parent_path());
-  std::string pattern = (home.parent_path() / ".tivro-XXXXXX").string();
-  if (::mkdtemp(pattern.data()) == nullptr) {
-    throw fs::filesystem_error("cannot create a directory beside", home,
-                               std::error_code(errno, std::generic_category()));
-  }
-  const fs::path staging = pattern;
+  CreateOwnDirectories(home.parent_path());
+  RemoveStaleStaging(home.parent_path());
+  fs::path staging;
+  const int lock = LockedStaging(home.parent_path(), staging);
   try {
     fs::copy_file(sample, staging / kDataFileName);
     LinkEntries(suite.dataDirectory, staging);
@@ -86,8 +146,28 @@ void LayOutPerUserHome(const fs::path& home, const InstalledSuite& suite,
   } catch (...) {
     std::error_code ignored;
     fs::remove_all(staging, ignored);
+    ::close(lock);
     throw;
   }
+  ::close(lock);
+}
+
+// What takes the per-user home's place when it is no directory; empty when
+// nothing does.
+std::string WhatBlocks(const fs::path& home) {
+  std::error_code error;
+  const fs::file_status own = fs::symlink_status(home, error);
+  if (error || own.type() == fs::file_type::not_found) return {};
+  if (fs::is_directory(fs::status(home, error))) return {};
+  if (fs::is_symlink(own)) {
+    const fs::path target = fs::read_symlink(home, error);
+    return fs::exists(home, error) ? fmt::format("{} is a link to {}, which is no directory",
+                                                 home.string(), target.string())
+                                   : fmt::format("{} is a link to {}, which does not exist",
+                                                 home.string(), target.string());
+  }
+  return fmt::format("{} is {}", home.string(),
+                     fs::is_regular_file(own) ? "a file" : "no directory");
 }
 
 HomeChoice PerUserChoice(const std::string& own, const std::string& directory,
@@ -95,8 +175,13 @@ HomeChoice PerUserChoice(const std::string& own, const std::string& directory,
   HomeChoice choice{HomeKind::kPerUser, directory,
                     fmt::format("the per-user home, as {} holds no data file", own)};
   std::error_code error;
-  if (fs::exists(directory, error)) {
-    RepairLinks(directory, suite);
+  const fs::path home(directory.substr(0, directory.size() - 1));
+  if (const std::string blocker = WhatBlocks(home); !blocker.empty()) {
+    choice.why += fmt::format("; it cannot be made, as {}", blocker);
+    return choice;
+  }
+  if (fs::exists(home, error)) {
+    RepairLinks(home, suite);
     return choice;
   }
   const std::string sample = suite.dataDirectory.empty()
@@ -108,7 +193,7 @@ HomeChoice PerUserChoice(const std::string& own, const std::string& directory,
     return choice;
   }
   try {
-    LayOutPerUserHome(fs::path(directory.substr(0, directory.size() - 1)), suite, sample);
+    LayOutPerUserHome(home, suite, sample);
   } catch (const fs::filesystem_error& failure) {
     choice.why += fmt::format("; it could not be made: {}", failure.what());
   }
@@ -151,7 +236,9 @@ HomeChoice ChooseHome(const std::string& programDirectory, const InstalledSuite&
 }
 
 void PutHomeOnSearchPath(const HomeChoice& home) {
-  if (home.kind == HomeKind::kPortable) return;
+  // A ':' would split the home into entries of PATH; such a home is found
+  // only by the front end itself, which looks there first.
+  if (home.directory.find(':') != std::string::npos) return;
   const std::string path = Variable("PATH");
   std::string directory = home.directory;
   if (directory.size() > 1) directory.pop_back();

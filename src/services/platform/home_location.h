@@ -47,8 +47,9 @@ HomeChoice ChooseHome(const std::string& programDirectory, const InstalledSuite&
 // The data file's path when the home holds one, as the front end looks it up.
 std::optional<std::string> DataFileIn(const std::string& home);
 
-// A home other than the program's directory goes first on PATH, so that the
-// programs the front end starts are found there.
+// The home goes first on PATH, so that the programs the front end starts find
+// the suite's programs there too; a home with ':' cannot go onto PATH and is
+// left off (the command processor looks in the home first all the same).
 void PutHomeOnSearchPath(const HomeChoice& home);
 
 }  // namespace tivro::pc

@@ -11,6 +11,7 @@
 
 #include "base/runtime_error.h"
 #include "services/platform/dos_file_io.h"
+#include "services/platform/file_descriptor.h"
 
 namespace tivro::pc {
 namespace {
@@ -19,33 +20,8 @@ namespace {
   RaiseError(ErrorNumberForErrno(errnoValue), std::strerror(errnoValue));
 }
 
-// Closes a descriptor this code opened; the standard streams stay open.
-class Descriptor {
- public:
-  Descriptor(int fd, bool owned) : fd_(fd), owned_(owned) {}
-  Descriptor(const Descriptor&) = delete;
-  Descriptor& operator=(const Descriptor&) = delete;
-  ~Descriptor() {
-    if (owned_ && fd_ >= 0) ::close(fd_);
-  }
-  int Get() const { return fd_; }
-  bool Close() {
-    owned_ = false;
-    return ::close(fd_) == 0;
-  }
-
- private:
-  int fd_;
-  bool owned_;
-};
-
-void WriteAll(int fd, std::string_view bytes) {
-  while (!bytes.empty()) {
-    const ssize_t count = ::write(fd, bytes.data(), bytes.size());
-    if (count < 0 && errno == EINTR) continue;
-    if (count < 0) RaiseReason(errno);
-    bytes.remove_prefix(static_cast<std::size_t>(count));
-  }
+void WriteOrRaise(int fd, std::string_view bytes) {
+  if (const int error = WriteAll(fd, bytes); error != 0) RaiseReason(error);
 }
 
 // A path that names something other than a regular file (or nothing yet).
@@ -67,7 +43,8 @@ InputTooLarge::InputTooLarge(std::size_t limit)
 
 std::string ReadInput(const std::string& name, std::size_t limit) {
   const bool standard = name == kStandardStream;
-  Descriptor file(standard ? STDIN_FILENO : ::open(name.c_str(), O_RDONLY | O_CLOEXEC), !standard);
+  FileDescriptor file(standard ? STDIN_FILENO : ::open(name.c_str(), O_RDONLY | O_CLOEXEC),
+                      !standard);
   if (file.Get() < 0) RaiseReason(errno);
   struct stat status {};
   if (::fstat(file.Get(), &status) != 0) RaiseReason(errno);
@@ -92,16 +69,16 @@ bool IsStreamOutput(const std::string& name) {
 void WriteOutput(const std::string& name, std::string_view bytes) {
   if (const int standard = StandardStream(name); standard >= 0) {
     std::fflush(nullptr);
-    WriteAll(standard, bytes);
+    WriteOrRaise(standard, bytes);
     return;
   }
   if (!IsStreamPath(name)) {
     ReplaceFile(name, bytes);
     return;
   }
-  Descriptor device(::open(name.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY), true);
+  FileDescriptor device(::open(name.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY), true);
   if (device.Get() < 0) RaiseReason(errno);
-  WriteAll(device.Get(), bytes);
+  WriteOrRaise(device.Get(), bytes);
   if (!device.Close()) RaiseReason(errno);
 }
 

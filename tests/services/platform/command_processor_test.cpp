@@ -1,6 +1,8 @@
 #include "services/platform/command_processor.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <filesystem>
@@ -66,22 +68,36 @@ class CommandProcessor : public ::testing::Test {
   fs::path root_;
 };
 
-TEST_F(CommandProcessor, LooksInTheCurrentDirectoryBeforePath) {
-  const std::string path = (root_ / "bin").string() + "::/nonexistent";
-  fs::current_path(root_);
+// The home first, then the absolute directories of PATH; the current
+// directory only when it is the home, also through an empty or relative PATH
+// entry. A home with ':' is searched as it is.
+TEST_F(CommandProcessor, LooksInTheHomeThenAlongPathNeverInTheCurrentDirectory) {
+  const std::string path = (root_ / "bin").string() + "::.:bin:/nonexistent";
+  const std::string home = (root_ / "ho:me").string() + "/";
+  fs::create_directory(root_ / "ho:me");
+  fs::create_directory(root_ / "work");
+  fs::current_path(root_ / "work");
+  Program(root_ / "work" / "tool", "out");
+  Program(root_ / "work" / "nur-hier", "out");
+  fs::create_directory(root_ / "work" / "bin");
+  Program(root_ / "work" / "bin" / "nur-hier", "out");
+  EXPECT_FALSE(pc::FindProgram("nur-hier", path, home));
+  EXPECT_FALSE(pc::FindProgram("tool", path, home));
   Program(root_ / "bin" / "tool", "out");
+  EXPECT_EQ(pc::FindProgram("tool", path, home), (root_ / "bin" / "tool").string());
+  Program(root_ / "ho:me" / "tool", "out");
+  EXPECT_EQ(pc::FindProgram("tool", path, home), home + "tool");
   EXPECT_EQ(pc::FindProgram("tool", path), (root_ / "bin" / "tool").string());
-  Program(root_ / "tool", "out");
-  EXPECT_EQ(pc::FindProgram("tool", path), "./tool");
+  EXPECT_EQ(pc::FindProgram("nur-hier", path, "./"), "./nur-hier");  // the home is here
 
   fs::create_directory(root_ / "bin" / "dir");
-  std::ofstream(root_ / "plain") << "not executable\n";
-  fs::permissions(root_ / "plain", fs::perms::owner_read | fs::perms::owner_write);
+  std::ofstream(root_ / "bin" / "plain") << "not executable\n";
+  fs::permissions(root_ / "bin" / "plain", fs::perms::owner_read | fs::perms::owner_write);
   EXPECT_FALSE(pc::FindProgram("dir", path));
   EXPECT_FALSE(pc::FindProgram("plain", path));
   EXPECT_FALSE(pc::FindProgram("missing", path));
   EXPECT_FALSE(pc::FindProgram("", path));
-  EXPECT_EQ(pc::FindProgram("bin/tool", ""), "bin/tool");
+  EXPECT_EQ(pc::FindProgram("bin/nur-hier", ""), "bin/nur-hier");
   EXPECT_FALSE(pc::FindProgram("bin/missing", path));
 }
 
@@ -121,6 +137,22 @@ TEST_F(CommandProcessor, StartedProgramIsPolledUntilItsExitCode) {
   EXPECT_EQ(PollUntilEnded(*child), 3);
   EXPECT_EQ(child->PollExit(), 3);  // the code stays once reaped
   EXPECT_EQ(child->Wait(), 3);
+}
+
+// A file the front end holds open without close-on-exec stays its own.
+TEST_F(CommandProcessor, StartedProgramGetsOnlyTheStandardStreams) {
+  const std::string held = (root_ / "held").string();
+  const int fd = ::open(held.c_str(), O_WRONLY | O_CREAT, 0600);
+  ASSERT_GE(fd, 0);
+  const std::string list = (root_ / "list").string();
+  const int code = pc::RunAndWait(
+      "/bin/sh",
+      ShellCommand("for f in /proc/$$/fd/*; do readlink \"$f\"; done >'" + list + "'; exit 0"));
+  ::close(fd);
+  EXPECT_EQ(code, 0);
+  const std::string open = testing::ScratchDirectory::ReadFile(list);
+  EXPECT_NE(open, "");
+  EXPECT_EQ(open.find(held), std::string::npos) << open;
 }
 
 TEST_F(CommandProcessor, StartedProgramGivesExitOrSignalCode) {

@@ -3,13 +3,20 @@
 // the installed suite files and used as it is found afterwards.
 #include "services/platform/home_location.h"
 
+#include <fcntl.h>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
+#include <vector>
 
 #include "support/scratch_directory.h"
 
@@ -106,6 +113,20 @@ TEST_F(HomeLocation, ThePortableLayoutWinsOverTivroHomeWhichWinsOverThePerUserHo
   EXPECT_EQ(portable.directory, Program() + "/");
 }
 
+// The programs the front end starts run in other directories: a relative
+// TIVRO_HOME is taken from where the front end started, once.
+TEST_F(HomeLocation, ARelativeTivroHomeIsMadeAbsolute) {
+  fs::create_directories(root_.Path() / "named");
+  pc::HomeEnvironment environment = Environment();
+  environment.tivroHome = "./named/../named";
+  const fs::path before = fs::current_path();
+  fs::current_path(root_.Path());
+  const pc::HomeChoice named = pc::ChooseHome(Program(), Suite(), environment);
+  fs::current_path(before);
+  EXPECT_EQ(named.kind, HomeKind::kNamed);
+  EXPECT_EQ(named.directory, root_.File("named") + "/");
+}
+
 TEST_F(HomeLocation, XdgDataHomePlacesThePerUserHomeUnlessItIsRelative) {
   const struct {
     std::string xdg;
@@ -123,6 +144,66 @@ TEST_F(HomeLocation, XdgDataHomePlacesThePerUserHomeUnlessItIsRelative) {
   EXPECT_EQ(pc::PerUserHome({}), std::nullopt);
 }
 
+// What a killed first start left is cleared away by the next; a start still
+// laying its home out, and what only looks alike, is left alone.
+TEST_F(HomeLocation, TheFirstStartRemovesTheStagingOfAKilledOne) {
+  const fs::path share = root_.Path() / "user/.local/share";
+  for (const char* name : {".tivro-first-start-a1B2c3", ".tivro-first-start-live01",
+                           ".tivro-first-start-a1B2c", ".tivro-backup"}) {
+    fs::create_directories(share / name);
+    std::ofstream(share / name / "tivro.dat") << "rest";
+  }
+  const int live = ::open((share / ".tivro-first-start-live01").c_str(), O_RDONLY | O_DIRECTORY);
+  ASSERT_GE(live, 0);
+  ASSERT_EQ(::flock(live, LOCK_EX), 0);
+  pc::ChooseHome(Program(), Suite(), Environment());
+  ::close(live);
+  std::vector<std::string> left;
+  for (const auto& entry : fs::directory_iterator(share)) left.push_back(entry.path().filename());
+  std::sort(left.begin(), left.end());
+  EXPECT_EQ(left, (std::vector<std::string>{".tivro-backup", ".tivro-first-start-a1B2c",
+                                            ".tivro-first-start-live01", "tivro"}));
+}
+
+// The directories the first start makes above the home are the user's alone.
+TEST_F(HomeLocation, TheDirectoriesMadeAboveTheHomeAreTheUsersAlone) {
+  pc::HomeEnvironment environment = Environment();
+  environment.xdgDataHome = root_.File("xdg/data");
+  const mode_t umask = ::umask(022);
+  const pc::HomeChoice choice = pc::ChooseHome(Program(), Suite(), environment);
+  ::umask(umask);
+  EXPECT_EQ(choice.directory, root_.File("xdg/data/tivro/"));
+  EXPECT_EQ(fs::status(root_.Path() / "xdg").permissions(), fs::perms::owner_all);
+  EXPECT_EQ(fs::status(root_.Path() / "xdg/data").permissions(), fs::perms::owner_all);
+  EXPECT_TRUE(fs::exists(root_.Path() / "xdg/data/tivro/tivro.dat"));
+}
+
+// A file or a link in the home's place is left as it is, and the reason says what it is.
+TEST_F(HomeLocation, TheReasonSaysWhatTakesTheHomesPlace) {
+  const fs::path home = PerUser().substr(0, PerUser().size() - 1);
+  fs::create_directories(home.parent_path());
+  const struct {
+    const char* what;
+    std::function<void()> place;
+    std::string reason;
+  } cases[] = {
+      {"a file", [&] { std::ofstream(home) << "x"; }, home.string() + " is a file"},
+      {"a dangling link", [&] { fs::create_symlink("weg", home); },
+       home.string() + " is a link to weg, which does not exist"},
+      {"a link to a file", [&] { fs::create_symlink(Suite().dataDirectory + "/datok", home); },
+       "which is no directory"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    c.place();
+    const pc::HomeChoice choice = pc::ChooseHome(Program(), Suite(), Environment());
+    EXPECT_THAT(choice.why, ::testing::HasSubstr(c.reason));
+    EXPECT_EQ(std::distance(fs::directory_iterator(home.parent_path()), fs::directory_iterator()),
+              1);
+    fs::remove(home);
+  }
+}
+
 TEST_F(HomeLocation, WithoutTheInstalledSampleNothingIsMadeAndTheReasonSaysSo) {
   fs::remove(root_.File("usr/share/tivroset/tivro.dat"));
   const pc::HomeChoice choice = pc::ChooseHome(Program(), Suite(), Environment());
@@ -138,19 +219,22 @@ TEST_F(HomeLocation, WithoutTheInstalledSampleNothingIsMadeAndTheReasonSaysSo) {
 namespace tivro {
 namespace {
 
-TEST(HomeSearchPath, AHomeOtherThanTheProgramsGoesFirstOnPath) {
+// Every home goes first on PATH, the portable one too; one with ':' cannot.
+TEST(HomeSearchPath, TheHomeGoesFirstOnPathWhereItCan) {
   const std::string saved = std::getenv("PATH") ? std::getenv("PATH") : "";
   const struct {
     pc::HomeKind kind;
+    std::string home;
     std::string expected;
   } cases[] = {
-      {pc::HomeKind::kPortable, "/usr/bin:/bin"},
-      {pc::HomeKind::kNamed, "/home/u/tivro:/usr/bin:/bin"},
-      {pc::HomeKind::kPerUser, "/home/u/tivro:/usr/bin:/bin"},
+      {pc::HomeKind::kPortable, "/home/u/tivro/", "/home/u/tivro:/usr/bin:/bin"},
+      {pc::HomeKind::kNamed, "/home/u/tivro/", "/home/u/tivro:/usr/bin:/bin"},
+      {pc::HomeKind::kPerUser, "/home/u/tivro/", "/home/u/tivro:/usr/bin:/bin"},
+      {pc::HomeKind::kNamed, "/home/u/a:b/", "/usr/bin:/bin"},
   };
   for (const auto& c : cases) {
     ::setenv("PATH", "/usr/bin:/bin", 1);
-    pc::PutHomeOnSearchPath({c.kind, "/home/u/tivro/", ""});
+    pc::PutHomeOnSearchPath({c.kind, c.home, ""});
     EXPECT_EQ(std::string(std::getenv("PATH")), c.expected);
   }
   ::setenv("PATH", saved.c_str(), 1);

@@ -37,7 +37,7 @@ std::optional<Console> Console::Start(Machine& machine, const CommandLine& comma
   if (machine.Video().Mode() != VideoMode::kText) machine.SetMode(VideoMode::kText);
   auto session = PtySession::Start(*path, command, ConsoleScreen::kRows, ConsoleScreen::kColumns);
   if (!session) {
-    machine.Print(std::string(kProgramNotFound) + "\r\n");
+    ReportNotFound(machine);
     return std::nullopt;
   }
   return Console(machine, std::move(*session));

@@ -69,6 +69,7 @@ int Spawn(const std::string& path, const std::string& slave, std::vector<char*>&
   posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, slave.c_str(), O_RDWR, 0);
   posix_spawn_file_actions_adddup2(&actions, STDIN_FILENO, STDOUT_FILENO);
   posix_spawn_file_actions_adddup2(&actions, STDIN_FILENO, STDERR_FILENO);
+  posix_spawn_file_actions_addclosefrom_np(&actions, STDERR_FILENO + 1);
   posix_spawnattr_init(&attributes);
   sigset_t none;
   sigset_t all;
@@ -93,10 +94,8 @@ std::optional<PtySession> PtySession::Start(const std::string& path, const Comma
                                             int rows, int columns) {
   const int master = OpenTerminal(rows, columns);
   const char* slave = ::ptsname(master);
-  std::vector<std::string> arguments{command.program};
-  arguments.insert(arguments.end(), command.arguments.begin(), command.arguments.end());
   std::vector<std::string> environment = ConsoleEnvironment(rows, columns);
-  auto argv = Pointers(arguments);
+  auto argv = ArgumentVector(command);
   auto envp = Pointers(environment);
   std::fflush(nullptr);
   const int child = slave ? Spawn(path, slave, argv, envp) : -1;
@@ -152,7 +151,7 @@ int PtySession::HangUp(std::chrono::milliseconds grace) {
   while (!program_.PollExit() && std::chrono::steady_clock::now() < deadline) {
     std::this_thread::sleep_for(std::chrono::milliseconds(5));
   }
-  if (!program_.PollExit()) ::kill(-session_, SIGKILL);
+  SignalSession(session_, SIGKILL);
   return program_.Wait();
 }
 

@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "services/platform/command_processor.h"
+#include "services/platform/running_programs.h"
 
 namespace tivro::pc {
 
@@ -49,7 +50,8 @@ class PtySession {
   std::optional<int> PollExit() { return program_.PollExit(); }
 
   // Closes the terminal, which hangs up the session (SIGHUP), and kills what
-  // of it is left after `grace`. Gives the program's exit code.
+  // of the session is left once the program has ended or after `grace`.
+  // Gives the program's exit code.
   int HangUp(std::chrono::milliseconds grace);
 
  private:
@@ -61,8 +63,5 @@ class PtySession {
   ChildProcess program_;
   bool closed_ = false;
 };
-
-// How long a hung-up program may take to end before it is killed.
-inline constexpr std::chrono::milliseconds kHangUpGrace{1000};
 
 }  // namespace tivro::pc

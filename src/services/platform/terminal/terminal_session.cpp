@@ -11,6 +11,8 @@
 #include <cstring>
 #include <stdexcept>
 
+#include "services/platform/running_programs.h"
+
 namespace tivro::pc {
 namespace {
 
@@ -79,6 +81,7 @@ void OnEndingSignal(int signal) {
   // Ctrl+C in a program that runs in our place on the terminal is its own.
   if (shared.programRuns && (signal == SIGINT || signal == SIGQUIT)) return;
   const int savedErrno = errno;
+  EndRunningPrograms();  // a program lent the terminal goes first
   RestoreNow();
   std::signal(signal, SIG_DFL);
   ::raise(signal);

@@ -1,0 +1,27 @@
+// A file descriptor held by a scope, and the write loop of every file writer.
+#pragma once
+
+#include <string_view>
+
+namespace tivro::pc {
+
+// Closes the descriptor when it goes, unless it is not owned (a standard stream).
+class FileDescriptor {
+ public:
+  explicit FileDescriptor(int fd, bool owned = true) : fd_(fd), owned_(owned) {}
+  FileDescriptor(const FileDescriptor&) = delete;
+  FileDescriptor& operator=(const FileDescriptor&) = delete;
+  ~FileDescriptor();
+  int Get() const { return fd_; }
+  // Closes now; false when the close fails (a late write error).
+  bool Close();
+
+ private:
+  int fd_;
+  bool owned_;
+};
+
+// Writes every byte, resuming after an interruption: 0, or the errno of the failure.
+int WriteAll(int fd, std::string_view bytes);
+
+}  // namespace tivro::pc

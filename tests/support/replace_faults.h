@@ -1,0 +1,28 @@
+// The faults a replacement of the data file can meet on its way, each with
+// the error number it must give. A rewrite in place has no rename.
+#pragma once
+
+#include <cerrno>
+
+#include "base/runtime_error.h"
+#include "services/platform/dos_file_io.h"
+
+namespace tivro::testing {
+
+struct ReplaceFaultCase {
+  pc::ReplaceFault fault;
+  int error;
+};
+
+inline constexpr ReplaceFaultCase kReplaceFaults[] = {
+    {{pc::ReplaceStep::kWrite, 0, ENOSPC}, kDiskFull},
+    {{pc::ReplaceStep::kWrite, 100, EDQUOT}, kDiskFull},
+    {{pc::ReplaceStep::kWrite, 1000, EIO}, kDeviceIoError},
+    {{pc::ReplaceStep::kSync, 0, EIO}, kDeviceIoError},
+    {{pc::ReplaceStep::kSync, 0, ENOSPC}, kDiskFull},
+    {{pc::ReplaceStep::kRename, 0, EACCES}, kPermissionDenied},
+    {{pc::ReplaceStep::kRename, 0, EROFS}, kPermissionDenied},
+    {{pc::ReplaceStep::kRename, 0, EIO}, kDeviceIoError},
+};
+
+}  // namespace tivro::testing
