@@ -136,8 +136,9 @@ TEST(ManualPages, EachNamesEverySubcommandWithItsArgumentsAndEveryOptionOfItsHel
     }
     const std::vector<std::string> synopsis = Section(shown, "SYNOPSIS");
     for (const auto& [subcommand, arguments] : listing.subcommands) {
+      const std::string call = name + " " + subcommand + " ";
       const auto line = std::find_if(synopsis.begin(), synopsis.end(), [&](const std::string& l) {
-        return l.find(name + " " + subcommand + " ") != std::string::npos;
+        return l.find(call) != std::string::npos;
       });
       ASSERT_NE(line, synopsis.end()) << c.page << " has no synopsis of " << subcommand;
       for (const std::string& argument : arguments) {
