@@ -63,9 +63,12 @@ The window, like SDL's own variables, from the environment:
                                 beneath it (Wayland, ALSA) reach the terminal,
                                 and each message of the window's text screen
                                 standard error at once (otherwise those since
-                                the last program when the window closes)
-Without a display standard error says why: DISPLAY and WAYLAND_DISPLAY are
-unset, or the window could not be opened and the library's reason.
+                                the last program when the window closes);
+                                trace where the screen is shown, the home and
+                                what the terminal offers
+Where the setup screen cannot start for want of a display, standard error says
+why: DISPLAY and WAYLAND_DISPLAY are unset, or the window could not be opened
+and the library's reason.
 
 Where no window can be opened (no display, over SSH), or TIVRO_DISPLAY=terminal
 asks for it, and standard input and output are a terminal, the setup screen

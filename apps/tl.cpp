@@ -155,7 +155,8 @@ int main(int argc, char** argv) {
       "  THEMA   die Themennummer, immer das letzte Wort\n\n"
       "Am Terminal zeigt tl den Eintrag bildschirmf\u00fcllend: Pfeiltasten, "
       "Bild\u2191/Bild\u2193,\n"
-      "Pos1/Ende und das Mausrad bl\u00e4ttern, Esc, Eingabe oder q beenden. Sonst\n"
+      "Pos1/Ende und das Mausrad bl\u00e4ttern, Esc, Eingabe oder q beenden; lange\n"
+      "Zeilen werden umbrochen, und die Statuszeile zeigt, wie weit gelesen ist. Sonst\n"
       "gibt tl den Eintrag aus. Ende mit 0, wenn der Eintrag gezeigt wurde, mit 1,\n"
       "wenn die Datei oder das Thema fehlt.");
   std::string file;
