@@ -135,8 +135,8 @@ TEST(TextMode, OnlyReadableCharactersReachTheTerminal) {
       ASSERT_TRUE(MayAppear(printed[k]))
           << script << fmt::format(": U+{:04X} at {}", static_cast<std::uint32_t>(printed[k]), k);
     }
-    for (const char* text : {"tivro Einstellungen", "? Hilfe", "F5   Name des Virenscanners",
-                             "S=Speichern"}) {
+    for (const char* text :
+         {"tivro Einstellungen", "? Hilfe", "F5   Name des Virenscanners", "S=Speichern"}) {
       EXPECT_NE(Utf8(printed).find(text), std::string::npos) << script << ": " << text;
     }
   }
@@ -179,6 +179,29 @@ TEST(TextMode, AMessageIsWhereTheUserIs) {
   ASSERT_TRUE(run.Pc().Notes().Focus().has_value());
   EXPECT_EQ(*run.Pc().Notes().Focus(), (TextPosition{1, 1}));
   EXPECT_NE(Utf8(Printed(TextBytes(run))).find("Datendatei fehlt !"), std::string::npos);
+}
+
+// After the defaults button only what changed goes: the edited value and the
+// button's caption, not the rows around them, so a reader does not read the
+// whole screen again.
+TEST(TextMode, TheDefaultsRewriteOnlyTheChangedValues) {
+  const char* edited = "key F5\ntype X\nkey Enter";
+  testing::FrontEndRun before;
+  before.Run(edited);
+  testing::FrontEndRun after;
+  after.Run(std::string(edited) + "\ntype W");
+  TerminalCapabilities capabilities;
+  capabilities.forcedWay = "text";
+  TerminalScreen screen(capabilities);
+  ASSERT_NE(
+      Utf8(Printed(screen.Update(before.Pc().Video(), kPane, before.Pc().Notes()))).find("SCANX"),
+      std::string::npos);
+  const std::string sent =
+      Utf8(Printed(screen.Update(after.Pc().Video(), kPane, after.Pc().Notes())));
+  EXPECT_NE(sent.find("SCAN"), std::string::npos) << sent;
+  for (const char* unchanged : {"A:\\", "TIVRO-CF.SET", "F5", "Name des", "Hilfe"}) {
+    EXPECT_EQ(sent.find(unchanged), std::string::npos) << unchanged << " in \"" << sent << "\"";
+  }
 }
 
 CellGrid Row(std::string_view latin) {
