@@ -159,7 +159,7 @@ TEST_F(ScreenReader, EditSaveHelpAndLeaveByKeys) {
   Step("F5", {"F5 Name des Virenscanners SCAN"});
   const std::string typed = Step("-l X", {"X\n"});
   EXPECT_EQ(typed, "X\n");
-  Step("Enter", {});
+  Step("Enter", {"F5"});  // back on the row's key
   const std::string before = ScratchDirectory::ReadFile(home_ / "tivro.dat");
   Step("S", {"S Speichern"});
   ASSERT_TRUE(
