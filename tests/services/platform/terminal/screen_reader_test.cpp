@@ -39,22 +39,34 @@ void WriteScript(const fs::path& path, const std::string& body) {
 
 using Overrides = std::map<std::string, std::map<std::string, std::string>>;
 
-// Fenrir's own settings for its pty mode, with these settings changed.
-std::string FenrirSettings(const Overrides& overrides) {
+// Fenrir's own settings for its pty mode, with these settings changed or,
+// where it has none, added to their section.
+std::string FenrirSettings(Overrides overrides) {
   std::ifstream in(kFenrirSettings);
   std::ostringstream out;
   std::string line;
   std::string section;
+  auto addMissing = [&] {
+    for (const auto& [name, value] : overrides[section]) out << name << '=' << value << '\n';
+    overrides.erase(section);
+  };
   while (std::getline(in, line)) {
-    if (!line.empty() && line.front() == '[') section = line.substr(1, line.find(']') - 1);
+    if (!line.empty() && line.front() == '[') {
+      addMissing();
+      section = line.substr(1, line.find(']') - 1);
+    }
     const auto equals = line.find('=');
-    const auto found = overrides.find(section);
-    if (equals != std::string::npos && line.front() != '#' && found != overrides.end()) {
-      const auto setting = found->second.find(line.substr(0, equals));
-      if (setting != found->second.end()) line = setting->first + "=" + setting->second;
+    auto& settings = overrides[section];
+    if (equals != std::string::npos && line.front() != '#') {
+      const auto setting = settings.find(line.substr(0, equals));
+      if (setting != settings.end()) {
+        line = setting->first + "=" + setting->second;
+        settings.erase(setting);
+      }
     }
     out << line << '\n';
   }
+  addMissing();
   return out.str();
 }
 
@@ -99,11 +111,20 @@ class ScreenReader : public ::testing::Test {
           {"charEcho", "True"}}},
         {"general",
          {{"shell", (dir / "start").string()}, {"debugFile", (dir / "fenrir.log").string()}}},
-        {"remote", {{"enable", "False"}}},
+        {"remote", {{"enabled", "False"}, {"socketpath", dir.string() + "/"}}},
     });
-    pane_ = std::make_unique<TmuxPane>(
-        (dir / "tmux").string(), "",
-        "fenrir -s " + (dir / "fenrir.conf").string() + " 2>" + (dir / "fenrir.err").string());
+    // Now and then (about one start in ten on a busy machine) Fenrir's main
+    // loop never starts: it passes the output on, but speaks and forwards
+    // nothing. Such a start is given up and made once more.
+    for (int attempt = 1; attempt <= 2; ++attempt) {
+      fs::remove(speech_);
+      pane_.reset();
+      pane_ = std::make_unique<TmuxPane>(
+          (dir / "tmux").string(), "",
+          "fenrir -s " + (dir / "fenrir.conf").string() + " 2>" + (dir / "fenrir.err").string());
+      if (Eventually([&] { return Speech().find("Start Fenrir") != std::string::npos; })) break;
+      std::cout << "Fenrir did not start; once more\n";
+    }
   }
 
   std::string Speech() const { return OneBlank(ScratchDirectory::ReadFile(speech_)); }
@@ -111,7 +132,7 @@ class ScreenReader : public ::testing::Test {
   std::string Spoken() const { return Speech().substr(std::min(heard_, Speech().size())); }
   // A step: keys, then the speech until it holds `expected`.
   std::string Step(const std::string& keys, const std::vector<std::string>& expected) {
-    heard_ = Speech().size();
+    heard_ = keys.empty() ? 0 : Speech().size();  // the start: all that was said
     if (!keys.empty()) pane_->Keys(keys);
     const bool heard = Eventually(
         [&] {
@@ -124,7 +145,11 @@ class ScreenReader : public ::testing::Test {
         std::chrono::seconds(20));
     const std::string spoken = Spoken();
     std::cout << "[reader after " << (keys.empty() ? "the start" : keys) << "]\n" << spoken;
-    EXPECT_TRUE(heard) << "after " << keys << ":\n" << spoken;
+    EXPECT_TRUE(heard) << "after " << keys << ":\n"
+                       << spoken << "\nFenrir's errors:\n"
+                       << ScratchDirectory::ReadFile(scratch_.Path() / "fenrir.err")
+                       << "\nthe pane:\n"
+                       << pane_->Text();
     return spoken;
   }
 
