@@ -39,34 +39,22 @@ void WriteScript(const fs::path& path, const std::string& body) {
 
 using Overrides = std::map<std::string, std::map<std::string, std::string>>;
 
-// Fenrir's own settings for its pty mode, with these settings changed or,
-// where it has none, added to their section.
-std::string FenrirSettings(Overrides overrides) {
+// Fenrir's own settings for its pty mode, with these settings changed.
+std::string FenrirSettings(const Overrides& overrides) {
   std::ifstream in(kFenrirSettings);
   std::ostringstream out;
   std::string line;
   std::string section;
-  auto addMissing = [&] {
-    for (const auto& [name, value] : overrides[section]) out << name << '=' << value << '\n';
-    overrides.erase(section);
-  };
   while (std::getline(in, line)) {
-    if (!line.empty() && line.front() == '[') {
-      addMissing();
-      section = line.substr(1, line.find(']') - 1);
-    }
+    if (!line.empty() && line.front() == '[') section = line.substr(1, line.find(']') - 1);
     const auto equals = line.find('=');
-    auto& settings = overrides[section];
-    if (equals != std::string::npos && line.front() != '#') {
-      const auto setting = settings.find(line.substr(0, equals));
-      if (setting != settings.end()) {
-        line = setting->first + "=" + setting->second;
-        settings.erase(setting);
-      }
+    const auto found = overrides.find(section);
+    if (equals != std::string::npos && line.front() != '#' && found != overrides.end()) {
+      const auto setting = found->second.find(line.substr(0, equals));
+      if (setting != found->second.end()) line = setting->first + "=" + setting->second;
     }
     out << line << '\n';
   }
-  addMissing();
   return out.str();
 }
 
@@ -111,7 +99,7 @@ class ScreenReader : public ::testing::Test {
           {"charEcho", "True"}}},
         {"general",
          {{"shell", (dir / "start").string()}, {"debugFile", (dir / "fenrir.log").string()}}},
-        {"remote", {{"enabled", "False"}, {"socketpath", dir.string() + "/"}}},
+        {"remote", {{"driver", "dummyDriver"}}},  // no socket left behind in /tmp
     });
     // Now and then (about one start in ten on a busy machine) Fenrir's main
     // loop never starts: it passes the output on, but speaks and forwards
