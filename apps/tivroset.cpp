@@ -74,7 +74,8 @@ Where no window can be opened (no display, over SSH), or TIVRO_DISPLAY=terminal
 asks for it, and standard input and output are a terminal, the setup screen
 is shown in the terminal: as an image where the terminal shows images (sixel,
 kitty, iTerm2), else in character cells (80x30 needed). TIVRO_TERMINAL=cells
-or TIVRO_TERMINAL=pixels chooses the way instead.
+or TIVRO_TERMINAL=pixels chooses the way instead; TIVRO_TERMINAL=text shows
+plain text, its cursor where the user is, for a screen reader.
 
 The exit status is 0 after leaving to the terminal, 1 when the front end
 cannot start (no display, no data file), or the status of the program that

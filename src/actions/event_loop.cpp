@@ -6,6 +6,7 @@
 #include "actions/actions.h"
 #include "actions/hit_area.h"
 #include "screen/field_editor.h"
+#include "screen/form_focus.h"
 #include "screen/panel.h"
 #include "services/mouse.h"
 #include "services/platform/current_machine.h"
@@ -148,6 +149,9 @@ void ReadInput() {
   program.extKeyCode = 0;
   program.keyCode = 0;
   MouseStatus(leftButton, middleButton, rightButton, program.pointerX, program.pointerY);
+  if (program.pointerX != mouseX || program.pointerY != mouseY) {
+    FocusUnderPointer(static_cast<int>(program.pointerX), static_cast<int>(program.pointerY));
+  }
   mouseX = program.pointerX;
   mouseY = program.pointerY;
   program.keyText = pc::ThePc().ReadKey();

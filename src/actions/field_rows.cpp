@@ -1,6 +1,7 @@
 #include "actions/actions.h"
 #include "actions/event_loop.h"
 #include "screen/field_editor.h"
+#include "screen/form_focus.h"
 #include "screen/setup_screen.h"
 #include "services/text_output.h"
 
@@ -14,6 +15,7 @@ Next EditRowAction(int field) {
   ClickFeedback();
   // The raised panel covered the label.
   DrawText(kLabelColumn, FormTextRow(editable.formRow), 7, program.rowLabel[editable.label]);
+  FocusOn(kLabelColumn, FormTextRow(editable.formRow));
   program.editRow = 0;
   return Next::kReenterEventLoop;
 }

@@ -2,6 +2,7 @@
 
 #include "actions/actions.h"
 #include "actions/event_loop.h"
+#include "screen/form_focus.h"
 #include "screen/setup_screen.h"
 #include "services/text_output.h"
 #include "settings/default_settings.h"
@@ -35,6 +36,7 @@ Next ToggleSourceFile() {
   DrawText(kValueColumn, 21, 6, next + "          ");
   settings.afterCopyAction = next;
   DrawText(kLabelColumn, 21, 7, program.rowLabel[9]);
+  FocusOn(kLabelColumn, 21);
   return Next::kReenterEventLoop;
 }
 
@@ -48,6 +50,7 @@ Next TogglePathStructure() {
   settings.pathModeText = withPaths ? kWithPathStructure : kWithoutPathStructure;
   ClickFeedback();
   DrawText(kLabelColumn, 25, 7, "B    " + settings.pathModeText);
+  FocusOn(kLabelColumn, 25);
   SetPathStructure(settings, withPaths);
   return Next::kReenterEventLoop;
 }
@@ -65,6 +68,7 @@ Next TogglePassword() {
       OtherOf(settings.passwordModeText, kArchiveWithPassword, kPackWithoutPassword);
   ClickFeedback();
   DrawText(kValueColumn, 25, 7, "C    " + settings.passwordModeText + "  ");
+  FocusOn(kValueColumn, 25);
   RestoreLabelColumn();
   return Next::kReenterEventLoop;
 }

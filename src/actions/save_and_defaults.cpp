@@ -2,6 +2,7 @@
 
 #include "actions/actions.h"
 #include "actions/event_loop.h"
+#include "screen/form_focus.h"
 #include "screen/panel.h"
 #include "screen/picture_file.h"
 #include "screen/setup_screen.h"
@@ -47,6 +48,7 @@ Next SaveAction() {
   DrawPicture("datsav", 391, 429);
   RestoreLabelColumn();
   DrawText(55, 28, 7, "S=Speichern");
+  FocusOn(55, 28);
   return Next::kReenterEventLoop;
 }
 
@@ -62,6 +64,7 @@ Next DefaultsAction() {
 
 Next ResetToDefaults() {
   DrawText(29, 28, 7, "Setze Standard");
+  FocusOn(29, 28);
   pc::ThePc().Wait(0.5);
   ClickTone();
   ApplyDefaults(settings);

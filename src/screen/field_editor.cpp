@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdint>
 
+#include "screen/form_focus.h"
 #include "screen/setup_screen.h"
 #include "services/key_wait.h"
 #include "services/mouse.h"
@@ -81,7 +82,7 @@ class Editor {
     DrawText(kLabelColumn, row_, 7, program.rowLabel[field_.label]);
     program.positionCounter = static_cast<float>(program.editText.size());
     DrawText(kValueColumn, row_, kTextColour, program.editText);
-    DrawText(kValueColumn + program.positionCounter, row_, kCursorColour, kCursorGlyph);
+    ShowCaret(static_cast<int>(program.editText.size()));
     if (mousePresent == -1) MouseHide();
     while (!HandleKey()) {
     }
@@ -142,10 +143,17 @@ class Editor {
     const std::string& text = program.editText;
     if (text.empty()) {
       DrawText(kValueColumn, row_, kCursorColour, std::string(kCursorGlyph) + " ");
+      FocusOn(kValueColumn, row_);
       return;
     }
     DrawText(kValueColumn, row_, kTextColour, text + "  ");
-    DrawText(kValueColumn + static_cast<float>(text.size()), row_, kCursorColour, kCursorGlyph);
+    ShowCaret(static_cast<int>(text.size()));
+  }
+
+  // The cursor glyph after the first `length` characters; the user is there.
+  void ShowCaret(int length) {
+    DrawText(kValueColumn + static_cast<float>(length), row_, kCursorColour, kCursorGlyph);
+    FocusOn(kValueColumn + length, row_);
   }
 
   void Store() {

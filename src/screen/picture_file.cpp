@@ -105,7 +105,7 @@ Picture LoadPicture(const std::string& path) {
   return DecodePicture(pc::ReadFileStart(path, kLargestPictureFile));
 }
 
-void DrawPicture(std::string_view name, int x, int y) {
+void DrawPicture(std::string_view name, int x, int y, std::string_view meaning) {
   const std::optional<std::string> path =
       FoundFile(SystemPath(HomeDirectory() + std::string(name)));
   if (!path) return;
@@ -117,6 +117,7 @@ void DrawPicture(std::string_view name, int x, int y) {
                fmt::format("picture {} at ({}, {}) reaches off the screen", name, x, y));
   }
   pc::ThePc().Video().PutImage(x, y, picture.width, picture.height, picture.colours.data());
+  pc::ThePc().Notes().NamePicture({x, y, picture.width, picture.height, std::string(meaning)});
 }
 
 }  // namespace tivro

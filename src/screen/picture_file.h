@@ -35,7 +35,8 @@ Picture LoadPicture(const std::string& path);
 
 // Puts the picture file `name` from the home directory at (x, y), replacing the
 // pixels beneath. A missing file draws nothing; a picture reaching off the
-// screen is error 5.
-void DrawPicture(std::string_view name, int x, int y);
+// screen is error 5. `meaning` is what the picture says in words (code page
+// 437), for a screen shown as text; none for a decoration.
+void DrawPicture(std::string_view name, int x, int y, std::string_view meaning = {});
 
 }  // namespace tivro

@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 
+#include "screen/form_focus.h"
 #include "screen/panel.h"
 #include "screen/picture_file.h"
 #include "services/kit_services.h"
@@ -121,11 +122,12 @@ Next RedrawValues() {
   if (program.redrawMode == 0) MouseReset(mousePresent, mouseButtons);
   if (program.redrawMode > 0) {
     MouseShow();
+    FocusOn(32, 28);  // the defaults button, back from "Setze Standard"
     return Next::kEventLoop;
   }
   pc.Video().SetForeground(1);
-  DrawPicture("tivro.1", 554, 420);
-  DrawPicture("tivro.2", 54, 8);
+  DrawPicture("tivro.1", 554, 420, "? Hilfe");
+  DrawPicture("tivro.2", 54, 8, "tivro Einstellungen");
   DrawPicture("datok", 33, 426);
   DrawHelpButtonFrame();
   pc.Video().RestoreDefaultPalette();
@@ -139,6 +141,7 @@ void RestoreLabelColumn() {
 }
 
 Next ReenterEventLoop() {
+  FocusOnForm();
   MouseSetPosition(mouseX, mouseY);
   if (mousePresent == -1) MouseShow();
   MouseSetXRange(0, 633);

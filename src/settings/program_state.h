@@ -39,6 +39,8 @@ struct ProgramState {
   float valuesOnly = 0;  // 1: redraw the values only
   float redrawMode = 0;  // 1: short tail, straight back to the event loop
   NumberedList<std::string, 10> rowLabel;
+  int focusColumn = 5;  // the text last opened or pointed at (1-based), for a screen reader
+  int focusRow = 5;
 
   // Input of the current event-loop pass (the field editor uses them too).
   std::string keyText;

@@ -8,7 +8,6 @@
 #include <string>
 #include <vector>
 
-#include "settings/field_table.h"
 #include "support/run_program.h"
 #include "support/sample_data_file.h"
 #include "support/scratch_directory.h"

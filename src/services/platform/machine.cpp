@@ -16,10 +16,12 @@ Machine::Machine(Host& host, const MachineSetup& setup) : host_(host), events_(s
 
 void Machine::SetMode(VideoMode mode) {
   vga_.SetMode(mode);
+  notes_.ForgetPictures();
   if (events_) events_->ModeSet(mode);
 }
 
 void Machine::Print(std::string_view cp437) {
+  notes_.SetFocus({vga_.CursorRow(), vga_.CursorColumn()});
   vga_.Print(cp437);
   host_.Printed(cp437);
 }

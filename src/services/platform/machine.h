@@ -12,6 +12,7 @@
 #include "services/platform/machine_events.h"
 #include "services/platform/machine_setup.h"
 #include "services/platform/mouse_driver.h"
+#include "services/platform/screen_notes.h"
 #include "services/platform/vga.h"
 
 namespace tivro::pc {
@@ -29,13 +30,18 @@ class Machine {
   Vga& Video() { return vga_; }
   KeyboardBuffer& Keyboard() { return keyboard_; }
   MouseDriver& Mouse() { return mouse_; }
+  ScreenNotes& Notes() { return notes_; }
 
   // Video BIOS.
   void SetMode(VideoMode mode);
   bool VgaPresent() { return host_.DisplayAvailable(); }
 
-  // Message output on the current screen (also reported to the host).
-  void ClearScreen() { vga_.ClearScreen(); }
+  // Message output on the current screen (also reported to the host); a
+  // message is where the user is.
+  void ClearScreen() {
+    vga_.ClearScreen();
+    notes_.ForgetPictures();
+  }
   void Locate(int row, int column) { vga_.Locate(row, column); }
   void Print(std::string_view cp437);
   void SetTextColours(int foreground, int background) {
@@ -89,6 +95,7 @@ class Machine {
   Vga vga_;
   KeyboardBuffer keyboard_;
   MouseDriver mouse_;
+  ScreenNotes notes_;
   std::string commandTail_;
   std::optional<std::string> homeDirectory_;
   bool leaveRequested_ = false;

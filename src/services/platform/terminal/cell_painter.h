@@ -19,6 +19,10 @@ class CellPainter {
   std::string Update(const CellGrid& grid);
   // The terminal shows something else now (cleared, resized): all cells go again.
   void Forget() { shown_.reset(); }
+  // The cell goes with the next update, changed or not.
+  void Resend(int column, int row) {
+    if (shown_) shown_->At(column, row).symbol = U'\uFFFF';  // no cell shows it
+  }
 
  private:
   void AppendPen(std::string& out, const TerminalCell& cell);

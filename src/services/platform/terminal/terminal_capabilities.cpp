@@ -50,6 +50,7 @@ std::vector<std::string> EnvironmentList(const EnvironmentLookup& lookup) {
 ShowingWay TerminalCapabilities::Way() const {
   if (forcedWay == "cells") return ShowingWay::kCells;
   if (forcedWay == "pixels") return ShowingWay::kPixels;
+  if (forcedWay == "text") return ShowingWay::kText;  // for a screen reader, asked for only
   const bool sized = pixelWidth > 0 && pixelHeight > 0;
   return protocol != PixelProtocol::kNone && sized ? ShowingWay::kPixels : ShowingWay::kCells;
 }

@@ -15,7 +15,7 @@ namespace tivro::pc {
 
 class TerminalSession;
 
-enum class ShowingWay { kCells, kPixels };
+enum class ShowingWay { kCells, kPixels, kText };
 enum class PixelProtocol { kNone, kSixel, kKitty, kIterm2 };
 
 struct TerminalCapabilities {
@@ -26,7 +26,7 @@ struct TerminalCapabilities {
   bool pixelMouse = false;  // SGR pixel mode (1016) is known to the terminal
   int pixelWidth = 0;       // of the text area; 0 when unknown
   int pixelHeight = 0;
-  std::string forcedWay;  // TIVRO_TERMINAL: "cells", "pixels" or empty
+  std::string forcedWay;  // TIVRO_TERMINAL: "cells", "pixels", "text" or empty
 
   ShowingWay Way() const;
 };

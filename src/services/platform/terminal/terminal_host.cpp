@@ -190,9 +190,14 @@ void TerminalHost::WaitTicks(Machine& machine, std::uint32_t ticks) {
   }
 }
 
+void TerminalHost::StartTone(int /*hertz*/, int /*ticks*/) {
+  if (started_ && session_.Active() && capabilities_.Way() == ShowingWay::kText)
+    session_.Write("\a");
+}
+
 void TerminalHost::Present(Machine& machine) {
   Start();
-  const std::string bytes = screen_->Update(machine.Video(), Size());
+  const std::string bytes = screen_->Update(machine.Video(), Size(), machine.Notes());
   if (!bytes.empty()) session_.Write(bytes);
 }
 

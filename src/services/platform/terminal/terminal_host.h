@@ -8,8 +8,9 @@
 //   pc::Machine machine(host);
 //   ... the front end runs on `machine` ...
 //
-// TIVRO_TERMINAL=cells or =pixels in the environment overrides the way of
-// showing the screen that the terminal's capabilities choose.
+// TIVRO_TERMINAL=cells, =pixels or =text (for a screen reader) in the
+// environment overrides the way of showing the screen that the terminal's
+// capabilities choose.
 #pragma once
 
 #include <chrono>
@@ -37,7 +38,9 @@ class TerminalHost : public Host {
   void KeyboardIdle(Machine& machine) override;
   std::uint32_t Ticks() override;
   void WaitTicks(Machine& machine, std::uint32_t ticks) override;
-  void StartTone(int /*hertz*/, int /*ticks*/) override {}  // a DOS tone is no terminal bell
+  // A DOS tone is no terminal bell, but for a screen reader's user the bell
+  // is how an action is heard.
+  void StartTone(int hertz, int ticks) override;
   bool DisplayAvailable() override;
   int Run(Machine& machine, const CommandLine& command, RunMode mode) override;
   void Printed(std::string_view cp437) override;

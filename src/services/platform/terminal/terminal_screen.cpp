@@ -25,6 +25,8 @@ TerminalScreen::TerminalScreen(const TerminalCapabilities& capabilities)
   if (capabilities.Way() == ShowingWay::kPixels) {
     pixels_ = std::make_unique<PixelPainter>(ProtocolToUse(capabilities));
   }
+  if (capabilities.Way() == ShowingWay::kText)
+    text_ = std::make_unique<TextPainter>(capabilities.colours);
 }
 
 TerminalScreen::~TerminalScreen() = default;
@@ -34,11 +36,15 @@ void TerminalScreen::DrawAllAgain() {
   shownSize_.reset();
   painter_.Forget();
   if (pixels_) pixels_->Forget();
+  if (text_) text_->Forget();
 }
 
-std::string TerminalScreen::Update(const Vga& video, const TerminalSize& size) {
+std::string TerminalScreen::Update(const Vga& video, const TerminalSize& size,
+                                   const ScreenNotes& notes) {
   if (shownSize_ != size) DrawAllAgain();
-  if (shownGeneration_ == video.Generation()) return {};
+  if (shownGeneration_ == video.Generation()) {
+    return text_ && !noticeShown_ ? text_->MoveCursor(notes.Focus()) : std::string{};
+  }
   shownGeneration_ = video.Generation();
   shownSize_ = size;
   const bool graphics = video.Mode() == VideoMode::kGraphics;
@@ -53,6 +59,11 @@ std::string TerminalScreen::Update(const Vga& video, const TerminalSize& size) {
     return pixels_->Update(video.Render(), size);
   }
   if (pixels_) pixels_->Forget();
+  if (text_) {
+    const CellGrid grid = graphics ? textRenderer_.Graphics(video.Render(), notes.Pictures())
+                                   : TextRenderer::Text(video);
+    return text_->Update(grid, notes.Focus());
+  }
   const CellGrid grid = graphics ? renderer_.Graphics(video.Render()) : CellRenderer::Text(video);
   return painter_.Update(grid);
 }
@@ -61,6 +72,7 @@ std::string TerminalScreen::Update(const Vga& video, const TerminalSize& size) {
 std::string TerminalScreen::Notice(const TerminalSize& size, int columns, int rows) {
   painter_.Forget();
   if (pixels_) pixels_->Forget();
+  if (text_) text_->Forget();
   if (noticeShown_) return {};
   noticeShown_ = true;
   const std::array<std::string, 3> lines = {

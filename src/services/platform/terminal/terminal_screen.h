@@ -1,6 +1,7 @@
 // What the terminal shows of the emulated screen: the graphics screen in
-// cells or as an image, the text mode in cells, or, where the terminal is too
-// small for the cells, a message asking for more room.
+// cells, as an image or as plain text for a screen reader, the text mode in
+// cells, or, where the terminal is too small for the cells, a message asking
+// for more room.
 #pragma once
 
 #include <memory>
@@ -12,6 +13,8 @@
 #include "services/platform/terminal/terminal_capabilities.h"
 #include "services/platform/terminal/terminal_pointer.h"
 #include "services/platform/terminal/terminal_session.h"
+#include "services/platform/terminal/text_painter.h"
+#include "services/platform/terminal/text_renderer.h"
 #include "services/platform/vga.h"
 
 namespace tivro::pc {
@@ -24,8 +27,9 @@ class TerminalScreen {
   ~TerminalScreen();
 
   // The bytes that bring the terminal up to date with the screen; empty when
-  // nothing changed.
-  std::string Update(const Vga& video, const TerminalSize& size);
+  // nothing changed. Shown as text, the notes say what the pictures are and
+  // where the cursor goes.
+  std::string Update(const Vga& video, const TerminalSize& size, const ScreenNotes& notes = {});
   // The terminal's contents are lost (resized, used by a program).
   void DrawAllAgain();
   // How mouse reports map to the screen as it is shown now.
@@ -39,6 +43,8 @@ class TerminalScreen {
   CellRenderer renderer_;
   CellPainter painter_;
   std::unique_ptr<PixelPainter> pixels_;
+  std::unique_ptr<TextPainter> text_;
+  TextRenderer textRenderer_;
   std::optional<std::uint64_t> shownGeneration_;
   std::optional<TerminalSize> shownSize_;
   bool noticeShown_ = false;

@@ -12,36 +12,17 @@
 #include "support/home_copy.h"
 #include "support/run_program.h"
 #include "support/scratch_directory.h"
+#include "support/tmux_pane.h"
 
 namespace tivro::testing {
 namespace {
 
 namespace fs = std::filesystem;
 
-std::string Output(const std::string& command) {
-  std::string out;
-  if (FILE* pipe = ::popen(command.c_str(), "r")) {
-    char buffer[4096];
-    std::size_t count = 0;
-    while ((count = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) out.append(buffer, count);
-    ::pclose(pipe);
-  }
-  return out;
-}
-
-bool Eventually(const std::function<bool()>& condition) {
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-  while (std::chrono::steady_clock::now() < deadline) {
-    if (condition()) return true;
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
-  }
-  return condition();
-}
-
 class TerminalEndToEnd : public ::testing::Test {
  protected:
   void SetUp() override {
-    if (Output("command -v tmux").empty()) GTEST_SKIP() << "tmux is not installed";
+    if (ShellOutput("command -v tmux").empty()) GTEST_SKIP() << "tmux is not installed";
     CopyHome(home_);
     socket_ = home_.File("tmux");
     // The status comes last: a test that sees it finds the settings taken after the end.
@@ -60,19 +41,10 @@ class TerminalEndToEnd : public ::testing::Test {
   }
 
   std::string Tmux(const std::string& arguments) const {
-    return Output("env -u TMUX tmux -S " + socket_ + " " + arguments + " 2>&1");
+    return ShellOutput("env -u TMUX tmux -S " + socket_ + " " + arguments + " 2>&1");
   }
   std::string Pane() const { return Tmux("capture-pane -p -t 0"); }
-  std::string PaneLine(int line) const {
-    const std::string pane = Pane();
-    std::size_t start = 0;
-    for (int k = 1; k < line && start != std::string::npos; ++k) {
-      start = pane.find('\n', start);
-      if (start != std::string::npos) ++start;
-    }
-    if (start == std::string::npos) return {};
-    return pane.substr(start, pane.find('\n', start) - start);
-  }
+  std::string PaneLine(int line) const { return LineOf(Pane(), line); }
   void Keys(const std::string& keys) const { Tmux("send-keys -t 0 " + keys); }
   void Pause() const { std::this_thread::sleep_for(std::chrono::milliseconds(400)); }
   // Two texts at their rows: the setup screen, not the help text that names them.
@@ -170,9 +142,10 @@ class TerminalSignals : public TerminalEndToEnd,
 
 TEST_P(TerminalSignals, GiveTheTerminalBack) {
   const std::string shell = Tmux("display -p -t 0 '#{pane_pid}'");
-  const std::string program = Output("pgrep -P " + shell.substr(0, shell.find('\n')));
+  const std::string program = ShellOutput("pgrep -P " + shell.substr(0, shell.find('\n')));
   ASSERT_FALSE(program.empty());
-  Output(std::string("kill -") + GetParam().first + " " + program.substr(0, program.find('\n')));
+  ShellOutput(std::string("kill -") + GetParam().first + " " +
+              program.substr(0, program.find('\n')));
   ASSERT_TRUE(Eventually([&] { return Ended(); }));
   EXPECT_EQ(home_.Read("status"), std::to_string(GetParam().second) + "\n");
   EXPECT_EQ(home_.Read("stty.after"), home_.Read("stty.before"));

@@ -1,0 +1,49 @@
+// What the screen means beyond its pixels, for a host that shows it as text
+// to a screen reader: what each picture stands for, and the text cell where
+// the user is (the caret of the field being edited, the row last opened, the
+// message). The front end says so as it draws; the other hosts ignore it.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace tivro::pc {
+
+struct PictureNote {
+  int x = 0;  // the picture's rectangle in screen pixels
+  int y = 0;
+  int width = 0;
+  int height = 0;
+  std::string cp437;  // what it says; empty for a decoration
+};
+
+struct TextPosition {
+  int row = 1;  // 1-based, as Locate takes them
+  int column = 1;
+  bool operator==(const TextPosition&) const = default;
+};
+
+class ScreenNotes {
+ public:
+  // A picture drawn again in the same place replaces its note.
+  void NamePicture(PictureNote note) {
+    std::erase_if(pictures_, [&](const PictureNote& old) {
+      return old.x == note.x && old.y == note.y && old.width == note.width &&
+             old.height == note.height;
+    });
+    pictures_.push_back(std::move(note));
+  }
+  // The screen was cleared: its pictures are gone.
+  void ForgetPictures() { pictures_.clear(); }
+  const std::vector<PictureNote>& Pictures() const { return pictures_; }
+
+  void SetFocus(TextPosition position) { focus_ = position; }
+  const std::optional<TextPosition>& Focus() const { return focus_; }
+
+ private:
+  std::vector<PictureNote> pictures_;
+  std::optional<TextPosition> focus_;
+};
+
+}  // namespace tivro::pc

@@ -1,0 +1,34 @@
+// The bytes that bring a terminal read by a screen reader up to date: what
+// changed goes in reading order and as whole words (a word that changed in
+// part is written again in full; characters added after a word, as typed,
+// go alone), and the terminal's cursor then stands where the user is.
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "services/platform/screen_notes.h"
+#include "services/platform/terminal/cell_painter.h"
+#include "services/platform/terminal/terminal_cell.h"
+
+namespace tivro::pc {
+
+class TextPainter {
+ public:
+  explicit TextPainter(ColourDepth depth) : painter_(depth) {}
+
+  std::string Update(const CellGrid& grid, const std::optional<TextPosition>& focus);
+  // Only the cursor, when the user moved without changing the screen.
+  std::string MoveCursor(const std::optional<TextPosition>& focus);
+  void Forget();
+
+ private:
+  void ResendWholeWords(const CellGrid& grid);
+  void ResendWordsOfRow(const CellGrid& grid, int row);
+
+  CellPainter painter_;
+  std::optional<CellGrid> shown_;
+  std::optional<TextPosition> cursor_;  // where the terminal's cursor was left
+};
+
+}  // namespace tivro::pc
