@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <chrono>
-#include <cstdlib>
 #include <filesystem>
 #include <iostream>
 #include <nlohmann/json.hpp>
@@ -10,6 +9,7 @@
 
 #include "base/cp437.h"
 #include "services/platform/console/console.h"
+#include "services/platform/debug_trace.h"
 #include "services/platform/machine.h"
 #include "services/platform/screenshot.h"
 
@@ -94,20 +94,11 @@ void HeadlessHost::ProgramWaits(Machine& machine) {
   Apply(machine, script_[next_++]);
 }
 
-namespace {
-
-// TIVRO_DEBUG=1 asks for the front end's messages on standard error as well.
-bool DebugMessagesWanted() {
-  const char* value = std::getenv("TIVRO_DEBUG");
-  return value != nullptr && std::string_view(value) == "1";
-}
-
-}  // namespace
-
-// What the front end prints is on the screen and in the log.
+// What the front end prints is on the screen and in the log; TIVRO_DEBUG=1
+// asks for it on standard error as well.
 void HeadlessHost::Printed(std::string_view cp437) {
   TextPrinted(cp437);
-  if (!options_.quiet && DebugMessagesWanted()) std::cerr << Cp437ToUtf8(cp437);
+  if (!options_.quiet && DebugTraceWanted()) std::cerr << Cp437ToUtf8(cp437);
 }
 
 // The time first, then the kind and what belongs to it.
