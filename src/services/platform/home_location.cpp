@@ -15,6 +15,7 @@
 #include <system_error>
 
 #include "services/platform/dos_files.h"
+#include "services/platform/file_descriptor.h"
 
 namespace tivro::pc {
 namespace {
@@ -133,7 +134,7 @@ void LayOutPerUserHome(const fs::path& home, const InstalledSuite& suite,
   CreateOwnDirectories(home.parent_path());
   RemoveStaleStaging(home.parent_path());
   fs::path staging;
-  const int lock = LockedStaging(home.parent_path(), staging);
+  const FileDescriptor lock(LockedStaging(home.parent_path(), staging));
   try {
     fs::copy_file(sample, staging / kDataFileName);
     LinkEntries(suite.dataDirectory, staging);
@@ -146,10 +147,8 @@ void LayOutPerUserHome(const fs::path& home, const InstalledSuite& suite,
   } catch (...) {
     std::error_code ignored;
     fs::remove_all(staging, ignored);
-    ::close(lock);
     throw;
   }
-  ::close(lock);
 }
 
 // What takes the per-user home's place when it is no directory; empty when
