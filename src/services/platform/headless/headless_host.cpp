@@ -130,6 +130,9 @@ void HeadlessHost::FlushLog() {
 
 void HeadlessHost::Apply(Machine& machine, const Step& step) {
   switch (step.kind) {
+    case StepKind::kKey:
+      keys_.Press(machine, step.key);
+      break;
     case StepKind::kWait:
       resumeAt_ = now_ + step.milliseconds;
       break;
@@ -148,9 +151,6 @@ void HeadlessHost::Apply(Machine& machine, const Step& step) {
 
 void HeadlessHost::ApplyToFrontEnd(Machine& machine, const Step& step) {
   switch (step.kind) {
-    case StepKind::kKey:
-      machine.Keyboard().Push(step.key);  // a full buffer drops it, as the BIOS does
-      break;
     case StepKind::kMove:
       machine.Mouse().MoveTo(step.x, step.y);
       break;
@@ -163,6 +163,7 @@ void HeadlessHost::ApplyToFrontEnd(Machine& machine, const Step& step) {
       PressButton(machine, step.button, true);
       machine.Mouse().SetButton(step.button, false);  // once a status read has seen it
       break;
+    case StepKind::kKey:
     case StepKind::kWheel:
     case StepKind::kWait:
     case StepKind::kShot:
@@ -196,9 +197,6 @@ void HeadlessHost::ApplyToProgram(Console& program, const Step& step) {
   const int row = std::min(pointerY_ / Vga::kCellHeight, Vga::kTextRows - 1);
   const int column = pointerX_ / Vga::kCellWidth;
   switch (step.kind) {
-    case StepKind::kKey:
-      if (const auto key = TerminalKeyOf(step.key)) program.Press(*key);
-      break;
     case StepKind::kMove:
       program.MouseMove(row, column);
       break;
@@ -213,6 +211,7 @@ void HeadlessHost::ApplyToProgram(Console& program, const Step& step) {
     case StepKind::kWheel:
       for (int turn = 0; turn < step.turns; ++turn) program.Wheel(step.wheelUp, row, column);
       break;
+    case StepKind::kKey:
     case StepKind::kWait:
     case StepKind::kShot:
       break;
