@@ -117,6 +117,13 @@ int LockedStaging(const fs::path& parent, fs::path& staging) {
     if (::mkdtemp(pattern.data()) == nullptr)
       RaiseFilesystemError("cannot create a directory beside", parent);
     const int fd = ::open(pattern.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0 && errno != ENOENT) {
+      // Not taken by a clean-up: a new one would fail alike (no descriptor left).
+      const int error = errno;
+      ::rmdir(pattern.c_str());
+      errno = error;
+      RaiseFilesystemError("cannot open the directory", pattern);
+    }
     struct stat status {};
     if (fd >= 0 && ::flock(fd, LOCK_EX | LOCK_NB) == 0 && ::fstat(fd, &status) == 0 &&
         status.st_nlink > 0) {

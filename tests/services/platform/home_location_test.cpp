@@ -7,10 +7,13 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <sys/file.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -202,6 +205,45 @@ TEST_F(HomeLocation, TheReasonSaysWhatTakesTheHomesPlace) {
               1);
     fs::remove(home);
   }
+}
+
+// A start that may open no more files says so and leaves nothing beside the
+// home, rather than making staging directories for ever.
+TEST_F(HomeLocation, AStartThatCanOpenNoFileSaysSoAndLeavesNothing) {
+  const fs::path share = root_.Path() / "user/.local/share";
+  fs::create_directories(share);
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    // UBSan checks the type of the error the start catches through a pipe,
+    // which needs descriptors: it learns the type here, while there are some.
+    try {
+      throw fs::filesystem_error("", std::error_code());
+    } catch (const fs::filesystem_error& known) {
+      static_cast<void>(known.what());
+    }
+    // Every new descriptor would be at least the lowest free one.
+    const int lowest = ::dup(STDIN_FILENO);
+    ::close(lowest);
+    rlimit limit{};
+    ::getrlimit(RLIMIT_NOFILE, &limit);
+    limit.rlim_cur = static_cast<rlim_t>(lowest);
+    ::setrlimit(RLIMIT_NOFILE, &limit);
+    const pc::HomeChoice choice = pc::ChooseHome(Program(), Suite(), Environment());
+    ::_exit(choice.why.find("it could not be made") != std::string::npos ? 0 : 1);
+  }
+  int status = -1;
+  for (int waited = 0; waited < 200 && ::waitpid(child, &status, WNOHANG) == 0; ++waited) {
+    ::usleep(10'000);
+  }
+  if (::waitpid(child, nullptr, WNOHANG) == 0) {
+    ::kill(child, SIGKILL);
+    ::waitpid(child, nullptr, 0);
+    ADD_FAILURE() << "the start did not end";
+  } else {
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the reason says it failed";
+  }
+  EXPECT_TRUE(fs::is_empty(share));
 }
 
 TEST_F(HomeLocation, WithoutTheInstalledSampleNothingIsMadeAndTheReasonSaysSo) {
