@@ -22,16 +22,17 @@ std::string ReadFileStart(const std::string& path, std::size_t limit);
 // attributes (its access control list among them). Where that would lose
 // something, the file is rewritten in place instead: when the directory
 // cannot take a new file, when other names link to the file, or when its
-// owner or an attribute could not be kept. A save of the same file by another
-// process is waited for (see save_lock.h); symbolic links are followed, also
-// to a target that does not exist yet. The old bytes are then held in memory and
-// written back if anything fails before the error is raised. On any failure
-// the old content stays and no temporary file is left; one that a killed
-// replacement left behind is removed by the next, and nothing else. A file without any write
-// permission bit is read-only and is never written, also not for root:
-// Permission denied (70). A missing file is created. SIGINT, SIGTERM, SIGHUP
-// and SIGQUIT are held back while it runs and take effect when it is done, so
-// an interrupted program leaves either the old or the new content.
+// owner or an attribute could not be kept. The old bytes are then held in
+// memory and written back if anything fails before the error is raised. On
+// any failure the old content stays and no temporary file is left; one that
+// a killed replacement left behind is removed by the next, and nothing else.
+// Symbolic links are followed, also to a target that does not exist yet. A
+// file without any write permission bit is read-only and is never written,
+// also not for root: Permission denied (70). A missing file is created. A
+// save of the same file by another process is waited for (see save_lock.h);
+// from then on SIGINT, SIGTERM, SIGHUP and SIGQUIT are held back and take
+// effect when it is done, so an interrupted program leaves either the old or
+// the new content.
 void ReplaceFile(const std::string& path, std::string_view bytes);
 
 // For tests: makes every replacement fail at one step until cleared.
