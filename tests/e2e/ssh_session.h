@@ -19,11 +19,13 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
 #include "e2e/x_session.h"
 #include "services/platform/command_processor.h"
+#include "services/platform/file_descriptor.h"
 #include "support/run_program.h"
 #include "support/scratch_directory.h"
 
@@ -120,21 +122,10 @@ class CountingProxy {
         const ssize_t count = ::read(ends[i].fd, buffer.data(), buffer.size());
         if (count <= 0) return;
         (i == 0 ? up_ : down_) += static_cast<std::uint64_t>(count);
-        if (!WriteAll(i == 0 ? server : client, buffer.data(), static_cast<std::size_t>(count))) {
-          return;
-        }
+        const std::string_view bytes(buffer.data(), static_cast<std::size_t>(count));
+        if (pc::WriteAll(i == 0 ? server : client, bytes) != 0) return;
       }
     }
-  }
-
-  static bool WriteAll(int fd, const char* bytes, std::size_t count) {
-    while (count > 0) {
-      const ssize_t written = ::write(fd, bytes, count);
-      if (written <= 0) return false;
-      bytes += written;
-      count -= static_cast<std::size_t>(written);
-    }
-    return true;
   }
 
   std::uint16_t target_;
