@@ -117,20 +117,23 @@ int LockedStaging(const fs::path& parent, fs::path& staging) {
     if (::mkdtemp(pattern.data()) == nullptr)
       RaiseFilesystemError("cannot create a directory beside", parent);
     const int fd = ::open(pattern.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-    if (fd < 0 && errno != ENOENT) {
-      // Not taken by a clean-up: a new one would fail alike (no descriptor left).
+    if (fd < 0) {
+      if (errno == ENOENT) continue;  // taken by a clean-up
+      // A new one would fail alike (no descriptor left).
       const int error = errno;
       ::rmdir(pattern.c_str());
       errno = error;
       RaiseFilesystemError("cannot open the directory", pattern);
     }
+    const bool locked = ::flock(fd, LOCK_EX | LOCK_NB) == 0;
+    const int lockError = errno;
     struct stat status {};
-    if (fd >= 0 && ::flock(fd, LOCK_EX | LOCK_NB) == 0 && ::fstat(fd, &status) == 0 &&
-        status.st_nlink > 0) {
+    // Unlocked only on a file system without locks, as a save's temporary file.
+    if ((locked || lockError != EWOULDBLOCK) && ::fstat(fd, &status) == 0 && status.st_nlink > 0) {
       staging = pattern;
       return fd;
     }
-    if (fd >= 0) ::close(fd);
+    ::close(fd);
   }
 }
 

@@ -6,18 +6,24 @@
 #include <fcntl.h>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <linux/filter.h>
+#include <linux/seccomp.h>
 #include <sys/file.h>
+#include <sys/prctl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <csignal>
+#include <cstddef>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -207,14 +213,43 @@ TEST_F(HomeLocation, TheReasonSaysWhatTakesTheHomesPlace) {
   }
 }
 
+// The exit status of `body` run in a child process; nothing when it did not
+// end within two seconds (it is killed then).
+std::optional<int> ExitOfChild(const std::function<int()>& body) {
+  const pid_t child = ::fork();
+  if (child < 0) return -1;
+  if (child == 0) ::_exit(body());
+  int status = 0;
+  for (int waited = 0; waited < 200; ++waited) {
+    if (::waitpid(child, &status, WNOHANG) == child)
+      return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    ::usleep(10'000);
+  }
+  ::kill(child, SIGKILL);
+  ::waitpid(child, nullptr, 0);
+  return std::nullopt;
+}
+
+// Every flock of the process fails from now on, as on a file system without
+// locks; false where the system refuses the filter.
+bool RefuseLocks() {
+  sock_filter filter[] = {
+      BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, nr)),
+      BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, __NR_flock, 0, 1),
+      BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ERRNO | ENOLCK),
+      BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
+  };
+  const sock_fprog program{static_cast<unsigned short>(std::size(filter)), filter};
+  return ::prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) == 0 &&
+         ::prctl(PR_SET_SECCOMP, SECCOMP_MODE_FILTER, &program) == 0;
+}
+
 // A start that may open no more files says so and leaves nothing beside the
 // home, rather than making staging directories for ever.
 TEST_F(HomeLocation, AStartThatCanOpenNoFileSaysSoAndLeavesNothing) {
   const fs::path share = root_.Path() / "user/.local/share";
   fs::create_directories(share);
-  const pid_t child = ::fork();
-  ASSERT_GE(child, 0);
-  if (child == 0) {
+  const std::optional<int> status = ExitOfChild([&] {
     // UBSan checks the type of the error the start catches through a pipe,
     // which needs descriptors: it learns the type here, while there are some.
     try {
@@ -230,20 +265,25 @@ TEST_F(HomeLocation, AStartThatCanOpenNoFileSaysSoAndLeavesNothing) {
     limit.rlim_cur = static_cast<rlim_t>(lowest);
     ::setrlimit(RLIMIT_NOFILE, &limit);
     const pc::HomeChoice choice = pc::ChooseHome(Program(), Suite(), Environment());
-    ::_exit(choice.why.find("it could not be made") != std::string::npos ? 0 : 1);
-  }
-  int status = -1;
-  for (int waited = 0; waited < 200 && ::waitpid(child, &status, WNOHANG) == 0; ++waited) {
-    ::usleep(10'000);
-  }
-  if (::waitpid(child, nullptr, WNOHANG) == 0) {
-    ::kill(child, SIGKILL);
-    ::waitpid(child, nullptr, 0);
-    ADD_FAILURE() << "the start did not end";
-  } else {
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the reason says it failed";
-  }
+    return choice.why.find("it could not be made") != std::string::npos ? 0 : 1;
+  });
+  EXPECT_EQ(status, 0) << "the start ends, and the reason says it failed";
   EXPECT_TRUE(fs::is_empty(share));
+}
+
+// Where the file system has no locks the first start makes the home all the
+// same, unlocked as a save is then, rather than staging directories for ever.
+TEST_F(HomeLocation, WithoutLocksTheFirstStartMakesTheHomeAllTheSame) {
+  const std::optional<int> status = ExitOfChild([&] {
+    if (!RefuseLocks()) return 2;
+    const pc::HomeChoice choice = pc::ChooseHome(Program(), Suite(), Environment());
+    return pc::DataFileIn(choice.directory) ? 0 : 1;
+  });
+  if (status == 2) GTEST_SKIP() << "the system takes no seccomp filter here";
+  EXPECT_EQ(status, 0) << "the start ends with the home made";
+  EXPECT_EQ(std::distance(fs::directory_iterator(root_.File("user/.local/share")),
+                          fs::directory_iterator()),
+            1);
 }
 
 TEST_F(HomeLocation, WithoutTheInstalledSampleNothingIsMadeAndTheReasonSaysSo) {
