@@ -142,14 +142,7 @@ int Sync(int fd) {
 std::string ReadAll(int fd, const std::string& path,
                     std::size_t limit = std::numeric_limits<std::size_t>::max()) {
   std::string bytes;
-  char buffer[8192];
-  while (bytes.size() < limit) {
-    const ssize_t count = ::read(fd, buffer, std::min(sizeof buffer, limit - bytes.size()));
-    if (count < 0 && errno == EINTR) continue;
-    if (count < 0) RaiseLastErrno("read " + path);
-    if (count == 0) break;
-    bytes.append(buffer, static_cast<std::size_t>(count));
-  }
+  if (const int error = ReadAtMost(fd, limit, bytes); error != 0) RaiseErrno(error, "read " + path);
   return bytes;
 }
 

@@ -1,6 +1,9 @@
-// A file descriptor held by a scope, and the write loop of every file writer.
+// A file descriptor held by a scope, and the read and write loops of every
+// file reader and writer.
 #pragma once
 
+#include <cstddef>
+#include <string>
 #include <string_view>
 
 namespace tivro::pc {
@@ -23,5 +26,9 @@ class FileDescriptor {
 
 // Writes every byte, resuming after an interruption: 0, or the errno of the failure.
 int WriteAll(int fd, std::string_view bytes);
+
+// Appends what the descriptor gives to `bytes` until its end or until `bytes`
+// holds `limit` bytes, resuming after an interruption: 0, or the errno of the failure.
+int ReadAtMost(int fd, std::size_t limit, std::string& bytes);
 
 }  // namespace tivro::pc

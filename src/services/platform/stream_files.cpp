@@ -50,16 +50,9 @@ std::string ReadInput(const std::string& name, std::size_t limit) {
   if (::fstat(file.Get(), &status) != 0) RaiseReason(errno);
   if (S_ISDIR(status.st_mode)) RaiseReason(EISDIR);
   std::string bytes;
-  char buffer[8192];
-  for (;;) {
-    const std::size_t wanted = std::min(sizeof buffer, limit + 1 - bytes.size());
-    const ssize_t count = ::read(file.Get(), buffer, wanted);
-    if (count < 0 && errno == EINTR) continue;
-    if (count < 0) RaiseReason(errno);
-    if (count == 0) return bytes;
-    bytes.append(buffer, static_cast<std::size_t>(count));
-    if (bytes.size() > limit) throw InputTooLarge(limit);
-  }
+  if (const int error = ReadAtMost(file.Get(), limit + 1, bytes); error != 0) RaiseReason(error);
+  if (bytes.size() > limit) throw InputTooLarge(limit);
+  return bytes;
 }
 
 bool IsStreamOutput(const std::string& name) {
