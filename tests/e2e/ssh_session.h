@@ -23,7 +23,7 @@
 #include <vector>
 
 #include "e2e/x_session.h"
-#include "services/platform/command_processor.h"
+#include "services/platform/pc/command_processor.h"
 #include "support/run_program.h"
 #include "support/scratch_directory.h"
 

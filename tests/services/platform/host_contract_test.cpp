@@ -12,7 +12,7 @@
 #include "services/platform/headless/headless_host.h"
 #include "services/platform/headless/script.h"
 #include "services/platform/headless/stop.h"
-#include "services/platform/machine.h"
+#include "services/platform/pc/machine.h"
 #include "services/platform/sdl/sdl_host.h"
 #include "support/synthetic_input.h"
 

@@ -10,8 +10,8 @@
 
 #include "base/cp437.h"
 #include "services/platform/console/console.h"
-#include "services/platform/machine.h"
-#include "services/platform/screenshot.h"
+#include "services/platform/pc/machine.h"
+#include "services/platform/pc/screenshot.h"
 
 namespace tivro::pc::headless {
 

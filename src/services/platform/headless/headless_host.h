@@ -24,14 +24,14 @@
 #include <string>
 #include <vector>
 
-#include "services/platform/bios_clock.h"
 #include "services/platform/console/key_owner.h"
 #include "services/platform/headless/event_lines.h"
 #include "services/platform/headless/script.h"
 #include "services/platform/headless/stop.h"
-#include "services/platform/host.h"
-#include "services/platform/machine_events.h"
-#include "services/platform/machine_setup.h"
+#include "services/platform/pc/bios_clock.h"
+#include "services/platform/pc/host.h"
+#include "services/platform/pc/machine_events.h"
+#include "services/platform/pc/machine_setup.h"
 
 namespace tivro::pc::headless {
 

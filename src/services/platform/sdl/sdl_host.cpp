@@ -8,7 +8,7 @@
 #include "base/cp437.h"
 #include "services/platform/console/console.h"
 #include "services/platform/console/output_watch.h"
-#include "services/platform/machine.h"
+#include "services/platform/pc/machine.h"
 #include "services/platform/sdl/sdl_quiet.h"
 #include "services/platform/sdl/sdl_rest.h"
 

@@ -6,7 +6,7 @@
 
 #include "base/cp437.h"
 #include "services/platform/console/console.h"
-#include "services/platform/machine.h"
+#include "services/platform/pc/machine.h"
 #include "services/platform/sdl/sdl_keymap.h"
 #include "services/platform/sdl/sdl_terminal_keys.h"
 #include "services/platform/sdl/sdl_window.h"

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "services/platform/vga.h"
+#include "services/platform/pc/vga.h"
 
 namespace tivro::pc {
 

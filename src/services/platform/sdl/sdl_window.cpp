@@ -8,9 +8,9 @@
 #include <string_view>
 #include <utility>
 
-#include "services/platform/arrow_pointer.h"
 #include "services/platform/console/cursor_blink.h"
-#include "services/platform/machine.h"
+#include "services/platform/pc/arrow_pointer.h"
+#include "services/platform/pc/machine.h"
 #include "services/platform/sdl/sdl_display_reason.h"
 #include "services/platform/sdl/sdl_quiet.h"
 #include "services/platform/sdl/sdl_window_settings.h"

@@ -12,11 +12,11 @@
 #include <utility>
 #include <vector>
 
-#include "services/platform/png_image.h"
+#include "services/platform/os/png_image.h"
+#include "services/platform/pc/vga.h"
 #include "services/platform/sdl/sdl_frame.h"
 #include "services/platform/sdl/sdl_full_screen.h"
 #include "services/platform/sdl/sdl_viewport.h"
-#include "services/platform/vga.h"
 
 struct SDL_Window;
 struct SDL_Surface;

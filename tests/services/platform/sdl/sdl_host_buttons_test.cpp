@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "services/platform/machine.h"
+#include "services/platform/pc/machine.h"
 #include "services/platform/sdl/sdl_host.h"
 #include "support/synthetic_input.h"
 
