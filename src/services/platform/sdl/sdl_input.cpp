@@ -131,7 +131,7 @@ void SdlInput::HandleAway(Console& console, const SDL_Event& event) {
       int x = 0;
       int y = 0;
       SDL_GetMouseState(&x, &y);
-      const ViewPoint pixel = window_.ScreenPointAt(x, y);
+      const PixelPoint pixel = window_.ScreenPointAt(x, y);
       const int direction = event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -1 : 1;
       console.Wheel(event.wheel.y * direction > 0, static_cast<int>(pixel.y) / Vga::kCellHeight,
                     static_cast<int>(pixel.x) / Vga::kCellWidth);
@@ -205,7 +205,7 @@ void SdlInput::HandleButton(Machine& machine, const SDL_Event& event) {
 
 void SdlInput::MovePointer(Machine& machine, int windowX, int windowY) {
   if (!window_.IsOpen()) return;
-  const ViewPoint pixel = window_.ScreenPointAt(windowX, windowY);
+  const PixelPoint pixel = window_.ScreenPointAt(windowX, windowY);
   machine.Mouse().MoveTo(pixel.x, pixel.y);
 }
 

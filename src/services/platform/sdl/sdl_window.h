@@ -67,7 +67,7 @@ class SdlWindow {
   void ToggleFullScreen();
   void Raise();
   // The screen pixel under a point of the window, in the window's units.
-  ViewPoint ScreenPointAt(int windowX, int windowY) const;
+  PixelPoint ScreenPointAt(int windowX, int windowY) const;
   // Puts the real pointer on a screen pixel, but only while it is over the
   // window; elsewhere it is the user's.
   void WarpPointerTo(int screenX, int screenY);
