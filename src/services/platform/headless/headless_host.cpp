@@ -143,7 +143,7 @@ void HeadlessHost::Apply(Machine& machine, const Step& step) {
       resumeAt_ = now_ + step.milliseconds;
       break;
     case StepKind::kShot:
-      TakeScreenshot(machine, step.file);
+      TakeScreenshot(machine.Video(), step.file);
       break;
     default:
       if (keys_.Program() != nullptr) {
@@ -165,11 +165,11 @@ void HeadlessHost::ApplyToFrontEnd(Machine& machine, const Step& step) {
       break;
     case StepKind::kDown:
     case StepKind::kUp:
-      PressButton(machine, step.button, step.kind == StepKind::kDown);
+      PressButton(machine.Mouse(), step.button, step.kind == StepKind::kDown);
       break;
     case StepKind::kClick:
       machine.Mouse().MoveTo(step.x, step.y);
-      PressButton(machine, step.button, true);
+      PressButton(machine.Mouse(), step.button, true);
       machine.Mouse().SetButton(step.button, false);  // once a status read has seen it
       break;
     case StepKind::kWheel:
@@ -229,18 +229,18 @@ void HeadlessHost::ApplyToProgram(Console& program, const Step& step) {
 }
 
 // A click that no poll has seen yet is let go before the next button step.
-void HeadlessHost::PressButton(Machine& machine, MouseButtonBit button, bool down) {
-  machine.Mouse().LetGoHeldReleases();
-  machine.Mouse().SetButton(button, down);
+void HeadlessHost::PressButton(MouseDriver& mouse, MouseButtonBit button, bool down) {
+  mouse.LetGoHeldReleases();
+  mouse.SetButton(button, down);
 }
 
-void HeadlessHost::TakeScreenshot(Machine& machine, const std::string& file) const {
+void HeadlessHost::TakeScreenshot(Vga& video, const std::string& file) const {
   std::filesystem::path path(file);
   if (!options_.screenshotDirectory.empty() && path.is_relative()) {
     path = std::filesystem::path(options_.screenshotDirectory) / path;
   }
   try {
-    WriteScreenshot(machine.Video().Render(), path.string());
+    WriteScreenshot(video.Render(), path.string());
   } catch (const std::exception& error) {
     throw Stop{StopReason::kError, error.what()};
   }

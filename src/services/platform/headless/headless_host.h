@@ -86,8 +86,8 @@ class HeadlessHost : public Host, public EventLines {
   void Apply(Machine& machine, const Step& step);
   void ApplyToFrontEnd(Machine& machine, const Step& step);
   void ApplyToProgram(Console& program, const Step& step);
-  void PressButton(Machine& machine, MouseButtonBit button, bool down);
-  void TakeScreenshot(Machine& machine, const std::string& file) const;
+  static void PressButton(MouseDriver& mouse, MouseButtonBit button, bool down);
+  void TakeScreenshot(Vga& video, const std::string& file) const;
   int RunOnConsole(Machine& machine, const CommandLine& command);
   void ProgramWaits(Machine& machine);
 

@@ -173,7 +173,7 @@ int SdlHost::RunOnConsole(Machine& machine, const CommandLine& command) {
   lent.reset();
   console.reset();
   window_.PresentIfDue(machine);
-  input_.Back(machine);
+  input_.Back(machine.Mouse());
   window_.Raise();
   return *code;
 }
