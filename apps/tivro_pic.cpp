@@ -13,9 +13,9 @@
 
 #include "base/runtime_error.h"
 #include "screen/picture_file.h"
-#include "services/platform/png_image.h"
-#include "services/platform/stream_files.h"
-#include "services/platform/vga.h"
+#include "services/platform/os/png_image.h"
+#include "services/platform/os/stream_files.h"
+#include "services/platform/pc/vga.h"
 #include "shell_conventions.h"
 
 namespace {

@@ -15,8 +15,8 @@
 #include "installed_home.h"
 #include "services/platform/headless/runner.h"
 #include "services/platform/headless/script.h"
-#include "services/platform/screenshot.h"
-#include "services/platform/stream_files.h"
+#include "services/platform/os/stream_files.h"
+#include "services/platform/pc/screenshot.h"
 #include "shell_conventions.h"
 
 namespace {

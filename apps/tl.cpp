@@ -16,8 +16,8 @@
 #include "base/cp437.h"
 #include "base/runtime_error.h"
 #include "services/platform/curses/text_pager.h"
-#include "services/platform/dos_file_io.h"
-#include "services/platform/interactive_terminal.h"
+#include "services/platform/os/dos_file_io.h"
+#include "services/platform/os/interactive_terminal.h"
 #include "shell_conventions.h"
 
 namespace {

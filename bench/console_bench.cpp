@@ -7,11 +7,11 @@
 #include <fstream>
 #include <string>
 
-#include "services/platform/command_processor.h"
 #include "services/platform/console/console.h"
 #include "services/platform/console/console_screen.h"
 #include "services/platform/headless/null_host.h"
-#include "services/platform/machine.h"
+#include "services/platform/pc/command_processor.h"
+#include "services/platform/pc/machine.h"
 
 namespace {
 

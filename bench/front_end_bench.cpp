@@ -5,11 +5,11 @@
 #include "frame/front_end.h"
 #include "frame/start.h"
 #include "screen/setup_screen.h"
-#include "services/platform/current_machine.h"
 #include "services/platform/headless/null_host.h"
 #include "services/platform/headless/runner.h"
 #include "services/platform/headless/script.h"
-#include "services/platform/machine.h"
+#include "services/platform/pc/current_machine.h"
+#include "services/platform/pc/machine.h"
 
 namespace {
 

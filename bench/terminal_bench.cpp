@@ -9,11 +9,11 @@
 #include <string>
 
 #include "frame/front_end.h"
-#include "services/platform/current_machine.h"
 #include "services/platform/headless/runner.h"
 #include "services/platform/headless/script.h"
-#include "services/platform/host.h"
-#include "services/platform/machine.h"
+#include "services/platform/pc/current_machine.h"
+#include "services/platform/pc/host.h"
+#include "services/platform/pc/machine.h"
 #include "services/platform/terminal/cell_painter.h"
 #include "services/platform/terminal/cell_renderer.h"
 #include "services/platform/terminal/terminal_screen.h"

@@ -5,9 +5,9 @@
 #include <string>
 
 #include "screen/picture_file.h"
-#include "services/platform/current_machine.h"
 #include "services/platform/headless/null_host.h"
-#include "services/platform/machine.h"
+#include "services/platform/pc/current_machine.h"
+#include "services/platform/pc/machine.h"
 #include "services/text_output.h"
 
 namespace {

@@ -21,8 +21,8 @@
 #include <string_view>
 
 #include "frame/front_end.h"
-#include "services/platform/current_machine.h"
-#include "services/platform/machine.h"
+#include "services/platform/pc/current_machine.h"
+#include "services/platform/pc/machine.h"
 #include "services/platform/sdl/sdl_host.h"
 
 namespace {

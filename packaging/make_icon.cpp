@@ -8,8 +8,8 @@
 #include <string>
 
 #include "screen/icon_image.h"
-#include "services/platform/png_image.h"
-#include "services/platform/stream_files.h"
+#include "services/platform/os/png_image.h"
+#include "services/platform/os/stream_files.h"
 
 int main(int argc, char** argv) {
   if (argc != 4) {

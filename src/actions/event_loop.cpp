@@ -9,7 +9,7 @@
 #include "screen/form_focus.h"
 #include "screen/panel.h"
 #include "services/mouse.h"
-#include "services/platform/current_machine.h"
+#include "services/platform/pc/current_machine.h"
 
 namespace tivro {
 namespace {

@@ -5,7 +5,7 @@
 #include "screen/setup_screen.h"
 #include "services/kit_services.h"
 #include "services/mouse.h"
-#include "services/platform/current_machine.h"
+#include "services/platform/pc/current_machine.h"
 
 namespace tivro {
 namespace {

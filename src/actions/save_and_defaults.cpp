@@ -7,7 +7,7 @@
 #include "screen/picture_file.h"
 #include "screen/setup_screen.h"
 #include "services/mouse.h"
-#include "services/platform/current_machine.h"
+#include "services/platform/pc/current_machine.h"
 #include "services/text_output.h"
 #include "settings/default_settings.h"
 #include "settings/settings_writer.h"

@@ -4,7 +4,7 @@
 
 #include "base/runtime_error.h"
 #include "services/key_wait.h"
-#include "services/platform/current_machine.h"
+#include "services/platform/pc/current_machine.h"
 
 namespace tivro {
 namespace {

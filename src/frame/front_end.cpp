@@ -9,7 +9,7 @@
 #include "frame/start.h"
 #include "screen/setup_screen.h"
 #include "services/key_wait.h"
-#include "services/platform/current_machine.h"
+#include "services/platform/pc/current_machine.h"
 
 namespace tivro {
 namespace {

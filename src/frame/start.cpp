@@ -6,7 +6,7 @@
 #include "base/cp437.h"
 #include "services/kit_services.h"
 #include "services/mouse.h"
-#include "services/platform/current_machine.h"
+#include "services/platform/pc/current_machine.h"
 #include "settings/settings_reader.h"
 
 namespace tivro {

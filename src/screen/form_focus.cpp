@@ -3,7 +3,7 @@
 #include <array>
 
 #include "screen/setup_screen.h"
-#include "services/platform/current_machine.h"
+#include "services/platform/pc/current_machine.h"
 #include "settings/program_state.h"
 
 namespace tivro {

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "screen/picture_file.h"
-#include "services/platform/png_image.h"
+#include "services/platform/os/png_image.h"
 
 namespace tivro {
 

@@ -6,8 +6,8 @@
 
 #include "base/runtime_error.h"
 #include "services/kit_services.h"
-#include "services/platform/current_machine.h"
-#include "services/platform/dos_file_io.h"
+#include "services/platform/os/dos_file_io.h"
+#include "services/platform/pc/current_machine.h"
 
 namespace tivro {
 namespace {

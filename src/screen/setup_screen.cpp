@@ -9,7 +9,7 @@
 #include "screen/picture_file.h"
 #include "services/kit_services.h"
 #include "services/mouse.h"
-#include "services/platform/current_machine.h"
+#include "services/platform/pc/current_machine.h"
 #include "services/text_output.h"
 
 namespace tivro {

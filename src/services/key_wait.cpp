@@ -1,6 +1,6 @@
 #include "services/key_wait.h"
 
-#include "services/platform/current_machine.h"
+#include "services/platform/pc/current_machine.h"
 
 namespace tivro {
 

@@ -1,8 +1,8 @@
 #include "services/kit_services.h"
 
 #include "base/cp437.h"
-#include "services/platform/current_machine.h"
-#include "services/platform/dos_files.h"
+#include "services/platform/os/dos_files.h"
+#include "services/platform/pc/current_machine.h"
 
 namespace tivro {
 

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <cstdint>
 
-#include "services/platform/current_machine.h"
+#include "services/platform/pc/current_machine.h"
 
 namespace tivro {
 namespace {

@@ -6,8 +6,8 @@
 
 #include "base/runtime_error.h"
 #include "services/kit_services.h"
-#include "services/platform/dos_file_io.h"
-#include "services/platform/dos_files.h"
+#include "services/platform/os/dos_file_io.h"
+#include "services/platform/os/dos_files.h"
 #include "settings/field_table.h"
 #include "settings/number_form.h"
 

@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "screen/picture_file.h"
-#include "services/platform/png_image.h"
-#include "services/platform/vga.h"
+#include "services/platform/os/png_image.h"
+#include "services/platform/pc/vga.h"
 #include "support/null_host.h"
 #include "support/picture_places.h"
 #include "support/run_program.h"

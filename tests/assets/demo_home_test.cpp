@@ -10,7 +10,7 @@
 
 #include "base/cp437.h"
 #include "screen/picture_file.h"
-#include "services/platform/png_image.h"
+#include "services/platform/os/png_image.h"
 #include "support/picture_places.h"
 #include "support/run_program.h"
 #include "support/scratch_directory.h"

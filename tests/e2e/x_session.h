@@ -16,8 +16,8 @@
 #include <thread>
 #include <vector>
 
-#include "services/platform/command_processor.h"
-#include "services/platform/png_image.h"
+#include "services/platform/os/png_image.h"
+#include "services/platform/pc/command_processor.h"
 #include "support/run_program.h"
 #include "support/scratch_directory.h"
 

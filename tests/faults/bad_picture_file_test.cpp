@@ -7,7 +7,7 @@
 
 #include "base/runtime_error.h"
 #include "screen/picture_file.h"
-#include "services/platform/vga.h"
+#include "services/platform/pc/vga.h"
 #include "support/error_of.h"
 #include "support/null_host.h"
 #include "support/picture_places.h"

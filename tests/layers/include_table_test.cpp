@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <initializer_list>
 #include <map>
 #include <regex>
 #include <set>
@@ -17,29 +18,43 @@ namespace fs = std::filesystem;
 
 using Folders = std::set<std::string>;
 
-const Folders kPc = {"base", "services/platform"};
-const Folders kKit = {"base", "services/platform", "services"};
-const Folders kSettings = {"base", "services/platform", "services", "settings"};
-const Folders kScreen = {"base", "services/platform", "services", "settings", "screen"};
-const Folders kActions = {"base", "services/platform", "services", "settings", "screen", "actions"};
+const Folders kOs = {"base", "services/platform/os"};
+const Folders kPc = {"base", "services/platform/os", "services/platform/pc"};
+const Folders kKit = {"base", "services/platform/os", "services/platform/pc", "services"};
+const Folders kSettings = {"base", "services/platform/os", "services/platform/pc", "services",
+                           "settings"};
+const Folders kScreen = {
+    "base", "services/platform/os", "services/platform/pc", "services", "settings", "screen"};
+const Folders kActions = {
+    "base",   "services/platform/os", "services/platform/pc", "services", "settings", "screen",
+    "actions"};
+
+// A host or the console sits on the PC and may include its own folder and those named.
+Folders OnThePc(std::initializer_list<std::string> own) {
+  Folders folders = kPc;
+  folders.insert(own);
+  return folders;
+}
 
 // A folder includes its own headers and those of the folders named here.
 const std::map<std::string, Folders> kMayInclude = {
     {"base", {"base"}},
     {"tools", {"tools", "base"}},
-    {"services/platform", kPc},
-    {"services/platform/console", {"base", "services/platform", "services/platform/console"}},
-    {"services/platform/curses", {"base", "services/platform", "services/platform/curses"}},
+    {"services/platform/os", kOs},
+    {"services/platform/pc", kPc},
+    {"services/platform/console", OnThePc({"services/platform/console"})},
+    {"services/platform/curses", OnThePc({"services/platform/curses"})},
     {"services/platform/headless",
-     {"base", "services/platform", "services/platform/console", "services/platform/headless"}},
-    {"services/platform/sdl",
-     {"base", "services/platform", "services/platform/console", "services/platform/sdl"}},
-    {"services/platform/terminal", {"base", "services/platform", "services/platform/terminal"}},
+     OnThePc({"services/platform/console", "services/platform/headless"})},
+    {"services/platform/sdl", OnThePc({"services/platform/console", "services/platform/sdl"})},
+    {"services/platform/terminal", OnThePc({"services/platform/terminal"})},
     {"services", kKit},
     {"settings", kSettings},
     {"screen", kScreen},
     {"actions", kActions},
-    {"frame", {"base", "services/platform", "services", "settings", "screen", "actions", "frame"}},
+    {"frame",
+     {"base", "services/platform/os", "services/platform/pc", "services", "settings", "screen",
+      "actions", "frame"}},
 };
 
 struct Include {
@@ -100,8 +115,11 @@ TEST(IncludeTable, RefusesWhatRunsUpOrOutOfThePlatform) {
     Include include;
     bool refused;
   } cases[] = {
-      {{"services/platform/dos_file_io.cpp", "services/runtime_error.h", false}, true},
-      {{"services/platform/vga.cpp", "base/cp437.h", false}, false},
+      {{"services/platform/os/dos_file_io.cpp", "services/runtime_error.h", false}, true},
+      {{"services/platform/pc/vga.cpp", "base/cp437.h", false}, false},
+      {{"services/platform/os/screenshot.cpp", "services/platform/pc/vga.h", false}, true},
+      {{"services/platform/pc/machine.cpp", "services/platform/os/dos_files.h", false}, false},
+      {{"services/platform/pc/host.cpp", "services/platform/sdl/sdl_host.h", false}, true},
       {{"settings/shown_fields.cpp", "screen/field_editor.h", false}, true},
       {{"frame/front_end.cpp", "actions/event_loop.h", false}, false},
       {{"actions/event_loop.cpp", "frame/leave.h", false}, true},

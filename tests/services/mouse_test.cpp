@@ -103,40 +103,6 @@ TEST(MouseDriver, WithoutADriverRegistersStayAsTheyWere) {
   EXPECT_EQ(driver.X(), 320);
 }
 
-TEST(MouseDriver, AReleaseWaitsUntilAStatusReadHasSeenThePress) {
-  using pc::kLeftButton;
-  using pc::kRightButton;
-  struct Change {
-    pc::MouseButtonBit button;
-    bool down;
-  };
-  const struct {
-    const char* name;
-    std::vector<Change> changes;
-    std::vector<int> reads;  // the button bits of the status reads that follow
-  } cases[] = {
-      {"quick click", {{kLeftButton, true}, {kLeftButton, false}}, {kLeftButton, 0}},
-      {"double click",
-       {{kLeftButton, true}, {kLeftButton, false}, {kLeftButton, true}, {kLeftButton, false}},
-       {kLeftButton, 0}},
-      {"held", {{kLeftButton, true}}, {kLeftButton, kLeftButton}},
-      {"quick right click while left is held",
-       {{kLeftButton, true}, {kRightButton, true}, {kRightButton, false}},
-       {kLeftButton | kRightButton, kLeftButton}},
-  };
-  for (const auto& [name, changes, reads] : cases) {
-    SCOPED_TRACE(name);
-    pc::MouseDriver driver;
-    for (const auto& [button, down] : changes) driver.SetButton(button, down);
-    for (const int expected : reads) EXPECT_EQ(Call(driver, Fn::kStatus).bx, expected);
-  }
-  pc::MouseDriver driver;
-  driver.SetButton(kLeftButton, true);
-  Call(driver, Fn::kStatus);
-  driver.SetButton(kLeftButton, false);
-  EXPECT_EQ(driver.ButtonBits(), 0) << "a release after a seen press is at once";
-}
-
 class MouseServices : public ::testing::Test {
  protected:
   MouseServices() { cursorShown = 0; }

@@ -5,8 +5,8 @@
 #include <filesystem>
 #include <string_view>
 
-#include "services/platform/png_image.h"
-#include "services/platform/screenshot.h"
+#include "services/platform/os/png_image.h"
+#include "services/platform/pc/screenshot.h"
 
 namespace tivro::testing {
 namespace {

@@ -10,7 +10,7 @@
 
 #include <string>
 
-#include "services/platform/vga.h"
+#include "services/platform/pc/vga.h"
 
 namespace tivro::testing {
 

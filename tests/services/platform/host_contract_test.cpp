@@ -1,6 +1,7 @@
 // The contract of host.h as one table of cases, run against each host that
 // can run here: the headless host, and the window on SDL's offscreen driver.
-// (The terminal host needs a terminal; its own tests drive it on one.)
+// (The terminal host needs a terminal; its own tests drive it on one.) The
+// mouse driver's own rules for held releases are seen here through each host.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -12,12 +13,21 @@
 #include "services/platform/headless/headless_host.h"
 #include "services/platform/headless/script.h"
 #include "services/platform/headless/stop.h"
-#include "services/platform/machine.h"
+#include "services/platform/pc/machine.h"
 #include "services/platform/sdl/sdl_host.h"
 #include "support/synthetic_input.h"
 
 namespace tivro::pc {
 namespace {
+
+constexpr int kLeft = 1;
+constexpr int kRight = 3;
+
+// A button of the user's mouse going down or up (SDL's numbers: 1 left, 3 right).
+struct ButtonEvent {
+  int button = kLeft;
+  bool down = true;
+};
 
 // A host and the way a user's input reaches it.
 class HostUnderTest {
@@ -28,6 +38,11 @@ class HostUnderTest {
   virtual std::string Unavailable() { return {}; }
   // A left click at a point of the screen, down and up before the front end looks.
   virtual void QuickClick(int x, int y) = 0;
+  // Every button event of a run, told before the host is made; a scripted host
+  // takes them so.
+  virtual void Script(const std::vector<ButtonEvent>&) {}
+  // Button events that come now, before the front end looks.
+  virtual void Send(const std::vector<ButtonEvent>&) {}
 };
 
 class Headless : public HostUnderTest {
@@ -39,6 +54,14 @@ class Headless : public HostUnderTest {
   // The click is the script's one step.
   void QuickClick(int x, int y) override {
     Make(headless::ParseScript("click left " + std::to_string(x) + " " + std::to_string(y)));
+  }
+  // One step for each event, each coming in when the front end waits.
+  void Script(const std::vector<ButtonEvent>& events) override {
+    std::string script;
+    for (const auto& [button, down] : events) {
+      script += std::string(down ? "down " : "up ") + (button == kLeft ? "left" : "right") + "\n";
+    }
+    Make(headless::ParseScript(script));
   }
 
  private:
@@ -59,6 +82,9 @@ class Window : public HostUnderTest {
   void QuickClick(int x, int y) override {
     synthetic::PushMouseButton(1, true, x, y);
     synthetic::PushMouseButton(1, false, x, y);
+  }
+  void Send(const std::vector<ButtonEvent>& events) override {
+    for (const auto& [button, down] : events) synthetic::PushMouseButton(button, down, 30, 40);
   }
 
  private:
@@ -113,6 +139,47 @@ TEST_P(HostContract, AQuickClickIsInAfterTwoEmptyReadsAndSeenByOneStatusRead) {
   std::vector<int> reads;
   for (int i = 0; i < 3; ++i) reads.push_back(StatusButtons(machine));
   EXPECT_EQ(reads, (std::vector<int>{kLeftButton, 0, 0}));
+}
+
+// The buttons as the front end polls them: levels, but no press lost to a
+// release that came before a status read saw it.
+TEST_P(HostContract, EachPressIsSeenByOneStatusReadAtLeast) {
+  struct Batch {
+    std::vector<ButtonEvent> events;
+    std::vector<int> reads;  // the bits of the status reads that follow
+  };
+  const struct {
+    const char* name;
+    std::vector<Batch> batches;
+  } cases[] = {
+      {"quick click", {{{{kLeft, true}, {kLeft, false}}, {kLeftButton, 0}}}},
+      {"double click",
+       {{{{kLeft, true}, {kLeft, false}, {kLeft, true}, {kLeft, false}}, {kLeftButton, 0}}}},
+      {"held", {{{{kLeft, true}}, {kLeftButton, kLeftButton}}}},
+      {"quick right click while left is held",
+       {{{{kLeft, true}, {kRight, true}, {kRight, false}},
+         {kLeftButton | kRightButton, kLeftButton}}}},
+      {"release after a seen press is at once",
+       {{{{kLeft, true}}, {kLeftButton}}, {{{kLeft, false}}, {0}}}},
+  };
+  for (const auto& [name, batches] : cases) {
+    SCOPED_TRACE(name);
+    const std::unique_ptr<HostUnderTest> under = GetParam().make();
+    ASSERT_EQ(under->Unavailable(), "");
+    std::vector<ButtonEvent> all;
+    for (const Batch& batch : batches)
+      all.insert(all.end(), batch.events.begin(), batch.events.end());
+    under->Script(all);
+    Machine machine(under->Get());
+    for (const auto& [events, reads] : batches) {
+      under->Send(events);
+      // Two empty reads let input in; a scripted host takes a step on each such pair.
+      for (std::size_t i = 0; i < 2 * events.size(); ++i) EXPECT_EQ(machine.ReadKey(), "");
+      std::vector<int> seen;
+      for (std::size_t i = 0; i < reads.size(); ++i) seen.push_back(StatusButtons(machine));
+      EXPECT_EQ(seen, reads);
+    }
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -6,7 +6,7 @@
 
 #include <vterm.h>
 
-#include "services/platform/vga.h"
+#include "services/platform/pc/vga.h"
 
 namespace tivro::pc {
 

@@ -6,7 +6,7 @@
 #include <chrono>
 
 #include "services/platform/console/session_activity.h"
-#include "services/platform/machine.h"
+#include "services/platform/pc/machine.h"
 
 namespace tivro::pc {
 namespace {

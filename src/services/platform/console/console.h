@@ -8,10 +8,10 @@
 #include <optional>
 #include <string_view>
 
-#include "services/platform/command_processor.h"
 #include "services/platform/console/console_screen.h"
 #include "services/platform/console/pty_session.h"
 #include "services/platform/console/terminal_key.h"
+#include "services/platform/pc/command_processor.h"
 
 namespace tivro::pc {
 

@@ -9,7 +9,7 @@
 #include <string_view>
 
 #include "services/platform/console/terminal_key.h"
-#include "services/platform/vga.h"
+#include "services/platform/pc/vga.h"
 
 struct VTerm;
 struct VTermScreen;

@@ -6,7 +6,7 @@
 
 #include "services/platform/console/console.h"
 #include "services/platform/console/terminal_key.h"
-#include "services/platform/machine.h"
+#include "services/platform/pc/machine.h"
 
 namespace tivro::pc {
 

@@ -9,8 +9,8 @@
 #include <string>
 #include <string_view>
 
-#include "services/platform/command_processor.h"
-#include "services/platform/running_programs.h"
+#include "services/platform/os/running_programs.h"
+#include "services/platform/pc/command_processor.h"
 
 namespace tivro::pc {
 

@@ -4,7 +4,7 @@
 #include <string_view>
 
 #include "base/cp437.h"
-#include "services/platform/scan_codes.h"
+#include "services/platform/pc/scan_codes.h"
 
 namespace tivro::pc {
 namespace {

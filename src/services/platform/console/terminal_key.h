@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <optional>
 
-#include "services/platform/keyboard_buffer.h"
+#include "services/platform/pc/keyboard_buffer.h"
 
 namespace tivro::pc {
 

@@ -3,7 +3,7 @@
 #include <array>
 #include <limits>
 
-#include "services/platform/vga.h"
+#include "services/platform/pc/vga.h"
 
 namespace tivro::pc {
 namespace {

@@ -6,7 +6,7 @@
 #include <nlohmann/json.hpp>
 #include <string_view>
 
-#include "services/platform/machine_events.h"
+#include "services/platform/pc/machine_events.h"
 
 namespace tivro::pc::headless {
 

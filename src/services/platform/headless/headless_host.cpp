@@ -9,9 +9,9 @@
 
 #include "base/cp437.h"
 #include "services/platform/console/console.h"
-#include "services/platform/debug_trace.h"
-#include "services/platform/machine.h"
-#include "services/platform/screenshot.h"
+#include "services/platform/os/debug_trace.h"
+#include "services/platform/pc/machine.h"
+#include "services/platform/pc/screenshot.h"
 
 namespace tivro::pc::headless {
 
@@ -137,7 +137,7 @@ void HeadlessHost::Apply(Machine& machine, const Step& step) {
       resumeAt_ = now_ + step.milliseconds;
       break;
     case StepKind::kShot:
-      TakeScreenshot(machine, step.file);
+      TakeScreenshot(machine.Video(), step.file);
       break;
     default:
       if (keys_.Program() != nullptr) {
@@ -156,11 +156,11 @@ void HeadlessHost::ApplyToFrontEnd(Machine& machine, const Step& step) {
       break;
     case StepKind::kDown:
     case StepKind::kUp:
-      PressButton(machine, step.button, step.kind == StepKind::kDown);
+      PressButton(machine.Mouse(), step.button, step.kind == StepKind::kDown);
       break;
     case StepKind::kClick:
       machine.Mouse().MoveTo(step.x, step.y);
-      PressButton(machine, step.button, true);
+      PressButton(machine.Mouse(), step.button, true);
       machine.Mouse().SetButton(step.button, false);  // once a status read has seen it
       break;
     case StepKind::kKey:
@@ -219,18 +219,18 @@ void HeadlessHost::ApplyToProgram(Console& program, const Step& step) {
 }
 
 // A click that no poll has seen yet is let go before the next button step.
-void HeadlessHost::PressButton(Machine& machine, MouseButtonBit button, bool down) {
-  machine.Mouse().LetGoHeldReleases();
-  machine.Mouse().SetButton(button, down);
+void HeadlessHost::PressButton(MouseDriver& mouse, MouseButtonBit button, bool down) {
+  mouse.LetGoHeldReleases();
+  mouse.SetButton(button, down);
 }
 
-void HeadlessHost::TakeScreenshot(Machine& machine, const std::string& file) const {
+void HeadlessHost::TakeScreenshot(Vga& video, const std::string& file) const {
   std::filesystem::path path(file);
   if (!options_.screenshotDirectory.empty() && path.is_relative()) {
     path = std::filesystem::path(options_.screenshotDirectory) / path;
   }
   try {
-    WriteScreenshot(machine.Video().Render(), path.string());
+    WriteScreenshot(video.Render(), path.string());
   } catch (const std::exception& error) {
     throw Stop{StopReason::kError, error.what()};
   }

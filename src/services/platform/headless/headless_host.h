@@ -24,14 +24,14 @@
 #include <string>
 #include <vector>
 
-#include "services/platform/bios_clock.h"
 #include "services/platform/console/key_owner.h"
 #include "services/platform/headless/event_lines.h"
 #include "services/platform/headless/script.h"
 #include "services/platform/headless/stop.h"
-#include "services/platform/host.h"
-#include "services/platform/machine_events.h"
-#include "services/platform/machine_setup.h"
+#include "services/platform/pc/bios_clock.h"
+#include "services/platform/pc/host.h"
+#include "services/platform/pc/machine_events.h"
+#include "services/platform/pc/machine_setup.h"
 
 namespace tivro::pc::headless {
 
@@ -86,8 +86,8 @@ class HeadlessHost : public Host, public EventLines {
   void Apply(Machine& machine, const Step& step);
   void ApplyToFrontEnd(Machine& machine, const Step& step);
   void ApplyToProgram(Console& program, const Step& step);
-  void PressButton(Machine& machine, MouseButtonBit button, bool down);
-  void TakeScreenshot(Machine& machine, const std::string& file) const;
+  static void PressButton(MouseDriver& mouse, MouseButtonBit button, bool down);
+  void TakeScreenshot(Vga& video, const std::string& file) const;
   int RunOnConsole(Machine& machine, const CommandLine& command);
   void ProgramWaits(Machine& machine);
 

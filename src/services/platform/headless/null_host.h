@@ -6,7 +6,7 @@
 
 #include <cstdint>
 
-#include "services/platform/host.h"
+#include "services/platform/pc/host.h"
 
 namespace tivro::pc::headless {
 

@@ -2,7 +2,7 @@
 
 #include <iostream>
 
-#include "services/platform/current_machine.h"
+#include "services/platform/pc/current_machine.h"
 
 namespace tivro::pc::headless {
 

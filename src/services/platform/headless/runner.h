@@ -9,7 +9,7 @@
 
 #include "services/platform/headless/headless_host.h"
 #include "services/platform/headless/stop.h"
-#include "services/platform/machine.h"
+#include "services/platform/pc/machine.h"
 
 namespace tivro::pc::headless {
 

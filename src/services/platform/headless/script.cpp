@@ -7,7 +7,7 @@
 #include <charconv>
 
 #include "base/cp437.h"
-#include "services/platform/scan_codes.h"
+#include "services/platform/pc/scan_codes.h"
 
 namespace tivro::pc::headless {
 namespace {

@@ -18,8 +18,8 @@
 #include <string_view>
 #include <vector>
 
-#include "services/platform/keyboard_buffer.h"
-#include "services/platform/mouse_driver.h"
+#include "services/platform/pc/keyboard_buffer.h"
+#include "services/platform/pc/mouse_driver.h"
 
 namespace tivro::pc::headless {
 

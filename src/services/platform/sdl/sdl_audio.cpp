@@ -5,8 +5,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "services/platform/bios_clock.h"
-#include "services/platform/machine.h"
+#include "services/platform/pc/bios_clock.h"
+#include "services/platform/pc/machine.h"
 #include "services/platform/sdl/sdl_quiet.h"
 
 namespace tivro::pc {

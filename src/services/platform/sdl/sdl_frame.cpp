@@ -10,7 +10,7 @@ namespace {
 std::vector<int> SourcePixels(const Viewport& view, int count, bool columns) {
   std::vector<int> source(static_cast<std::size_t>(std::max(count, 0)));
   for (int i = 0; i < count; ++i) {
-    const ViewPoint pixel =
+    const PixelPoint pixel =
         columns ? view.ToImage(view.left + i, view.top) : view.ToImage(view.left, view.top + i);
     source[static_cast<std::size_t>(i)] = columns ? pixel.x : pixel.y;
   }
@@ -27,55 +27,34 @@ std::pair<int, int> Run(const std::vector<int>& source, int first, int end) {
 
 }  // namespace
 
-std::vector<PixelBox> ChangedBoxes(const std::vector<std::uint8_t>& before,
-                                   const std::vector<std::uint8_t>& after, int width, int height) {
-  std::vector<PixelBox> boxes;
-  for (int y = 0; y < height; ++y) {
-    const std::uint8_t* was = &before[static_cast<std::size_t>(y) * width];
-    const std::uint8_t* now = &after[static_cast<std::size_t>(y) * width];
-    if (std::memcmp(was, now, static_cast<std::size_t>(width)) == 0) continue;
-    int left = 0;
-    while (was[left] == now[left]) ++left;
-    int right = width;
-    while (was[right - 1] == now[right - 1]) --right;
-    if (!boxes.empty() && boxes.back().bottom == y) {
-      PixelBox& box = boxes.back();
-      box = {std::min(box.left, left), box.top, std::max(box.right, right), y + 1};
-    } else {
-      boxes.push_back({left, y, right, y + 1});
-    }
-  }
-  return boxes;
-}
-
 ScaledPicture::ScaledPicture(const Viewport& view)
     : view_(view),
       columns_(SourcePixels(view, view.width, true)),
       rows_(SourcePixels(view, view.height, false)) {}
 
-OutputRect ScaledPicture::Covering(const PixelBox& box) const {
+PixelBox ScaledPicture::Covering(const PixelBox& box) const {
   const auto [left, right] = Run(columns_, box.left, box.right);
   const auto [top, bottom] = Run(rows_, box.top, box.bottom);
   if (left >= right || top >= bottom) return {};
-  return {view_.left + left, view_.top + top, right - left, bottom - top};
+  return {view_.left + left, view_.top + top, view_.left + right, view_.top + bottom};
 }
 
 void ScaledPicture::Draw(const std::vector<std::uint8_t>& indices,
-                         const std::array<std::uint32_t, 16>& colours, const OutputRect& rect,
+                         const std::array<std::uint32_t, 16>& colours, const PixelBox& shown,
                          std::uint8_t* pixels, int pitch) const {
-  const std::size_t rowBytes = static_cast<std::size_t>(rect.width) * sizeof(std::uint32_t);
-  const int firstColumn = rect.x - view_.left;
-  for (int y = rect.y; y < rect.y + rect.height; ++y) {
-    auto* out =
-        reinterpret_cast<std::uint32_t*>(pixels + static_cast<std::ptrdiff_t>(y) * pitch) + rect.x;
+  const std::size_t rowBytes = static_cast<std::size_t>(shown.Width()) * sizeof(std::uint32_t);
+  const int firstColumn = shown.left - view_.left;
+  for (int y = shown.top; y < shown.bottom; ++y) {
+    auto* out = reinterpret_cast<std::uint32_t*>(pixels + static_cast<std::ptrdiff_t>(y) * pitch) +
+                shown.left;
     const int sourceRow = rows_[static_cast<std::size_t>(y - view_.top)];
     // Output rows of one picture row are alike: the first is drawn, the rest copied.
-    if (y > rect.y && rows_[static_cast<std::size_t>(y - 1 - view_.top)] == sourceRow) {
+    if (y > shown.top && rows_[static_cast<std::size_t>(y - 1 - view_.top)] == sourceRow) {
       std::memcpy(out, reinterpret_cast<const std::uint8_t*>(out) - pitch, rowBytes);
       continue;
     }
     const std::uint8_t* source = &indices[static_cast<std::size_t>(sourceRow) * view_.imageWidth];
-    for (int x = 0; x < rect.width; ++x) {
+    for (int x = 0; x < shown.Width(); ++x) {
       out[x] = colours[source[columns_[static_cast<std::size_t>(firstColumn + x)]] & 15];
     }
   }

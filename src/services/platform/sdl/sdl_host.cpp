@@ -8,7 +8,7 @@
 #include "base/cp437.h"
 #include "services/platform/console/console.h"
 #include "services/platform/console/output_watch.h"
-#include "services/platform/machine.h"
+#include "services/platform/pc/machine.h"
 #include "services/platform/sdl/sdl_quiet.h"
 #include "services/platform/sdl/sdl_rest.h"
 
@@ -173,7 +173,7 @@ int SdlHost::RunOnConsole(Machine& machine, const CommandLine& command) {
   lent.reset();
   console.reset();
   window_.PresentIfDue(machine);
-  input_.Back(machine);
+  input_.Back(machine.Mouse());
   window_.Raise();
   return *code;
 }

@@ -27,9 +27,9 @@
 #include <utility>
 #include <vector>
 
-#include "services/platform/bios_clock.h"
 #include "services/platform/console/key_owner.h"
-#include "services/platform/host.h"
+#include "services/platform/pc/bios_clock.h"
+#include "services/platform/pc/host.h"
 #include "services/platform/sdl/sdl_audio.h"
 #include "services/platform/sdl/sdl_input.h"
 #include "services/platform/sdl/sdl_window.h"

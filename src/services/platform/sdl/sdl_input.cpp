@@ -6,7 +6,7 @@
 
 #include "base/cp437.h"
 #include "services/platform/console/console.h"
-#include "services/platform/machine.h"
+#include "services/platform/pc/machine.h"
 #include "services/platform/sdl/sdl_keymap.h"
 #include "services/platform/sdl/sdl_terminal_keys.h"
 #include "services/platform/sdl/sdl_window.h"
@@ -69,19 +69,19 @@ void SdlInput::Handle(Machine& machine, const SDL_Event& event) {
   if (inputHook_ && IsUserInput(event)) inputHook_();
   switch (event.type) {
     case SDL_KEYDOWN:
-      HandleKeyDown(machine, event);
+      HandleKeyDown(machine.Keyboard(), event);
       break;
     case SDL_TEXTINPUT:
       if (!dropText && !ModifiersSuppressText(SDL_GetModState())) {
-        HandleText(machine, event.text.text);
+        HandleText(machine.Keyboard(), event.text.text);
       }
       break;
     case SDL_MOUSEMOTION:
-      MovePointer(machine, event.motion.x, event.motion.y);
+      MovePointer(machine.Mouse(), event.motion.x, event.motion.y);
       break;
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP:
-      HandleButton(machine, event);
+      HandleButton(machine.Mouse(), event);
       break;
     default:
       break;
@@ -131,7 +131,7 @@ void SdlInput::HandleAway(Console& console, const SDL_Event& event) {
       int x = 0;
       int y = 0;
       SDL_GetMouseState(&x, &y);
-      const ViewPoint pixel = window_.ScreenPointAt(x, y);
+      const PixelPoint pixel = window_.ScreenPointAt(x, y);
       const int direction = event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -1 : 1;
       console.Wheel(event.wheel.y * direction > 0, static_cast<int>(pixel.y) / Vga::kCellHeight,
                     static_cast<int>(pixel.x) / Vga::kCellWidth);
@@ -142,8 +142,8 @@ void SdlInput::HandleAway(Console& console, const SDL_Event& event) {
   }
 }
 
-void SdlInput::Back(Machine& machine) {
-  machine.Mouse().ReleaseAll();
+void SdlInput::Back(MouseDriver& mouse) {
+  mouse.ReleaseAll();
   dropNextText_ = false;
 }
 
@@ -155,20 +155,20 @@ bool SdlInput::ToggledFullScreen(const KeyPress& press, bool repeat) {
   return true;
 }
 
-void SdlInput::HandleKeyDown(Machine& machine, const SDL_Event& event) {
+void SdlInput::HandleKeyDown(KeyboardBuffer& keyboard, const SDL_Event& event) {
   const KeyPress press = PressFrom(event.key.keysym);
   if (ToggledFullScreen(press, event.key.repeat != 0)) return;
   if (const auto key = BiosKeyFor(press)) {
-    machine.Keyboard().Push(*key);  // a full buffer drops the key, as the BIOS does
+    keyboard.Push(*key);  // a full buffer drops the key, as the BIOS does
     dropNextText_ = true;
   }
 }
 
-void SdlInput::HandleText(Machine& machine, const char* utf8) {
+void SdlInput::HandleText(KeyboardBuffer& keyboard, const char* utf8) {
   const auto cp437 = Utf8ToCp437(utf8);
   if (!cp437) return;  // a character the screen cannot show cannot be typed either
   for (const char byte : *cp437) {
-    machine.Keyboard().Push(Key{static_cast<std::uint8_t>(byte), 0});
+    keyboard.Push(Key{static_cast<std::uint8_t>(byte), 0});
   }
 }
 
@@ -195,18 +195,18 @@ void SdlInput::HandleWindowEvent(Machine& machine, const SDL_Event& event) {
   }
 }
 
-void SdlInput::HandleButton(Machine& machine, const SDL_Event& event) {
-  MovePointer(machine, event.button.x, event.button.y);
+void SdlInput::HandleButton(MouseDriver& mouse, const SDL_Event& event) {
+  MovePointer(mouse, event.button.x, event.button.y);
   const bool down = event.type == SDL_MOUSEBUTTONDOWN;
-  if (event.button.button == SDL_BUTTON_LEFT) machine.Mouse().SetButton(kLeftButton, down);
-  if (event.button.button == SDL_BUTTON_RIGHT) machine.Mouse().SetButton(kRightButton, down);
-  if (event.button.button == SDL_BUTTON_MIDDLE) machine.Mouse().SetButton(kMiddleButton, down);
+  if (event.button.button == SDL_BUTTON_LEFT) mouse.SetButton(kLeftButton, down);
+  if (event.button.button == SDL_BUTTON_RIGHT) mouse.SetButton(kRightButton, down);
+  if (event.button.button == SDL_BUTTON_MIDDLE) mouse.SetButton(kMiddleButton, down);
 }
 
-void SdlInput::MovePointer(Machine& machine, int windowX, int windowY) {
+void SdlInput::MovePointer(MouseDriver& mouse, int windowX, int windowY) {
   if (!window_.IsOpen()) return;
-  const ViewPoint pixel = window_.ScreenPointAt(windowX, windowY);
-  machine.Mouse().MoveTo(pixel.x, pixel.y);
+  const PixelPoint pixel = window_.ScreenPointAt(windowX, windowY);
+  mouse.MoveTo(pixel.x, pixel.y);
 }
 
 }  // namespace tivro::pc

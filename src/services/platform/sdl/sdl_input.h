@@ -13,7 +13,9 @@ union SDL_Event;
 namespace tivro::pc {
 
 class Console;
+class KeyboardBuffer;
 class Machine;
+class MouseDriver;
 class SdlWindow;
 struct KeyPress;
 
@@ -32,7 +34,7 @@ class SdlInput {
   void PumpWhileAway(Machine& machine, Console& console);
   // The program has ended: a button held when it started was released where
   // nobody saw it.
-  void Back(Machine& machine);
+  void Back(MouseDriver& mouse);
 
   // When the last event came, in SDL's milliseconds.
   std::uint64_t LastEventMs() const { return lastEventMs_; }
@@ -44,11 +46,11 @@ class SdlInput {
   bool HandleWindowLevel(Machine& machine, const SDL_Event& event);
   void HandleWindowEvent(Machine& machine, const SDL_Event& event);
   bool ToggledFullScreen(const KeyPress& press, bool repeat);
-  void HandleKeyDown(Machine& machine, const SDL_Event& event);
+  void HandleKeyDown(KeyboardBuffer& keyboard, const SDL_Event& event);
   void HandleAway(Console& console, const SDL_Event& event);
-  void HandleText(Machine& machine, const char* utf8);
-  void HandleButton(Machine& machine, const SDL_Event& event);
-  void MovePointer(Machine& machine, int windowX, int windowY);
+  void HandleText(KeyboardBuffer& keyboard, const char* utf8);
+  void HandleButton(MouseDriver& mouse, const SDL_Event& event);
+  void MovePointer(MouseDriver& mouse, int windowX, int windowY);
 
   SdlWindow& window_;
   bool dropNextText_ = false;

@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <string>
 
-#include "services/platform/pc_keyboard.h"
+#include "services/platform/pc/pc_keyboard.h"
 
 namespace tivro::pc {
 namespace {

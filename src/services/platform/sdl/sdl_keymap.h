@@ -7,7 +7,7 @@
 #include <optional>
 #include <string_view>
 
-#include "services/platform/keyboard_buffer.h"
+#include "services/platform/pc/keyboard_buffer.h"
 
 namespace tivro::pc {
 

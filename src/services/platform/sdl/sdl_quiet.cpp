@@ -6,7 +6,7 @@
 
 #include <cstdio>
 
-#include "services/platform/debug_trace.h"
+#include "services/platform/os/debug_trace.h"
 
 namespace tivro::pc {
 namespace {

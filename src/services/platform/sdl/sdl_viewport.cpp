@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "services/platform/vga.h"
+#include "services/platform/pc/vga.h"
 
 namespace tivro::pc {
 
@@ -21,7 +21,7 @@ Viewport Viewport::Fit(int outputWidth, int outputHeight, int imageWidth, int im
   return view;
 }
 
-ViewPoint Viewport::ToImage(double outputX, double outputY) const {
+PixelPoint Viewport::ToImage(double outputX, double outputY) const {
   if (scale <= 0) return {};
   const auto onto = [this](double position, int origin, int size) {
     const auto pixel = static_cast<int>(std::floor((position - origin) / scale));
@@ -30,7 +30,7 @@ ViewPoint Viewport::ToImage(double outputX, double outputY) const {
   return {onto(outputX, left, imageWidth), onto(outputY, top, imageHeight)};
 }
 
-ViewPoint Viewport::ToOutput(int imageX, int imageY) const {
+PixelPoint Viewport::ToOutput(int imageX, int imageY) const {
   const auto out = [this](int pixel, int origin) {
     return origin + static_cast<int>(std::floor((pixel + 0.5) * scale));
   };

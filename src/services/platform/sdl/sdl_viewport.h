@@ -4,13 +4,9 @@
 // frame at the same scale, as a monitor shows both modes at one size.
 #pragma once
 
-namespace tivro::pc {
+#include "services/platform/pc/pixel_box.h"
 
-struct ViewPoint {
-  int x = 0;
-  int y = 0;
-  bool operator==(const ViewPoint&) const = default;
-};
+namespace tivro::pc {
 
 struct Viewport {
   double scale = 1;
@@ -25,9 +21,9 @@ struct Viewport {
   static Viewport Fit(int outputWidth, int outputHeight, int imageWidth, int imageHeight);
 
   // The picture pixel under an output position, clamped onto the picture.
-  ViewPoint ToImage(double outputX, double outputY) const;
+  PixelPoint ToImage(double outputX, double outputY) const;
   // The output position of a picture pixel's centre.
-  ViewPoint ToOutput(int imageX, int imageY) const;
+  PixelPoint ToOutput(int imageX, int imageY) const;
 };
 
 }  // namespace tivro::pc

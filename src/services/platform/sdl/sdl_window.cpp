@@ -8,9 +8,10 @@
 #include <string_view>
 #include <utility>
 
-#include "services/platform/arrow_pointer.h"
 #include "services/platform/console/cursor_blink.h"
-#include "services/platform/machine.h"
+#include "services/platform/pc/arrow_pointer.h"
+#include "services/platform/pc/changed_boxes.h"
+#include "services/platform/pc/machine.h"
 #include "services/platform/sdl/sdl_display_reason.h"
 #include "services/platform/sdl/sdl_quiet.h"
 #include "services/platform/sdl/sdl_window_settings.h"
@@ -161,14 +162,14 @@ void SdlWindow::Raise() {
   if (window_) SDL_RaiseWindow(window_);
 }
 
-ViewPoint SdlWindow::ScreenPointAt(int windowX, int windowY) const {
+PixelPoint SdlWindow::ScreenPointAt(int windowX, int windowY) const {
   const double ratio = OutputPerWindowPixel();
   return CurrentViewport().ToImage(windowX * ratio, windowY * ratio);
 }
 
 void SdlWindow::WarpPointerTo(int screenX, int screenY) {
   if (!window_ || SDL_GetMouseFocus() != window_) return;
-  const ViewPoint output = CurrentViewport().ToOutput(screenX, screenY);
+  const PixelPoint output = CurrentViewport().ToOutput(screenX, screenY);
   const double ratio = OutputPerWindowPixel();
   SDL_WarpMouseInWindow(window_, static_cast<int>(output.x / ratio),
                         static_cast<int>(output.y / ratio));
@@ -251,10 +252,11 @@ bool SdlWindow::DrawFrame(SDL_Surface* surface) {
   const auto colours = ColoursIn(target);
   std::vector<SDL_Rect> updates;
   for (const PixelBox& box : changed) {
-    const OutputRect rect = scaled_->Covering(box);
-    if (rect.width <= 0) continue;  // a shrunk picture shows no pixel of it
-    scaled_->Draw(frame_, colours, rect, static_cast<std::uint8_t*>(target->pixels), target->pitch);
-    updates.push_back({rect.x, rect.y, rect.width, rect.height});
+    const PixelBox shown = scaled_->Covering(box);
+    if (shown.Empty()) continue;  // a shrunk picture shows no pixel of it
+    scaled_->Draw(frame_, colours, shown, static_cast<std::uint8_t*>(target->pixels),
+                  target->pitch);
+    updates.push_back({shown.left, shown.top, shown.Width(), shown.Height()});
   }
   SDL_UnlockSurface(target);
   if (whole) updates.assign(1, SDL_Rect{0, 0, surface->w, surface->h});

@@ -12,11 +12,11 @@
 #include <utility>
 #include <vector>
 
-#include "services/platform/png_image.h"
+#include "services/platform/os/png_image.h"
+#include "services/platform/pc/vga.h"
 #include "services/platform/sdl/sdl_frame.h"
 #include "services/platform/sdl/sdl_full_screen.h"
 #include "services/platform/sdl/sdl_viewport.h"
-#include "services/platform/vga.h"
 
 struct SDL_Window;
 struct SDL_Surface;
@@ -67,7 +67,7 @@ class SdlWindow {
   void ToggleFullScreen();
   void Raise();
   // The screen pixel under a point of the window, in the window's units.
-  ViewPoint ScreenPointAt(int windowX, int windowY) const;
+  PixelPoint ScreenPointAt(int windowX, int windowY) const;
   // Puts the real pointer on a screen pixel, but only while it is over the
   // window; elsewhere it is the user's.
   void WarpPointerTo(int screenX, int screenY);

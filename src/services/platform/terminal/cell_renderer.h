@@ -4,10 +4,10 @@
 
 #include <optional>
 
+#include "services/platform/pc/vga.h"
 #include "services/platform/terminal/cell_symbols.h"
 #include "services/platform/terminal/glyph_matcher.h"
 #include "services/platform/terminal/terminal_cell.h"
-#include "services/platform/vga.h"
 
 namespace tivro::pc {
 

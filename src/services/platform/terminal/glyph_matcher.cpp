@@ -4,7 +4,7 @@
 #include <functional>
 #include <string_view>
 
-#include "services/platform/vga.h"
+#include "services/platform/pc/vga.h"
 
 namespace tivro::pc {
 namespace {

@@ -8,7 +8,7 @@
 #include <optional>
 #include <unordered_map>
 
-#include "services/platform/vga.h"
+#include "services/platform/pc/vga.h"
 
 namespace tivro::pc {
 

@@ -9,10 +9,10 @@
 #include <string>
 #include <vector>
 
+#include "services/platform/pc/vga.h"
 #include "services/platform/terminal/terminal_capabilities.h"
 #include "services/platform/terminal/terminal_pointer.h"
 #include "services/platform/terminal/terminal_session.h"
-#include "services/platform/vga.h"
 
 struct ChafaTermInfo;
 

@@ -6,8 +6,8 @@
 #include <utility>
 
 #include "base/cp437.h"
-#include "services/platform/debug_trace.h"
-#include "services/platform/machine.h"
+#include "services/platform/os/debug_trace.h"
+#include "services/platform/pc/machine.h"
 #include "services/platform/terminal/terminal_trace.h"
 
 namespace tivro::pc {

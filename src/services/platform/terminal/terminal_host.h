@@ -19,9 +19,9 @@
 #include <string>
 #include <vector>
 
-#include "services/platform/bios_clock.h"
-#include "services/platform/host.h"
-#include "services/platform/mouse_driver.h"
+#include "services/platform/pc/bios_clock.h"
+#include "services/platform/pc/host.h"
+#include "services/platform/pc/mouse_driver.h"
 #include "services/platform/terminal/terminal_capabilities.h"
 #include "services/platform/terminal/terminal_input.h"
 #include "services/platform/terminal/terminal_screen.h"

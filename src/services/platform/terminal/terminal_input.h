@@ -8,7 +8,7 @@
 #include <variant>
 #include <vector>
 
-#include "services/platform/keyboard_buffer.h"
+#include "services/platform/pc/keyboard_buffer.h"
 #include "services/platform/terminal/terminal_keymap.h"
 
 namespace tivro::pc {

@@ -3,8 +3,8 @@
 #include <array>
 
 #include "base/cp437.h"
-#include "services/platform/pc_keyboard.h"
-#include "services/platform/scan_codes.h"
+#include "services/platform/pc/pc_keyboard.h"
+#include "services/platform/pc/scan_codes.h"
 
 namespace tivro::pc {
 namespace {

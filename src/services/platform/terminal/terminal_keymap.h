@@ -8,7 +8,7 @@
 #include <optional>
 #include <string>
 
-#include "services/platform/keyboard_buffer.h"
+#include "services/platform/pc/keyboard_buffer.h"
 
 namespace tivro::pc {
 

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "services/platform/vga.h"
+#include "services/platform/pc/vga.h"
 
 namespace tivro::pc {
 namespace {

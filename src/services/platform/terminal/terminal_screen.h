@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 
+#include "services/platform/pc/vga.h"
 #include "services/platform/terminal/cell_painter.h"
 #include "services/platform/terminal/cell_renderer.h"
 #include "services/platform/terminal/terminal_capabilities.h"
@@ -15,7 +16,6 @@
 #include "services/platform/terminal/terminal_session.h"
 #include "services/platform/terminal/text_painter.h"
 #include "services/platform/terminal/text_renderer.h"
-#include "services/platform/vga.h"
 
 namespace tivro::pc {
 

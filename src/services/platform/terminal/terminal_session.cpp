@@ -11,7 +11,7 @@
 #include <cstring>
 #include <stdexcept>
 
-#include "services/platform/running_programs.h"
+#include "services/platform/os/running_programs.h"
 
 namespace tivro::pc {
 namespace {

@@ -7,7 +7,7 @@
 #include <optional>
 #include <string>
 
-#include "services/platform/screen_notes.h"
+#include "services/platform/pc/screen_notes.h"
 #include "services/platform/terminal/cell_painter.h"
 #include "services/platform/terminal/terminal_cell.h"
 

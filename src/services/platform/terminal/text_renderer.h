@@ -7,10 +7,10 @@
 
 #include <vector>
 
-#include "services/platform/screen_notes.h"
+#include "services/platform/pc/screen_notes.h"
+#include "services/platform/pc/vga.h"
 #include "services/platform/terminal/glyph_matcher.h"
 #include "services/platform/terminal/terminal_cell.h"
-#include "services/platform/vga.h"
 
 namespace tivro::pc {
 

@@ -10,10 +10,10 @@
 #include <string>
 #include <vector>
 
-#include "services/platform/current_machine.h"
 #include "services/platform/headless/runner.h"
 #include "services/platform/headless/script.h"
-#include "services/platform/png_image.h"
+#include "services/platform/os/png_image.h"
+#include "services/platform/pc/current_machine.h"
 #include "support/scratch_directory.h"
 
 namespace tivro {

@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "services/platform/pc/changed_boxes.h"
+
 namespace tivro::pc {
 namespace {
 
@@ -29,31 +31,11 @@ struct Output {
   std::vector<std::uint32_t> pixels;
   Output(int w, int h) : width(w), height(h), pixels(static_cast<std::size_t>(w) * h, kUntouched) {}
   void Draw(const ScaledPicture& scaled, const std::vector<std::uint8_t>& picture,
-            const OutputRect& rect) {
-    scaled.Draw(picture, kColours, rect, reinterpret_cast<std::uint8_t*>(pixels.data()),
+            const PixelBox& shown) {
+    scaled.Draw(picture, kColours, shown, reinterpret_cast<std::uint8_t*>(pixels.data()),
                 width * static_cast<int>(sizeof(std::uint32_t)));
   }
 };
-
-// One box for each run of changed rows, holding every changed pixel of it.
-TEST(SdlFrame, ChangedBoxesHoldEveryChangedPixelRunByRun) {
-  const std::vector<std::uint8_t> before = Pattern(8, 6);
-  EXPECT_TRUE(ChangedBoxes(before, before, 8, 6).empty());
-  const struct {
-    std::vector<int> changed;  // pixel numbers
-    std::vector<PixelBox> boxes;
-  } cases[] = {
-      {{0}, {{0, 0, 1, 1}}},
-      {{47}, {{7, 5, 8, 6}}},
-      {{10, 17}, {{1, 1, 3, 3}}},                // (2, 1) and (1, 2): rows next to each other
-      {{10, 33}, {{2, 1, 3, 2}, {1, 4, 2, 5}}},  // (2, 1) and (1, 4): rows apart
-  };
-  for (const auto& [changed, boxes] : cases) {
-    std::vector<std::uint8_t> after = before;
-    for (const int pixel : changed) after[static_cast<std::size_t>(pixel)] ^= 0x0F;
-    EXPECT_EQ(ChangedBoxes(before, after, 8, 6), boxes) << changed.front();
-  }
-}
 
 // A change drawn into the last frame's pixels gives the new frame drawn whole,
 // at each kind of scale, with and without black bars.
@@ -86,7 +68,7 @@ TEST(SdlFrame, DrawingTheChangeEqualsDrawingAll) {
     for (const auto& [x, y] : {std::pair{view.left, view.top},
                                std::pair{view.left + view.width - 1, view.top + view.height - 1},
                                std::pair{view.left + view.width / 3, view.top + view.height / 2}}) {
-      const ViewPoint pixel = view.ToImage(x, y);
+      const PixelPoint pixel = view.ToImage(x, y);
       EXPECT_EQ(whole.pixels[y * outputWidth + x], kColours[after[pixel.y * imageWidth + pixel.x]]);
     }
     EXPECT_EQ(whole.pixels[0], view.left > 0 || view.top > 0 ? kUntouched : kColours[after[0]]);

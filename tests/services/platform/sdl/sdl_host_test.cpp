@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "services/platform/console/pty_session.h"
-#include "services/platform/machine.h"
+#include "services/platform/pc/machine.h"
 #include "support/environment_variable.h"
 #include "support/scratch_directory.h"
 #include "support/synthetic_input.h"

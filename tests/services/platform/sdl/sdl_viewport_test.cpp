@@ -33,15 +33,15 @@ TEST(SdlViewport, ScalesByWholeNumbersCentredInTheWindow) {
 
 TEST(SdlViewport, MapsWindowPositionsOntoThePictureAndBack) {
   const Viewport view = Viewport::Fit(1920, 1080, 640, 480);  // scale 2 at (320, 60)
-  EXPECT_EQ(view.ToImage(321, 61), (ViewPoint{0, 0}));
-  EXPECT_EQ(view.ToImage(322, 62), (ViewPoint{1, 1}));
-  EXPECT_EQ(view.ToImage(1599, 1019), (ViewPoint{639, 479}));
+  EXPECT_EQ(view.ToImage(321, 61), (PixelPoint{0, 0}));
+  EXPECT_EQ(view.ToImage(322, 62), (PixelPoint{1, 1}));
+  EXPECT_EQ(view.ToImage(1599, 1019), (PixelPoint{639, 479}));
   // The black bars clamp onto the picture's edges.
-  EXPECT_EQ(view.ToImage(0, 0), (ViewPoint{0, 0}));
-  EXPECT_EQ(view.ToImage(1919, 1079), (ViewPoint{639, 479}));
-  EXPECT_EQ(view.ToImage(100, 500), (ViewPoint{0, 220}));
-  for (const ViewPoint pixel : {ViewPoint{0, 0}, ViewPoint{633, 470}, ViewPoint{639, 479}}) {
-    const ViewPoint output = view.ToOutput(pixel.x, pixel.y);
+  EXPECT_EQ(view.ToImage(0, 0), (PixelPoint{0, 0}));
+  EXPECT_EQ(view.ToImage(1919, 1079), (PixelPoint{639, 479}));
+  EXPECT_EQ(view.ToImage(100, 500), (PixelPoint{0, 220}));
+  for (const PixelPoint pixel : {PixelPoint{0, 0}, PixelPoint{633, 470}, PixelPoint{639, 479}}) {
+    const PixelPoint output = view.ToOutput(pixel.x, pixel.y);
     EXPECT_EQ(view.ToImage(output.x, output.y), pixel);
   }
 }

@@ -8,7 +8,7 @@
 #include "base/cp437.h"
 #include "frame/front_end_checks.h"
 #include "screen/setup_screen.h"
-#include "services/platform/png_image.h"
+#include "services/platform/os/png_image.h"
 #include "services/platform/terminal/cell_renderer.h"
 #include "services/platform/terminal/glyph_matcher.h"
 #include "support/front_end_run.h"
