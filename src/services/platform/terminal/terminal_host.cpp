@@ -101,7 +101,7 @@ TerminalSize TerminalHost::Size() const {
 
 void TerminalHost::PumpInput(Machine& machine) {
   if (!started_) return;
-  for (const auto& event : early_) Take(machine, event);
+  held_.insert(held_.end(), early_.begin(), early_.end());
   early_.clear();
   Await(machine, 0);
 }
@@ -117,12 +117,31 @@ void TerminalHost::Await(Machine& machine, int milliseconds) {
   input_->Push(bytes);
   // A lone ESC is the Esc key once the wait for the rest of a sequence is over.
   const bool force = nothingCame && milliseconds > 0;
-  while (const auto event = input_->Next(force)) Take(machine, *event);
+  while (const auto event = input_->Next(force)) held_.push_back(*event);
+  Feed(machine);
+}
+
+// As a keyboard controller does, keys wait while the type-ahead buffer is
+// full, and clicks wait behind them. Nothing acts on a screen that the
+// terminal is too small to show: such input goes, with the terminal's bell.
+void TerminalHost::Feed(Machine& machine) {
+  if (held_.empty()) return;
+  if (!screen_->Fits(machine.Video(), Size())) {
+    held_.clear();
+    session_.Write("\a");
+    return;
+  }
+  while (!held_.empty()) {
+    const bool key = std::holds_alternative<Key>(held_.front());
+    if (key && machine.Keyboard().Size() >= KeyboardBuffer::kCapacity) return;
+    Take(machine, held_.front());
+    held_.pop_front();
+  }
 }
 
 void TerminalHost::Take(Machine& machine, const TerminalEvent& event) {
   if (const auto* key = std::get_if<Key>(&event)) {
-    machine.Keyboard().Push(*key);  // a full buffer drops the key, as the BIOS does
+    machine.Keyboard().Push(*key);
     inputSinceIdle_ = true;
   } else if (const auto* report = std::get_if<MouseReport>(&event)) {
     Mouse(machine, *report);
@@ -167,6 +186,7 @@ std::uint32_t TerminalHost::Ticks() {
 // rest at once.
 void TerminalHost::KeyboardIdle(Machine& machine) {
   Present(machine);
+  Feed(machine);
   if (std::exchange(inputSinceIdle_, false)) {
     idleReads_.InputCame();
     return;

@@ -18,6 +18,10 @@ PixelProtocol ProtocolToUse(const TerminalCapabilities& capabilities) {
                                                        : capabilities.protocol;
 }
 
+int CellRows(const Vga& video) {
+  return video.Mode() == VideoMode::kGraphics ? Vga::kGraphicsRows : Vga::kTextRows;
+}
+
 }  // namespace
 
 TerminalScreen::TerminalScreen(const TerminalCapabilities& capabilities)
@@ -36,16 +40,23 @@ void TerminalScreen::DrawAllAgain() {
   if (pixels_) pixels_->Forget();
 }
 
+bool TerminalScreen::AsImage(const Vga& video, const TerminalSize& size) const {
+  return video.Mode() == VideoMode::kGraphics && pixels_ && LayoutFor(size).imageWidth > 0;
+}
+
+bool TerminalScreen::Fits(const Vga& video, const TerminalSize& size) const {
+  return AsImage(video, size) ||
+         (size.columns >= Vga::kTextColumns && size.rows >= CellRows(video));
+}
+
 std::string TerminalScreen::Update(const Vga& video, const TerminalSize& size) {
   if (shownSize_ != size) DrawAllAgain();
   if (shownGeneration_ == video.Generation()) return {};
   shownGeneration_ = video.Generation();
   shownSize_ = size;
   const bool graphics = video.Mode() == VideoMode::kGraphics;
-  const bool asImage = graphics && pixels_ && LayoutFor(size).imageWidth > 0;
-  const int columns = Vga::kTextColumns;
-  const int rows = graphics ? Vga::kGraphicsRows : Vga::kTextRows;
-  if (!asImage && (size.columns < columns || size.rows < rows)) return Notice(size, columns, rows);
+  const bool asImage = AsImage(video, size);
+  if (!Fits(video, size)) return Notice(size, Vga::kTextColumns, CellRows(video));
   noticeShown_ = false;
   // Each way clears the terminal when it draws anew, as after the other way.
   if (asImage) {

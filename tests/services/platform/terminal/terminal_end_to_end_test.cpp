@@ -44,6 +44,13 @@ void CopyHome(const ScratchDirectory& home) {
   }
 }
 
+// The pane's terminal modes as tmux keeps them: mouse reporting, wrapping at
+// the right edge, the cursor shown, the alternate screen.
+constexpr const char* kPaneModes =
+    "'#{mouse_any_flag} #{wrap_flag} #{cursor_flag} #{alternate_on}'";
+
+// tivroset is started from an interactive shell without line editing, which
+// leaves the terminal's settings alone and gives job control (Ctrl+Z, fg).
 class TerminalEndToEnd : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -51,24 +58,37 @@ class TerminalEndToEnd : public ::testing::Test {
     CopyHome(home_);
     socket_ = home_.File("tmux");
     // The status comes last: a test that sees it finds the settings taken after the end.
-    const std::string inPane = "cd " + home_.Slashed() +
-                               " && stty -g >stty.before && ./tivroset; s=\\$?;"
-                               " stty -g >stty.after; echo \\$s >status; sleep 60";
+    // Ctrl+C typed reaches the whole job: the script outlives it to tell the status.
+    home_.Write("run.sh",
+                "trap : INT\nstty -g >stty.before\n./tivroset \"$@\"\ns=$?\n"
+                "stty -g >stty.after\necho $s >status\n");
     Tmux(
         "-f /dev/null new-session -d -x 80 -y 30 -e LANG=C.UTF-8 -e TIVRO_DISPLAY=terminal "
-        "\"env -u DISPLAY -u WAYLAND_DISPLAY sh -c '" +
-        inPane + "'\"");
+        "-e PS1='$ ' -c " +
+        home_.Slashed() + " " + Environment() +
+        " \"env -u DISPLAY -u WAYLAND_DISPLAY bash --norc --noprofile --noediting -i\"");
+    // The shell's prompt.
+    ASSERT_TRUE(Eventually([&] { return Pane().find_first_not_of(" \n") != std::string::npos; }))
+        << Pane();
+    modesBefore_ = Tmux(std::string("display -p -t 0 ") + kPaneModes);
+    Keys("-l 'sh run.sh'");
+    Keys("Enter");
     ASSERT_TRUE(Eventually([&] { return Pane().find("Standardwerte") != std::string::npos; }))
         << Pane();
   }
   void TearDown() override {
     if (!socket_.empty()) Tmux("kill-server");
   }
+  // More of the program's environment, as tmux new-session options.
+  virtual std::string Environment() const { return ""; }
 
   std::string Tmux(const std::string& arguments) const {
     return Output("env -u TMUX tmux -S " + socket_ + " " + arguments + " 2>&1");
   }
   std::string Pane() const { return Tmux("capture-pane -p -t 0"); }
+  // With colours and underlines: what changes when a row is picked.
+  std::string PaneLook() const { return Tmux("capture-pane -e -p -t 0"); }
+  std::string Modes() const { return Tmux(std::string("display -p -t 0 ") + kPaneModes); }
   std::string PaneLine(int line) const {
     const std::string pane = Pane();
     std::size_t start = 0;
@@ -80,16 +100,36 @@ class TerminalEndToEnd : public ::testing::Test {
     return pane.substr(start, pane.find('\n', start) - start);
   }
   void Keys(const std::string& keys) const { Tmux("send-keys -t 0 " + keys); }
-  void Pause() const { std::this_thread::sleep_for(std::chrono::milliseconds(400)); }
+  // Sends keys and waits until the pane shows what they did.
+  ::testing::AssertionResult KeysChangingThePane(const std::string& keys) const {
+    const std::string before = PaneLook();
+    Keys(keys);
+    if (Eventually([&] { return PaneLook() != before; })) return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << keys << " changed nothing:\n" << Pane();
+  }
+  std::string ProgramId() const {
+    const std::string shell = Tmux("display -p -t 0 '#{pane_pid}'");
+    const std::string id = Output("pgrep -x tivroset -s " + shell.substr(0, shell.find('\n')));
+    return id.substr(0, id.find('\n'));
+  }
   // Two texts at their rows: the setup screen, not the help text that names them.
   bool ShowsSetupScreen() const {
     return PaneLine(5).find("F2   1. Pfadang. für das Kopieren") != std::string::npos &&
            PaneLine(28).find("ESC= Hauptmenü") != std::string::npos;
   }
   bool Ended() const { return fs::exists(home_.File("status")) && !home_.Read("status").empty(); }
+  // The program has ended with `status` and given the terminal back as it was.
+  void ExpectGivenBack(int status) const {
+    ASSERT_TRUE(Eventually([&] { return Ended(); })) << Pane();
+    EXPECT_EQ(home_.Read("status"), std::to_string(status) + "\n");
+    EXPECT_EQ(home_.Read("stty.after"), home_.Read("stty.before"));
+    EXPECT_EQ(Modes(), modesBefore_);
+    EXPECT_EQ(Pane().find("Standardwerte"), std::string::npos) << Pane();
+  }
 
   ScratchDirectory home_;
   std::string socket_;
+  std::string modesBefore_;
 };
 
 TEST_F(TerminalEndToEnd, LabelsKeysAndTheEnd) {
@@ -99,12 +139,11 @@ TEST_F(TerminalEndToEnd, LabelsKeysAndTheEnd) {
                             "ESC= Hauptmenü", "Standardwerte", "S=Speichern"}) {
     EXPECT_NE(pane.find(label), std::string::npos) << label << "\n" << pane;
   }
+  EXPECT_EQ(Modes(), "1 0 0 1\n");  // clicks reported, no wrapping, no cursor, own screen
 
-  Keys("F5");
-  Pause();
+  ASSERT_TRUE(KeysChangingThePane("F5"));
   Keys("-l 'A:\\SCAN'");
   Keys("Enter");
-  Pause();
   Keys("S");
   const std::string before = home_.Read("tivro.dat");
   ASSERT_TRUE(Eventually([&] { return home_.Read("tivro.dat") != before; }));
@@ -118,20 +157,61 @@ TEST_F(TerminalEndToEnd, LabelsKeysAndTheEnd) {
   EXPECT_EQ(home_.Read("tivro.dat"), headless.Read("tivro.dat"));
 
   Keys("Escape");
-  ASSERT_TRUE(Eventually([&] { return Ended(); }));
-  EXPECT_EQ(home_.Read("status"), "0\n");
-  EXPECT_EQ(home_.Read("stty.after"), home_.Read("stty.before"));
+  ExpectGivenBack(0);
+}
+
+// A paste longer than the 15 keys of the type-ahead buffer arrives whole.
+TEST_F(TerminalEndToEnd, APasteArrivesWhole) {
+  const std::string letters = "ABCDEFGHIJKLMNOPQRSTUVWXYZ";
+  ASSERT_TRUE(KeysChangingThePane("F6"));
+  Tmux("set-buffer " + letters);
+  Tmux("paste-buffer -t 0");
+  Keys("Enter");
+  Keys("S");
+  ASSERT_TRUE(Eventually([&] {
+    return home_.Read("tivro.dat").find(letters) != std::string::npos;
+  })) << Pane();
+  ASSERT_TRUE(KeysChangingThePane("Escape"));
+  ExpectGivenBack(0);
 }
 
 // A left click on row F7's label (column 20, line 15), pressed and let go in
 // one SGR report each, picks the row: typed text lands in its value.
+constexpr const char* kClickOnF7 =
+    "-H 1b 5b 3c 30 3b 32 30 3b 31 35 4d 1b 5b 3c 30 3b 32 30 3b 31 35 6d";
+
 TEST_F(TerminalEndToEnd, SgrClickPicksARow) {
-  Keys("-H 1b 5b 3c 30 3b 32 30 3b 31 35 4d 1b 5b 3c 30 3b 32 30 3b 31 35 6d");
-  Pause();
+  ASSERT_TRUE(KeysChangingThePane(kClickOnF7));
   Keys("-l XYZ");
   Keys("Enter");
   ASSERT_TRUE(Eventually([&] { return PaneLine(15).find("XYZ") != std::string::npos; })) << Pane();
   EXPECT_NE(PaneLine(15).find("Externes Backupprogramm"), std::string::npos);
+}
+
+// Ctrl+Z gives the shell its terminal back as it was; fg brings the screen
+// back with its modes, and clicks still land on their rows.
+TEST_F(TerminalEndToEnd, StoppedAndContinued) {
+  const std::string tty = Tmux("display -p -t 0 '#{pane_tty}'");
+  Keys("C-z");
+  ASSERT_TRUE(Eventually([&] { return Pane().find("Stopped") != std::string::npos; })) << Pane();
+  EXPECT_EQ(Modes(), modesBefore_);
+  EXPECT_EQ(Output("stty -g -F " + tty), home_.Read("stty.before"));
+  Keys("-l fg");
+  Keys("Enter");
+  ASSERT_TRUE(Eventually([&] { return ShowsSetupScreen(); })) << Pane();
+  EXPECT_EQ(Modes(), "1 0 0 1\n");
+  ASSERT_TRUE(KeysChangingThePane(kClickOnF7));
+  Keys("-l XYZ");
+  Keys("Enter");
+  ASSERT_TRUE(Eventually([&] { return PaneLine(15).find("XYZ") != std::string::npos; })) << Pane();
+  Keys("Escape");
+  ExpectGivenBack(0);
+}
+
+// Ctrl+C typed ends the program as it ends a shell command.
+TEST_F(TerminalEndToEnd, CtrlCEnds) {
+  Keys("C-c");
+  ExpectGivenBack(130);
 }
 
 // The help viewer runs on the terminal's own screen and the setup screen comes
@@ -149,40 +229,48 @@ TEST_F(TerminalEndToEnd, ProgramsRunOnTheSameTerminal) {
   EXPECT_FALSE(ShowsSetupScreen());
   Keys("Enter");
   ASSERT_TRUE(Eventually([&] { return ShowsSetupScreen(); })) << Pane();
+  EXPECT_EQ(Modes(), "1 0 0 1\n");
 
   Keys("M-l");
   ASSERT_TRUE(Eventually([&] { return Ended(); })) << Pane();
   EXPECT_EQ(home_.Read("status"), "23\n");
   EXPECT_EQ(home_.Read("stty.inside"), home_.Read("stty.before"));
+  EXPECT_EQ(Modes(), modesBefore_);
   EXPECT_NE(Pane().find("vurn.exe wurde gestartet"), std::string::npos) << Pane();
 }
 
-// Too small a terminal asks for room in German; made large enough again, it
-// shows the screen again.
+// Too small a terminal asks for room in German; keys typed meanwhile go with
+// the bell and change nothing. Made large enough again, it shows the screen.
 TEST_F(TerminalEndToEnd, ASmallTerminalAsksForRoom) {
+  const std::string before = home_.Read("tivro.dat");
   Tmux("resize-window -t 0 -x 60 -y 20");
   ASSERT_TRUE(Eventually([&] {
     return Pane().find("Bitte auf mindestens 80×30 Zeichen") != std::string::npos;
   })) << Pane();
   EXPECT_NE(Pane().find("Das Terminal ist zu klein."), std::string::npos);
+  Tmux("new-window -d");  // the bell is flagged on a window that is not in view
+  Keys("F5");
+  Keys("-l XYZ");
+  Keys("Enter");
+  Keys("S");
+  ASSERT_TRUE(Eventually([&] { return Tmux("display -p -t :0 '#{window_bell_flag}'") == "1\n"; }));
   Tmux("resize-window -t 0 -x 80 -y 30");
   EXPECT_TRUE(Eventually([&] { return ShowsSetupScreen(); })) << Pane();
+  Keys("Escape");
+  ExpectGivenBack(0);
+  EXPECT_EQ(home_.Read("tivro.dat"), before);
 }
 
 // A signal ends the program as it would without us, with the terminal's
-// settings and its own screen given back first.
+// settings, its modes and its own screen given back first.
 class TerminalSignals : public TerminalEndToEnd,
                         public ::testing::WithParamInterface<std::pair<const char*, int>> {};
 
 TEST_P(TerminalSignals, GiveTheTerminalBack) {
-  const std::string shell = Tmux("display -p -t 0 '#{pane_pid}'");
-  const std::string program = Output("pgrep -P " + shell.substr(0, shell.find('\n')));
+  const std::string program = ProgramId();
   ASSERT_FALSE(program.empty());
-  Output(std::string("kill -") + GetParam().first + " " + program.substr(0, program.find('\n')));
-  ASSERT_TRUE(Eventually([&] { return Ended(); }));
-  EXPECT_EQ(home_.Read("status"), std::to_string(GetParam().second) + "\n");
-  EXPECT_EQ(home_.Read("stty.after"), home_.Read("stty.before"));
-  EXPECT_EQ(Pane().find("Standardwerte"), std::string::npos) << Pane();
+  Output(std::string("kill -") + GetParam().first + " " + program);
+  ExpectGivenBack(GetParam().second);
 }
 
 INSTANTIATE_TEST_SUITE_P(EndingSignals, TerminalSignals,
