@@ -12,6 +12,7 @@ namespace tivro::pc {
 namespace {
 
 constexpr int kSgrPixelMode = 1016;
+constexpr int kMetaSendsEscapeMode = 1036;
 constexpr int kSixelAttribute = 4;  // in the primary device attributes
 constexpr unsigned long kPrivate = static_cast<unsigned long>('?') << 8;
 
@@ -87,15 +88,17 @@ TerminalCapabilities CapabilitiesFromEnvironment(const EnvironmentLookup& lookup
   return capabilities;
 }
 
-// Whether SGR pixel mode is known, the text area's size in pixels, and the
-// device attributes.
+// Whether SGR pixel mode is known, whether Alt already sends ESC, the text
+// area's size in pixels, and the device attributes.
 std::string CapabilityQueries() {
-  return "\x1b[?1016$p\x1b[14t\x1b[c";
+  return "\x1b[?1016$p\x1b[?1036$p\x1b[14t\x1b[c";
 }
 
 bool TakeAnswer(TerminalCapabilities& capabilities, const TerminalEvent& event) {
   if (const auto* mode = std::get_if<ModeReport>(&event)) {
-    if (mode->mode == kSgrPixelMode) capabilities.pixelMouse = mode->value == 1 || mode->value == 2;
+    const bool known = mode->value == 1 || mode->value == 2;
+    if (mode->mode == kSgrPixelMode) capabilities.pixelMouse = known;
+    if (mode->mode == kMetaSendsEscapeMode) capabilities.metaSendsEscape = mode->value == 1;
     return false;
   }
   const auto* reply = std::get_if<CsiReply>(&event);

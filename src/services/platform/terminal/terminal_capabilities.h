@@ -23,8 +23,9 @@ struct TerminalCapabilities {
   bool utf8 = true;  // what the keyboard sends
   ColourDepth colours = ColourDepth::k16;
   PixelProtocol protocol = PixelProtocol::kNone;
-  bool pixelMouse = false;  // SGR pixel mode (1016) is known to the terminal
-  int pixelWidth = 0;       // of the text area; 0 when unknown
+  bool pixelMouse = false;       // SGR pixel mode (1016) is known to the terminal
+  bool metaSendsEscape = false;  // Alt sends ESC before the key already (mode 1036 is on)
+  int pixelWidth = 0;            // of the text area; 0 when unknown
   int pixelHeight = 0;
   std::string forcedWay;  // TIVRO_TERMINAL: "cells", "pixels" or empty
 

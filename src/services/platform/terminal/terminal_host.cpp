@@ -12,6 +12,8 @@ namespace tivro::pc {
 namespace {
 
 constexpr int kQueryTimeoutMs = 300;
+constexpr int kSgrPixelMouse = 1016;
+constexpr int kMetaSendsEscape = 1036;
 
 // The terminal's line ends: the screen's CR LF (or a lone CR) becomes one LF.
 std::string TerminalText(std::string_view cp437) {
@@ -64,7 +66,9 @@ void TerminalHost::Start() {
   constexpr int kLargestReportedLine = 1023;
   capabilities_.pixelMouse = capabilities_.pixelMouse && cellWidth_ > 0 && cellHeight_ > 0 &&
                              capabilities_.pixelHeight <= kLargestReportedLine;
-  if (capabilities_.pixelMouse) session_.SetPixelMouse(true);
+  if (capabilities_.pixelMouse) session_.TurnOn(kSgrPixelMouse);
+  // Alt+letter as ESC and the letter, which no character set confuses with a letter.
+  if (!capabilities_.metaSendsEscape) session_.TurnOn(kMetaSendsEscape);
   screen_ = std::make_unique<TerminalScreen>(capabilities_);
 }
 

@@ -9,6 +9,7 @@
 #include <string>
 #include <thread>
 
+#include "services/platform/terminal/terminal_window.h"
 #include "support/run_program.h"
 #include "support/scratch_directory.h"
 
@@ -35,13 +36,6 @@ bool Eventually(const std::function<bool()>& condition) {
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
   }
   return condition();
-}
-
-// A copy of the demo home, so that saving changes nobody else's data file.
-void CopyHome(const ScratchDirectory& home) {
-  for (const auto& entry : fs::directory_iterator(TIVRO_HOME_DIR)) {
-    if (entry.is_regular_file()) fs::copy_file(entry.path(), home.Path() / entry.path().filename());
-  }
 }
 
 // The pane's terminal modes as tmux keeps them: mouse reporting, wrapping at
@@ -107,9 +101,12 @@ class TerminalEndToEnd : public ::testing::Test {
     if (Eventually([&] { return PaneLook() != before; })) return ::testing::AssertionSuccess();
     return ::testing::AssertionFailure() << keys << " changed nothing:\n" << Pane();
   }
-  std::string ProgramId() const {
+  std::string PanePid() const {
     const std::string shell = Tmux("display -p -t 0 '#{pane_pid}'");
-    const std::string id = Output("pgrep -x tivroset -s " + shell.substr(0, shell.find('\n')));
+    return shell.substr(0, shell.find('\n'));
+  }
+  std::string ProgramId() const {
+    const std::string id = Output("pgrep -x tivroset -s " + PanePid());
     return id.substr(0, id.find('\n'));
   }
   // Two texts at their rows: the setup screen, not the help text that names them.
@@ -193,7 +190,11 @@ TEST_F(TerminalEndToEnd, SgrClickPicksARow) {
 TEST_F(TerminalEndToEnd, StoppedAndContinued) {
   const std::string tty = Tmux("display -p -t 0 '#{pane_tty}'");
   Keys("C-z");
-  ASSERT_TRUE(Eventually([&] { return Pane().find("Stopped") != std::string::npos; })) << Pane();
+  // The shell reports the job stopped once the script stops, and may say so
+  // before the program has left its screen: the processes tell.
+  ASSERT_TRUE(Eventually([&] {
+    return ProgramStopped({"-x", "sh|tivroset", "-s", PanePid()});
+  })) << Pane();
   EXPECT_EQ(Modes(), modesBefore_);
   EXPECT_EQ(Output("stty -g -F " + tty), home_.Read("stty.before"));
   Keys("-l fg");

@@ -8,47 +8,17 @@
 #include <stdexcept>
 #include <string>
 
-#include "e2e/x_session.h"
+#include "services/platform/terminal/terminal_window.h"
 
 namespace tivro::testing {
 namespace {
 
 namespace fs = std::filesystem;
 
-// The text area's corner in the window: xterm's inner border of 2 and a line.
-constexpr int kBorder = 3;
-
-void CopyHome(const ScratchDirectory& home) {
-  for (const auto& entry : fs::directory_iterator(TIVRO_HOME_DIR)) {
-    if (entry.is_regular_file()) fs::copy_file(entry.path(), home.Path() / entry.path().filename());
-  }
-}
-
-// Sixel colours are given in percent: 0xAA comes back as 0xAB.
-bool NearlyEqual(const pc::Rgb& a, const pc::Rgb& b) {
-  for (int k = 0; k < 3; ++k) {
-    if (std::abs(a[k] - b[k]) > 2) return false;
-  }
-  return true;
-}
-
 // Pixels of the screenshot that the window shows otherwise, the image being
 // `scale` times the screen from the text area's corner.
 int Differences(const WindowPicture& picture, const pc::PngImage& shot, int scale) {
-  if (picture.width < kBorder + shot.width * scale ||
-      picture.height < kBorder + shot.height * scale) {
-    return shot.width * shot.height;
-  }
-  int differing = 0;
-  for (int y = 0; y < shot.height; ++y) {
-    for (int x = 0; x < shot.width; ++x) {
-      const auto& expected = shot.palette[shot.indices[y * shot.width + x]];
-      const std::size_t at =
-          static_cast<std::size_t>(kBorder + y * scale) * picture.width + kBorder + x * scale;
-      if (!NearlyEqual(picture.pixels[at], expected)) ++differing;
-    }
-  }
-  return differing;
+  return testing::Differences(picture, shot, scale, kXtermCorner, shot.height);
 }
 
 TEST(TerminalPixels, XtermShowsTheHeadlessScreen) {
@@ -116,8 +86,8 @@ TEST(TerminalPixels, XtermShowsTheHeadlessScreen) {
   x.Xdotool({"key", "Return"});
   EXPECT_TRUE(shows("edited"));
   // A click on row F7, reported in pixels.
-  x.Xdotool({"mousemove", "--window", window, "--sync", std::to_string(kBorder + 300),
-             std::to_string(kBorder + 230), "click", "1"});
+  x.Xdotool({"mousemove", "--window", window, "--sync", std::to_string(kXtermCorner + 300),
+             std::to_string(kXtermCorner + 230), "click", "1"});
   x.Xdotool({"type", "Q"});
   x.Xdotool({"key", "Return"});
   EXPECT_TRUE(shows("clicked"));
