@@ -15,6 +15,8 @@ constexpr int kSgrPixelMode = 1016;
 constexpr int kMetaSendsEscapeMode = 1036;
 constexpr int kSixelAttribute = 4;  // in the primary device attributes
 constexpr unsigned long kPrivate = static_cast<unsigned long>('?') << 8;
+constexpr unsigned long kSecondary = static_cast<unsigned long>('>') << 8;
+constexpr long kGnuScreen = 83;  // its secondary device attributes begin with 'S'
 
 std::string Lowered(std::string_view text) {
   std::string lowered(text);
@@ -89,9 +91,9 @@ TerminalCapabilities CapabilitiesFromEnvironment(const EnvironmentLookup& lookup
 }
 
 // Whether SGR pixel mode is known, whether Alt already sends ESC, the text
-// area's size in pixels, and the device attributes.
+// area's size in pixels, which terminal it is, and the device attributes.
 std::string CapabilityQueries() {
-  return "\x1b[?1016$p\x1b[?1036$p\x1b[14t\x1b[c";
+  return "\x1b[?1016$p\x1b[?1036$p\x1b[14t\x1b[>c\x1b[c";
 }
 
 bool TakeAnswer(TerminalCapabilities& capabilities, const TerminalEvent& event) {
@@ -107,6 +109,10 @@ bool TakeAnswer(TerminalCapabilities& capabilities, const TerminalEvent& event) 
   if (reply->command == 't' && arguments.size() >= 3 && arguments[0] == 4) {
     if (capabilities.pixelHeight == 0) capabilities.pixelHeight = static_cast<int>(arguments[1]);
     if (capabilities.pixelWidth == 0) capabilities.pixelWidth = static_cast<int>(arguments[2]);
+    return false;
+  }
+  if (reply->command == (kSecondary | 'c')) {
+    if (!arguments.empty() && arguments[0] == kGnuScreen) capabilities.mouse = false;
     return false;
   }
   if (reply->command != (kPrivate | 'c')) return false;

@@ -23,6 +23,9 @@ struct TerminalCapabilities {
   bool utf8 = true;  // what the keyboard sends
   ColourDepth colours = ColourDepth::k16;
   PixelProtocol protocol = PixelProtocol::kNone;
+  // GNU screen holds a lone ESC back until the next key while any mouse
+  // reports are on: there the Esc key matters more than the mouse.
+  bool mouse = true;
   bool pixelMouse = false;       // SGR pixel mode (1016) is known to the terminal
   bool metaSendsEscape = false;  // Alt sends ESC before the key already (mode 1036 is on)
   int pixelWidth = 0;            // of the text area; 0 when unknown

@@ -12,6 +12,8 @@ namespace tivro::pc {
 namespace {
 
 constexpr int kQueryTimeoutMs = 300;
+constexpr int kButtonReports = 1000;
+constexpr int kSgrReports = 1006;
 constexpr int kSgrPixelMouse = 1016;
 constexpr int kMetaSendsEscape = 1036;
 
@@ -66,7 +68,12 @@ void TerminalHost::Start() {
   constexpr int kLargestReportedLine = 1023;
   capabilities_.pixelMouse = capabilities_.pixelMouse && cellWidth_ > 0 && cellHeight_ > 0 &&
                              capabilities_.pixelHeight <= kLargestReportedLine;
-  if (capabilities_.pixelMouse) session_.TurnOn(kSgrPixelMouse);
+  // Presses and releases in SGR form: clicks are all the screen needs.
+  if (capabilities_.mouse) {
+    session_.TurnOn(kButtonReports);
+    session_.TurnOn(kSgrReports);
+  }
+  if (capabilities_.mouse && capabilities_.pixelMouse) session_.TurnOn(kSgrPixelMouse);
   // Alt+letter as ESC and the letter, which no character set confuses with a letter.
   if (!capabilities_.metaSendsEscape) session_.TurnOn(kMetaSendsEscape);
   screen_ = std::make_unique<TerminalScreen>(capabilities_);

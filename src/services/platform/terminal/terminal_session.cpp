@@ -15,14 +15,11 @@
 namespace tivro::pc {
 namespace {
 
-// Alternate screen, no cursor, no wrapping at the right edge, button reports
-// in SGR form: presses and releases only, as clicks are all the screen
-// needs (motion tracking makes GNU screen hold a lone ESC back).
-constexpr std::string_view kEnter = "\x1b[?1049h\x1b[?25l\x1b[?7l\x1b[2J\x1b[?1000h\x1b[?1006h";
+// Alternate screen, no cursor, no wrapping at the right edge.
+constexpr std::string_view kEnter = "\x1b[?1049h\x1b[?25l\x1b[?7l\x1b[2J";
 // The screen is cleared before it goes: a terminal without an alternate
 // screen (mosh, GNU screen without altscreen) keeps nothing of ours.
-constexpr std::string_view kLeave =
-    "\x1b[?1006l\x1b[?1000l\x1b[0m\x1b[H\x1b[2J\x1b[?7h\x1b[?25h\x1b[?1049l";
+constexpr std::string_view kLeave = "\x1b[0m\x1b[H\x1b[2J\x1b[?7h\x1b[?25h\x1b[?1049l";
 
 constexpr std::array kEndingSignals = {SIGHUP, SIGINT, SIGQUIT, SIGTERM, SIGABRT};
 // A fault ends the program too; whoever watched for it before (a sanitizer's

@@ -65,7 +65,8 @@ class TerminalEndToEnd : public ::testing::Test {
     ASSERT_TRUE(Eventually([&] { return Pane().find_first_not_of(" \n") != std::string::npos; }))
         << Pane();
     modesBefore_ = Tmux(std::string("display -p -t 0 ") + kPaneModes);
-    Keys("-l 'sh run.sh'");
+    home_.Write("screenrc", "startup_message off\n");
+    Keys("-l '" + Command() + "'");
     Keys("Enter");
     ASSERT_TRUE(Eventually([&] { return Pane().find("Standardwerte") != std::string::npos; }))
         << Pane();
@@ -75,6 +76,8 @@ class TerminalEndToEnd : public ::testing::Test {
   }
   // More of the program's environment, as tmux new-session options.
   virtual std::string Environment() const { return ""; }
+  // What the shell runs.
+  virtual std::string Command() const { return "sh run.sh"; }
 
   std::string Tmux(const std::string& arguments) const {
     return Output("env -u TMUX tmux -S " + socket_ + " " + arguments + " 2>&1");
@@ -260,6 +263,30 @@ TEST_F(TerminalEndToEnd, ASmallTerminalAsksForRoom) {
   Keys("Escape");
   ExpectGivenBack(0);
   EXPECT_EQ(home_.Read("tivro.dat"), before);
+}
+
+// GNU screen holds a lone ESC back while mouse reports are on: there the
+// screen asks for none, and Esc leaves at once.
+class TerminalInScreen : public TerminalEndToEnd {
+ protected:
+  void SetUp() override {
+    if (Output("command -v screen").empty()) GTEST_SKIP() << "GNU screen is not installed";
+    TerminalEndToEnd::SetUp();
+  }
+  // screen outlives the tmux server: its sessions are kept apart and ended.
+  void TearDown() override {
+    Output("SCREENDIR=" + Screens() + " screen -S test -X quit");
+    TerminalEndToEnd::TearDown();
+  }
+  std::string Screens() const { return home_.File("screens"); }
+  std::string Command() const override {
+    return "env -u STY SCREENDIR=" + Screens() + " screen -S test -c screenrc sh run.sh";
+  }
+};
+
+TEST_F(TerminalInScreen, ALoneEscLeaves) {
+  Keys("Escape");
+  ExpectGivenBack(0);
 }
 
 // A signal ends the program as it would without us, with the terminal's
