@@ -63,23 +63,23 @@ std::string TerminalScreen::Update(const Vga& video, const TerminalSize& size) {
     painter_.Forget();
     return pixels_->Update(video.Render(), size);
   }
-  if (pixels_) pixels_->Forget();
+  const std::string removed = pixels_ ? pixels_->Remove() : "";
   const CellGrid grid = graphics ? renderer_.Graphics(video.Render()) : CellRenderer::Text(video);
-  return painter_.Update(grid);
+  return removed + painter_.Update(grid);
 }
 
 // The German message, centred, in as many lines as the width needs.
 std::string TerminalScreen::Notice(const TerminalSize& size, int columns, int rows) {
   painter_.Forget();
-  if (pixels_) pixels_->Forget();
-  if (noticeShown_) return {};
+  const std::string removed = pixels_ ? pixels_->Remove() : "";
+  if (noticeShown_) return removed;
   noticeShown_ = true;
   const std::array<std::string, 3> lines = {
       "Das Terminal ist zu klein.",
       fmt::format("Bitte auf mindestens {}\u00d7{} Zeichen", columns, rows),
       "vergr\u00f6\u00dfern.",
   };
-  std::string out(kClear);
+  std::string out = removed + std::string(kClear);
   const int top = std::max(1, (size.rows - static_cast<int>(lines.size())) / 2 + 1);
   for (std::size_t k = 0; k < lines.size(); ++k) {
     const int length = static_cast<int>(
