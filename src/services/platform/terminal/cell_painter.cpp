@@ -132,6 +132,16 @@ void CellPainter::AppendColour(std::string& out, const CellColour& colour, bool 
       out += fmt::format("\x1b[{}m", (ink ? 30 : 40) + (k & 7) + (k >= 8 ? 60 : 0));
       break;
     }
+    case ColourDepth::k8: {
+      if (ink) {
+        const int k = NearestSixteen(colour);
+        out += fmt::format("\x1b[{}m", 30 + (k & 7) + (k >= 8 ? 60 : 0));
+      } else {
+        // A bright background as its dark shade, as a VGA text screen with blinking shows it.
+        out += fmt::format("\x1b[{}m", 40 + (NearestSixteen(colour) & 7));
+      }
+      break;
+    }
   }
 }
 

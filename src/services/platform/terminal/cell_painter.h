@@ -9,7 +9,8 @@
 
 namespace tivro::pc {
 
-enum class ColourDepth { kTrueColour, k256, k16 };
+// k16 has bright backgrounds (SGR 100-107), k8 bright letters only.
+enum class ColourDepth { kTrueColour, k256, k16, k8 };
 
 class CellPainter {
  public:

@@ -6,6 +6,7 @@
 #include <chrono>
 #include <string_view>
 
+#include "services/platform/terminal/terminal_description.h"
 #include "services/platform/terminal/terminal_session.h"
 
 namespace tivro::pc {
@@ -48,6 +49,26 @@ std::vector<std::string> EnvironmentList(const EnvironmentLookup& lookup) {
   return list;
 }
 
+// Colours as the terminal type has them; direct colours only where the
+// terminal says so (COLORTERM, or its description's RGB extension).
+ColourDepth DepthFor(const TerminalDescription& description, const char* colorterm) {
+  const std::string said = colorterm ? Lowered(colorterm) : "";
+  if (said == "truecolor" || said == "24bit" || description.directColour) {
+    return ColourDepth::kTrueColour;
+  }
+  if (description.colours >= 256) return ColourDepth::k256;
+  if (description.colours >= 16) return ColourDepth::k16;
+  return ColourDepth::k8;
+}
+
+// Sextants only where the terminal draws them itself; the Linux console's
+// fonts hold the half blocks of code page 437 and no quadrants.
+SymbolSet SymbolsFor(const std::string& term) {
+  if (term.rfind("linux", 0) == 0) return SymbolSet::kHalfBlocks;
+  if (term == "xterm-kitty" || term.rfind("foot", 0) == 0) return SymbolSet::kSextants;
+  return SymbolSet::kQuadrants;
+}
+
 }  // namespace
 
 ShowingWay TerminalCapabilities::Way() const {
@@ -69,11 +90,6 @@ TerminalCapabilities CapabilitiesFromEnvironment(const EnvironmentLookup& lookup
   for (const auto& entry : list) envp.push_back(const_cast<gchar*>(entry.c_str()));
   envp.push_back(nullptr);
   ChafaTermInfo* info = chafa_term_db_detect(chafa_term_db_get_default(), envp.data());
-  if (chafa_term_info_have_seq(info, CHAFA_TERM_SEQ_SET_COLOR_FGBG_DIRECT)) {
-    capabilities.colours = ColourDepth::kTrueColour;
-  } else if (chafa_term_info_have_seq(info, CHAFA_TERM_SEQ_SET_COLOR_FGBG_256)) {
-    capabilities.colours = ColourDepth::k256;
-  }
   if (chafa_term_info_have_seq(info, CHAFA_TERM_SEQ_BEGIN_KITTY_IMMEDIATE_IMAGE_V1)) {
     capabilities.protocol = PixelProtocol::kKitty;
   } else if (chafa_term_info_have_seq(info, CHAFA_TERM_SEQ_BEGIN_ITERM2_IMAGE)) {
@@ -82,11 +98,10 @@ TerminalCapabilities CapabilitiesFromEnvironment(const EnvironmentLookup& lookup
     capabilities.protocol = PixelProtocol::kSixel;
   }
   chafa_term_info_unref(info);
-  // A terminal type that names 256 colours has them, whatever else is known.
-  if (capabilities.colours == ColourDepth::k16 &&
-      capabilities.term.find("256color") != std::string::npos) {
-    capabilities.colours = ColourDepth::k256;
-  }
+  const TerminalDescription description = DescriptionOf(capabilities.term);
+  capabilities.cursorAddressing = description.cursorAddressing;
+  capabilities.colours = DepthFor(description, lookup("COLORTERM"));
+  capabilities.symbols = SymbolsFor(capabilities.term);
   return capabilities;
 }
 

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "services/platform/terminal/cell_painter.h"
+#include "services/platform/terminal/cell_symbols.h"
 #include "services/platform/terminal/terminal_input.h"
 
 namespace tivro::pc {
@@ -22,6 +23,8 @@ struct TerminalCapabilities {
   std::string term;  // TERM
   bool utf8 = true;  // what the keyboard sends
   ColourDepth colours = ColourDepth::k16;
+  bool cursorAddressing = false;  // the terminal type can place the cursor
+  SymbolSet symbols = SymbolSet::kQuadrants;
   PixelProtocol protocol = PixelProtocol::kNone;
   // GNU screen holds a lone ESC back until the next key while any mouse
   // reports are on: there the Esc key matters more than the mouse.

@@ -1,8 +1,11 @@
 #include "services/platform/terminal/terminal_host.h"
 
+#include <fmt/format.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <stdexcept>
 #include <utility>
 
 #include "services/cp437.h"
@@ -52,6 +55,12 @@ void TerminalHost::Start() {
   if (started_) return;
   started_ = true;
   capabilities_ = CapabilitiesFromEnvironment([](const char* name) { return std::getenv(name); });
+  if (!capabilities_.cursorAddressing) {
+    throw std::runtime_error(fmt::format(
+        "the terminal type \"{}\" cannot place the cursor; the setup screen needs one that "
+        "can (TERM=xterm, TERM=linux, ...)",
+        capabilities_.term));
+  }
   session_.Enter();
   input_ = InputFor(capabilities_);
   early_ = QueryTerminal(capabilities_, session_, *input_, kQueryTimeoutMs);

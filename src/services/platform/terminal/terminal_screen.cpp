@@ -25,7 +25,7 @@ int CellRows(const Vga& video) {
 }  // namespace
 
 TerminalScreen::TerminalScreen(const TerminalCapabilities& capabilities)
-    : capabilities_(capabilities), painter_(capabilities.colours) {
+    : capabilities_(capabilities), renderer_(capabilities.symbols), painter_(capabilities.colours) {
   if (capabilities.Way() == ShowingWay::kPixels) {
     pixels_ = std::make_unique<PixelPainter>(ProtocolToUse(capabilities));
   }

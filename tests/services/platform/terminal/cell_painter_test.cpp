@@ -1,10 +1,10 @@
 // The bytes that bring the terminal's cells up to date.
+#include "services/platform/terminal/cell_painter.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
-
-#include "services/platform/terminal/cell_painter.h"
 
 namespace tivro::pc {
 namespace {
@@ -12,6 +12,7 @@ namespace {
 constexpr CellColour kLightGrey{0xAA, 0xAA, 0xAA};
 constexpr CellColour kBlue{0x00, 0x00, 0xAA};
 constexpr CellColour kDarkGrey{0x55, 0x55, 0x55};
+constexpr CellColour kWhite{0xFF, 0xFF, 0xFF};
 
 CellGrid Grid(int columns, int rows, TerminalCell cell) {
   return {columns, rows, std::vector<TerminalCell>(columns * rows, cell)};
@@ -54,6 +55,10 @@ TEST(CellPainter, ColoursAsTheTerminalHasThem) {
       {ColourDepth::k256, kLightGrey, kBlue, "\x1b[38;5;248m\x1b[48;5;19m"},
       {ColourDepth::k16, kLightGrey, kBlue, "\x1b[37m\x1b[44m"},
       {ColourDepth::k16, kDarkGrey, kLightGrey, "\x1b[90m\x1b[47m"},
+      {ColourDepth::k16, kBlue, kWhite, "\x1b[34m\x1b[107m"},
+      // No bright backgrounds where the terminal has none (the Linux console).
+      {ColourDepth::k8, kBlue, kWhite, "\x1b[34m\x1b[47m"},
+      {ColourDepth::k8, kWhite, kDarkGrey, "\x1b[97m\x1b[40m"},
   };
   for (const auto& c : cases) {
     CellPainter painter(c.depth);

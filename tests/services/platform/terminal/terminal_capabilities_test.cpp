@@ -19,27 +19,46 @@ TerminalCapabilities From(const Environment& environment) {
   });
 }
 
+// Colours and symbols as the terminal type's description has them; direct
+// colours only where the terminal says so (iTerm2 and kitty do).
 TEST(TerminalCapabilities, FromTheEnvironment) {
   struct Case {
     Environment environment;
     ColourDepth colours;
     PixelProtocol protocol;
+    SymbolSet symbols = SymbolSet::kQuadrants;
+    bool cursorAddressing = true;
   };
   const std::vector<Case> cases = {
-      {{{"TERM", "linux"}}, ColourDepth::k16, PixelProtocol::kNone},
+      {{{"TERM", "linux"}}, ColourDepth::k8, PixelProtocol::kNone, SymbolSet::kHalfBlocks},
+      {{{"TERM", "screen"}}, ColourDepth::k8, PixelProtocol::kNone},
+      {{{"TERM", "vt100"}}, ColourDepth::k8, PixelProtocol::kNone},
+      {{{"TERM", "xterm-16color"}}, ColourDepth::k16, PixelProtocol::kNone},
       {{{"TERM", "tmux-256color"}}, ColourDepth::k256, PixelProtocol::kNone},
       {{{"TERM", "xterm-256color"}, {"COLORTERM", "truecolor"}},
        ColourDepth::kTrueColour,
        PixelProtocol::kNone},
-      {{{"TERM", "xterm-kitty"}}, ColourDepth::kTrueColour, PixelProtocol::kKitty},
-      {{{"TERM", "xterm-256color"}, {"TERM_PROGRAM", "iTerm.app"}},
+      {{{"TERM", "xterm-kitty"}},
+       ColourDepth::kTrueColour,
+       PixelProtocol::kKitty,
+       SymbolSet::kSextants},
+      {{{"TERM", "xterm-256color"}, {"TERM_PROGRAM", "iTerm.app"}, {"COLORTERM", "truecolor"}},
        ColourDepth::kTrueColour,
        PixelProtocol::kIterm2},
+      {{{"TERM", "dumb"}}, ColourDepth::k8, PixelProtocol::kNone, SymbolSet::kQuadrants, false},
+      {{{"TERM", "no-such-terminal"}},
+       ColourDepth::k8,
+       PixelProtocol::kNone,
+       SymbolSet::kQuadrants,
+       false},
   };
   for (const auto& c : cases) {
     const TerminalCapabilities capabilities = From(c.environment);
-    EXPECT_EQ(capabilities.colours, c.colours) << c.environment.begin()->second;
-    EXPECT_EQ(capabilities.protocol, c.protocol) << c.environment.begin()->second;
+    const std::string term = c.environment.at("TERM");
+    EXPECT_EQ(capabilities.colours, c.colours) << term;
+    EXPECT_EQ(capabilities.protocol, c.protocol) << term;
+    EXPECT_EQ(capabilities.symbols, c.symbols) << term;
+    EXPECT_EQ(capabilities.cursorAddressing, c.cursorAddressing) << term;
   }
 }
 

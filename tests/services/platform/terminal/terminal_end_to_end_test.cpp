@@ -66,8 +66,10 @@ class TerminalEndToEnd : public ::testing::Test {
         << Pane();
     modesBefore_ = Tmux(std::string("display -p -t 0 ") + kPaneModes);
     home_.Write("screenrc", "startup_message off\n");
+    Tmux("pipe-pane -t 0 -o 'cat >>" + home_.File("output") + "'");
     Keys("-l '" + Command() + "'");
     Keys("Enter");
+    if (!StartsTheScreen()) return;
     ASSERT_TRUE(Eventually([&] { return Pane().find("Standardwerte") != std::string::npos; }))
         << Pane();
   }
@@ -78,6 +80,7 @@ class TerminalEndToEnd : public ::testing::Test {
   virtual std::string Environment() const { return ""; }
   // What the shell runs.
   virtual std::string Command() const { return "sh run.sh"; }
+  virtual bool StartsTheScreen() const { return true; }
 
   std::string Tmux(const std::string& arguments) const {
     return Output("env -u TMUX tmux -S " + socket_ + " " + arguments + " 2>&1");
@@ -287,6 +290,50 @@ class TerminalInScreen : public TerminalEndToEnd {
 TEST_F(TerminalInScreen, ALoneEscLeaves) {
   Keys("Escape");
   ExpectGivenBack(0);
+}
+
+// The colours the terminal type has: no 256 colours, no direct ones, and no
+// bright backgrounds (SGR 100-107) where it has none.
+class TerminalTypes : public TerminalEndToEnd,
+                      public ::testing::WithParamInterface<std::pair<const char*, bool>> {
+ protected:
+  std::string Command() const override {
+    return std::string("env TERM=") + GetParam().first + " sh run.sh";
+  }
+};
+
+TEST_P(TerminalTypes, GetTheirColours) {
+  Keys("Escape");
+  ExpectGivenBack(0);
+  const std::string output = home_.Read("output");
+  EXPECT_EQ(output.find("\x1b[38;5;"), std::string::npos);
+  EXPECT_EQ(output.find("\x1b[48;5;"), std::string::npos);
+  EXPECT_EQ(output.find("\x1b[38;2;"), std::string::npos);
+  bool brightBackground = false;
+  for (int code = 100; code <= 107; ++code) {
+    brightBackground |= output.find("\x1b[" + std::to_string(code) + "m") != std::string::npos;
+  }
+  EXPECT_EQ(brightBackground, GetParam().second);
+  EXPECT_NE(output.find("\x1b[44m"), std::string::npos);  // the setup screen's blue is there
+}
+
+INSTANTIATE_TEST_SUITE_P(SixteenAndEight, TerminalTypes,
+                         ::testing::Values(std::pair{"xterm-16color", true},
+                                           std::pair{"linux", false}));
+
+// A terminal that cannot place the cursor is refused, with the reason.
+class TerminalDumb : public TerminalEndToEnd {
+ protected:
+  std::string Command() const override { return "env TERM=dumb sh run.sh"; }
+  bool StartsTheScreen() const override { return false; }
+};
+
+TEST_F(TerminalDumb, IsRefused) {
+  ASSERT_TRUE(Eventually([&] { return Ended(); })) << Pane();
+  EXPECT_NE(home_.Read("status"), "0\n");
+  EXPECT_NE(Pane().find("cannot place the cursor"), std::string::npos) << Pane();
+  EXPECT_EQ(home_.Read("stty.after"), home_.Read("stty.before"));
+  EXPECT_EQ(Modes(), modesBefore_);
 }
 
 // A signal ends the program as it would without us, with the terminal's
