@@ -44,6 +44,20 @@ TEST(CellPainter, OnlyChangedCellsAreSent) {
   EXPECT_EQ(Count(painter.Update(grid), "x"), 11u);
 }
 
+// A sextant may take two cells where the font lacks it: the cell after one
+// is placed anew, the cell after a letter is not.
+TEST(CellPainter, TheCellAfterASextantIsPlacedAgain) {
+  CellPainter painter(ColourDepth::kTrueColour);
+  CellGrid grid = Grid(4, 1, {U' ', kLightGrey, kBlue, false});
+  painter.Update(grid);
+  grid.At(0, 0).symbol = U'\U0001FB00';
+  grid.At(1, 0).symbol = U'A';
+  grid.At(2, 0).symbol = U'B';
+  const std::string out = painter.Update(grid);
+  EXPECT_NE(out.find("\U0001FB00\x1b[1;2HA"), std::string::npos) << testing::PrintToString(out);
+  EXPECT_NE(out.find("AB"), std::string::npos) << testing::PrintToString(out);
+}
+
 TEST(CellPainter, ColoursAsTheTerminalHasThem) {
   struct Case {
     ColourDepth depth;
