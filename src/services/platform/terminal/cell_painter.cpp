@@ -103,7 +103,7 @@ std::string CellPainter::Update(const CellGrid& grid) {
       }
       if (!placed) out += fmt::format("\x1b[{};{}H", row + 1, column + 1);
       AppendPen(out, cell);
-      AppendUtf8(out, cell.symbol);
+      charset_.Append(out, cell.symbol);
       placed = !WidthUncertain(cell.symbol);
     }
   }

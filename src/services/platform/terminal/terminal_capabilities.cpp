@@ -6,6 +6,7 @@
 #include <chrono>
 #include <string_view>
 
+#include "services/platform/terminal/terminal_charset.h"
 #include "services/platform/terminal/terminal_description.h"
 #include "services/platform/terminal/terminal_session.h"
 
@@ -24,19 +25,6 @@ std::string Lowered(std::string_view text) {
   std::transform(lowered.begin(), lowered.end(), lowered.begin(),
                  [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
   return lowered;
-}
-
-// The first of the locale variables that is set decides; no locale at all
-// is taken as UTF-8, as today's terminals send it.
-bool LocaleIsUtf8(const EnvironmentLookup& lookup) {
-  for (const char* name : {"LC_ALL", "LC_CTYPE", "LANG"}) {
-    const char* value = lookup(name);
-    if (value == nullptr || *value == '\0') continue;
-    const std::string locale = Lowered(value);
-    if (locale == "c" || locale == "posix") return true;
-    return locale.find("utf-8") != std::string::npos || locale.find("utf8") != std::string::npos;
-  }
-  return true;
 }
 
 std::vector<std::string> EnvironmentList(const EnvironmentLookup& lookup) {
@@ -71,6 +59,16 @@ SymbolSet SymbolsFor(const std::string& term) {
 
 }  // namespace
 
+// The first of the locale variables that is set names the locale; none at
+// all is the C locale.
+std::string LocaleCodesetFrom(const EnvironmentLookup& lookup) {
+  for (const char* name : {"LC_ALL", "LC_CTYPE", "LANG"}) {
+    const char* value = lookup(name);
+    if (value != nullptr && *value != '\0') return CodesetOfLocale(value);
+  }
+  return CodesetOfLocale("C");
+}
+
 ShowingWay TerminalCapabilities::Way() const {
   if (forcedWay == "cells") return ShowingWay::kCells;
   if (forcedWay == "pixels") return ShowingWay::kPixels;
@@ -82,7 +80,8 @@ TerminalCapabilities CapabilitiesFromEnvironment(const EnvironmentLookup& lookup
   TerminalCapabilities capabilities;
   const char* term = lookup("TERM");
   capabilities.term = term ? term : "";
-  capabilities.utf8 = LocaleIsUtf8(lookup);
+  capabilities.codeset = LocaleCodesetFrom(lookup);
+  capabilities.utf8 = TerminalCharset(capabilities.codeset).Utf8();
   if (const char* forced = lookup("TIVRO_TERMINAL")) capabilities.forcedWay = forced;
 
   const std::vector<std::string> list = EnvironmentList(lookup);
@@ -101,7 +100,8 @@ TerminalCapabilities CapabilitiesFromEnvironment(const EnvironmentLookup& lookup
   const TerminalDescription description = DescriptionOf(capabilities.term);
   capabilities.cursorAddressing = description.cursorAddressing;
   capabilities.colours = DepthFor(description, lookup("COLORTERM"));
-  capabilities.symbols = SymbolsFor(capabilities.term);
+  // Outside UTF-8 the blocks cannot be sent: letters and signs stand for them.
+  capabilities.symbols = capabilities.utf8 ? SymbolsFor(capabilities.term) : SymbolSet::kAscii;
   return capabilities;
 }
 

@@ -20,8 +20,9 @@ enum class ShowingWay { kCells, kPixels };
 enum class PixelProtocol { kNone, kSixel, kKitty, kIterm2 };
 
 struct TerminalCapabilities {
-  std::string term;  // TERM
-  bool utf8 = true;  // what the keyboard sends
+  std::string term;               // TERM
+  std::string codeset = "UTF-8";  // of the locale: what the terminal shows and sends
+  bool utf8 = true;
   ColourDepth colours = ColourDepth::k16;
   bool cursorAddressing = false;  // the terminal type can place the cursor
   SymbolSet symbols = SymbolSet::kQuadrants;
@@ -39,6 +40,9 @@ struct TerminalCapabilities {
 };
 
 using EnvironmentLookup = std::function<const char*(const char*)>;
+
+// The codeset of the locale the variables name.
+std::string LocaleCodesetFrom(const EnvironmentLookup& lookup);
 
 // What the variables say; the pixel size is left to the queries.
 TerminalCapabilities CapabilitiesFromEnvironment(const EnvironmentLookup& lookup);

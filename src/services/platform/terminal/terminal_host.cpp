@@ -20,9 +20,10 @@ constexpr int kSgrReports = 1006;
 constexpr int kSgrPixelMouse = 1016;
 constexpr int kMetaSendsEscape = 1036;
 
-// The terminal's line ends: the screen's CR LF (or a lone CR) becomes one LF.
-std::string TerminalText(std::string_view cp437) {
-  const std::string utf8 = Cp437ToUtf8(cp437);
+// In the terminal's character set, with its line ends: the screen's CR LF
+// (or a lone CR) becomes one LF.
+std::string TerminalText(std::string_view cp437, const TerminalCharset& charset) {
+  const std::string utf8 = charset.FromUtf8(Cp437ToUtf8(cp437));
   std::string out;
   for (std::size_t i = 0; i < utf8.size(); ++i) {
     if (utf8[i] != '\r') {
@@ -35,11 +36,18 @@ std::string TerminalText(std::string_view cp437) {
   return out;
 }
 
+// In ASCII a byte with the eighth bit set is a meta key (Alt) and nothing else.
+bool MetaBytes(const TerminalCapabilities& capabilities) {
+  return TerminalCharset(capabilities.codeset).Ascii();
+}
+
 std::unique_ptr<TerminalInput> InputFor(const TerminalCapabilities& capabilities) {
   try {
-    return std::make_unique<TerminalInput>(capabilities.term, capabilities.utf8);
+    return std::make_unique<TerminalInput>(capabilities.term, capabilities.utf8,
+                                           MetaBytes(capabilities));
   } catch (const std::exception&) {
-    return std::make_unique<TerminalInput>("xterm", capabilities.utf8);  // a type without terminfo
+    // a type without terminfo
+    return std::make_unique<TerminalInput>("xterm", capabilities.utf8, MetaBytes(capabilities));
   }
 }
 
@@ -242,8 +250,11 @@ int TerminalHost::Run(Machine& machine, const CommandLine& command, RunMode mode
     End();
     return ExecuteCommand(machine, command, mode);
   }
+  // What was printed for the program ("Lade Hilfedatei ...") is shown on
+  // the screen while the program starts, and goes with it.
+  Present(machine);
+  messages_.clear();
   session_.LendToProgram();
-  WriteMessages();
   const int code = ExecuteCommand(machine, command, mode);
   session_.TakeBack();
   screen_->DrawAllAgain();
@@ -253,7 +264,10 @@ int TerminalHost::Run(Machine& machine, const CommandLine& command, RunMode mode
 }
 
 void TerminalHost::Printed(std::string_view cp437) {
-  const std::string text = TerminalText(cp437);
+  const std::string codeset =
+      started_ ? capabilities_.codeset
+               : LocaleCodesetFrom([](const char* name) { return std::getenv(name); });
+  const std::string text = TerminalText(cp437, TerminalCharset(codeset));
   if (session_.Active()) {
     messages_ += text;
     return;

@@ -25,7 +25,9 @@ int CellRows(const Vga& video) {
 }  // namespace
 
 TerminalScreen::TerminalScreen(const TerminalCapabilities& capabilities)
-    : capabilities_(capabilities), renderer_(capabilities.symbols), painter_(capabilities.colours) {
+    : capabilities_(capabilities),
+      renderer_(capabilities.symbols),
+      painter_(capabilities.colours, TerminalCharset(capabilities.codeset)) {
   if (capabilities.Way() == ShowingWay::kPixels) {
     pixels_ = std::make_unique<PixelPainter>(ProtocolToUse(capabilities));
   }
@@ -85,7 +87,8 @@ std::string TerminalScreen::Notice(const TerminalSize& size, int columns, int ro
     const int length = static_cast<int>(
         std::count_if(lines[k].begin(), lines[k].end(), [](char c) { return (c & 0xC0) != 0x80; }));
     const int left = std::max(1, (size.columns - length) / 2 + 1);
-    out += fmt::format("\x1b[{};{}H{}", top + static_cast<int>(k), left, lines[k]);
+    out += fmt::format("\x1b[{};{}H{}", top + static_cast<int>(k), left,
+                       TerminalCharset(capabilities_.codeset).FromUtf8(lines[k]));
   }
   return out;
 }

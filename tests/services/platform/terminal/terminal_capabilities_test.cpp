@@ -7,12 +7,18 @@
 #include <string>
 #include <vector>
 
+#include "services/platform/terminal/terminal_charset.h"
+
 namespace tivro::pc {
 namespace {
 
 using Environment = std::map<std::string, std::string>;
 
-TerminalCapabilities From(const Environment& environment) {
+// A UTF-8 locale unless the case names one.
+TerminalCapabilities From(Environment environment) {
+  if (!environment.contains("LC_ALL") && !environment.contains("LC_CTYPE")) {
+    environment.emplace("LANG", "C.UTF-8");
+  }
   return CapabilitiesFromEnvironment([&](const char* name) -> const char* {
     const auto found = environment.find(name);
     return found == environment.end() ? nullptr : found->second.c_str();
@@ -59,6 +65,35 @@ TEST(TerminalCapabilities, FromTheEnvironment) {
     EXPECT_EQ(capabilities.protocol, c.protocol) << term;
     EXPECT_EQ(capabilities.symbols, c.symbols) << term;
     EXPECT_EQ(capabilities.cursorAddressing, c.cursorAddressing) << term;
+  }
+}
+
+// The locale's character set decides what is sent: in the C locale and in
+// 8-bit sets no blocks, and letters as that set has them.
+TEST(TerminalCapabilities, TheLocalesCharacterSet) {
+  struct Case {
+    Environment environment;
+    std::string codeset;
+    SymbolSet symbols;
+    std::string u;  // "ü" as sent
+  };
+  const std::vector<Case> cases = {
+      {{{"TERM", "xterm"}, {"LANG", "C"}}, "ANSI_X3.4-1968", SymbolSet::kAscii, "u"},
+      {{{"TERM", "xterm"}, {"LANG", "C"}, {"LC_ALL", "C.UTF-8"}},
+       "UTF-8",
+       SymbolSet::kQuadrants,
+       "\xC3\xBC"},
+      {{{"TERM", "xterm"}, {"LANG", "de_DE.ISO-8859-1"}}, "ISO-8859-1", SymbolSet::kAscii, "\xFC"},
+  };
+  for (const auto& c : cases) {
+    const TerminalCapabilities capabilities = From(c.environment);
+    EXPECT_EQ(capabilities.codeset, c.codeset);
+    EXPECT_EQ(capabilities.symbols, c.symbols) << c.codeset;
+    std::string u;
+    TerminalCharset(capabilities.codeset).Append(u, U'ü');
+    EXPECT_EQ(u, c.u) << c.codeset;
+    EXPECT_EQ(TerminalCharset(capabilities.codeset).FromUtf8("für ─"),
+              c.codeset == "UTF-8" ? "für ─" : "f" + c.u + "r -");
   }
 }
 

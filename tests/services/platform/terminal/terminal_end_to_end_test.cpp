@@ -2,6 +2,7 @@
 // keys and an SGR mouse click do, and the terminal's settings afterwards.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -244,6 +245,7 @@ TEST_F(TerminalEndToEnd, ProgramsRunOnTheSameTerminal) {
   EXPECT_EQ(home_.Read("stty.inside"), home_.Read("stty.before"));
   EXPECT_EQ(Modes(), modesBefore_);
   EXPECT_NE(Pane().find("vurn.exe wurde gestartet"), std::string::npos) << Pane();
+  EXPECT_EQ(Pane().find("Lade Hilfedatei"), std::string::npos) << Pane();
 }
 
 // Too small a terminal asks for room in German; keys typed meanwhile go with
@@ -320,6 +322,23 @@ TEST_P(TerminalTypes, GetTheirColours) {
 INSTANTIATE_TEST_SUITE_P(SixteenAndEight, TerminalTypes,
                          ::testing::Values(std::pair{"xterm-16color", true},
                                            std::pair{"linux", false}));
+
+// In the C locale the terminal gets ASCII: the letters without their dots.
+class TerminalInTheCLocale : public TerminalEndToEnd {
+ protected:
+  std::string Command() const override { return "env LC_ALL=C sh run.sh"; }
+};
+
+TEST_F(TerminalInTheCLocale, GetsAscii) {
+  EXPECT_NE(PaneLine(5).find("F2   1. Pfadang. fur das Kopieren"), std::string::npos) << Pane();
+  Keys("Escape");
+  ExpectGivenBack(0);
+  const std::string output = home_.Read("output");
+  const auto eightBit = std::find_if(output.begin(), output.end(), [](char byte) {
+    return static_cast<unsigned char>(byte) > 127;
+  });
+  EXPECT_EQ(eightBit, output.end()) << "at " << (eightBit - output.begin());
+}
 
 // A terminal that cannot place the cursor is refused, with the reason.
 class TerminalDumb : public TerminalEndToEnd {
