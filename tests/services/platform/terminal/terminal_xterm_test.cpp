@@ -19,7 +19,7 @@ class TerminalXterm : public ::testing::Test {
  protected:
   // xterm as it comes (UTF-8, Alt as the eighth bit), with sixels for `pixels`,
   // an interactive shell in it that runs the program.
-  void Open(bool pixels) {
+  void Open(bool pixels, const std::string& geometry = "110x42") {
     if (const std::string missing = MissingXTools(); !missing.empty()) GTEST_SKIP() << missing;
     const char* path = std::getenv("PATH");
     if (!pc::FindProgram("xterm", path ? path : "")) GTEST_SKIP() << "xterm is not installed";
@@ -27,7 +27,8 @@ class TerminalXterm : public ::testing::Test {
     home_.Write("run.sh", "printf $$ >shell\nTIVRO_DISPLAY=terminal ./tivroset\necho $? >status\n");
     std::vector<std::string> command{"env", "DISPLAY=" + x_.Display(), "LANG=C.UTF-8", "xterm"};
     if (pixels) {
-      command.insert(command.end(), {"-ti", "vt340", "-geometry", "110x42", "-fn", "fixed"});
+      command.insert(command.end(), {"-ti", "vt340", "-geometry", geometry, "-fn", "fixed", "-l",
+                                     "-lf", home_.File("log")});
     } else {
       command.insert(command.end(), {"-geometry", "80x30"});  // room for the cells
     }
@@ -108,6 +109,16 @@ TEST_F(TerminalXterm, PixelClicksAfterHelpAndAfterAStop) {
   Key("Escape");
   ASSERT_TRUE(WaitUntil([&] { return Ended(); }));
   EXPECT_EQ(home_.Read("status"), "0\n");
+}
+
+// A default 80x24 xterm with sixels is too small for the screen at its own
+// size: no shrunk picture, but the request for room, in text.
+TEST_F(TerminalXterm, TooSmallForPixelsShowsText) {
+  Open(true, "80x24");
+  ASSERT_TRUE(WaitUntil([&] {
+    return home_.Read("log").find("Das Terminal ist zu klein.") != std::string::npos;
+  })) << home_.Read("log");
+  EXPECT_EQ(home_.Read("log").find("\x1bP"), std::string::npos) << "a sixel image was sent";
 }
 
 }  // namespace
