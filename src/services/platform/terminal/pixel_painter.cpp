@@ -10,8 +10,8 @@
 
 namespace tivro::pc {
 
-// Below the image: a row that a sixel image's last band may reach into, and
-// the row the cursor goes to after it, which must not scroll the screen.
+// Below the image: the row the cursor goes to after it, which must not
+// scroll the screen, and one to spare.
 constexpr int kFreeRows = 2;
 
 PixelLayout LayoutFor(const TerminalSize& size) {
@@ -101,13 +101,11 @@ std::optional<PixelPainter::CellBox> PixelPainter::ChangedCells(const ScreenImag
 // (black past the image's edge), as one image placed at the box's first cell.
 std::string PixelPainter::Image(const ScreenImage& image, const PixelLayout& layout,
                                 const CellBox& box) {
-  constexpr int kSixelBand = 6;
-  const bool sixel = protocol_ != PixelProtocol::kKitty && protocol_ != PixelProtocol::kIterm2;
-  // A sixel image is drawn in whole six-pixel bands: the bands reach a
-  // little further down and show what lies there.
+  // The image ends with the box's cells, also where that is no whole number
+  // of sixel bands: a terminal may clear the cells an image touches (mlterm
+  // does), and the part of a band past the box is left out of the image.
   const int width = box.columns * layout.cellWidth;
-  const int boxHeight = box.rows * layout.cellHeight;
-  const int height = sixel ? (boxHeight + kSixelBand - 1) / kSixelBand * kSixelBand : boxHeight;
+  const int height = box.rows * layout.cellHeight;
   std::vector<std::uint8_t> indices(static_cast<std::size_t>(width) * height, 0);
   for (int y = 0; y < height; ++y) {
     const int terminalY = box.row * layout.cellHeight + y;

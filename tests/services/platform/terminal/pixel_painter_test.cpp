@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "services/platform/png_image.h"
 #include "frame/front_end_checks.h"
+#include "services/platform/png_image.h"
 
 namespace tivro::pc {
 namespace {
@@ -129,9 +129,9 @@ TEST(PixelPainter, SixelChangeIsOneImageOfItsColours) {
     ++images;
   }
   EXPECT_EQ(images, 1u) << out;
-  // The change's cells (columns 50 and 51, row 15) and the rest of the last sixel band.
+  // The change's cells: columns 50 and 51 of row 15.
   std::set<int> present;
-  for (int y = 195; y < 213; ++y) {
+  for (int y = 195; y < 208; ++y) {
     for (int x = 300; x < 312; ++x) present.insert(screen.indices[y * screen.width + x]);
   }
   std::set<int> defined;

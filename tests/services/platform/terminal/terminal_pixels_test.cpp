@@ -86,8 +86,8 @@ TEST(TerminalPixels, XtermShowsTheHeadlessScreen) {
   x.Xdotool({"key", "Return"});
   EXPECT_TRUE(shows("edited"));
   // A click on row F7, reported in pixels.
-  x.Xdotool({"mousemove", "--window", window, "--sync", std::to_string(kXtermCorner + 300),
-             std::to_string(kXtermCorner + 230), "click", "1"});
+  x.Xdotool({"mousemove", "--window", window, "--sync", std::to_string(kXtermCorner.x + 300),
+             std::to_string(kXtermCorner.y + 230), "click", "1"});
   x.Xdotool({"type", "Q"});
   x.Xdotool({"key", "Return"});
   EXPECT_TRUE(shows("clicked"));
@@ -95,6 +95,58 @@ TEST(TerminalPixels, XtermShowsTheHeadlessScreen) {
   x.Xdotool({"key", "Escape"});
   EXPECT_EQ(terminal->WaitForExit(10s), 0);
   EXPECT_EQ(home.Read("status"), "0\n");
+}
+
+// mlterm answers that it has sixels and lays a new image in place of the one
+// beneath: one opaque image per change shows the screen as it is, and Alt
+// as it sends it starts vurn.exe.
+TEST(TerminalPixels, MltermShowsTheHeadlessScreen) {
+  if (const std::string missing = MissingXTools(); !missing.empty()) GTEST_SKIP() << missing;
+  const char* path = std::getenv("PATH");
+  if (!pc::FindProgram("mlterm", path ? path : "")) GTEST_SKIP() << "mlterm is not installed";
+  ScratchDirectory headless;
+  CopyHome(headless);
+  const auto run =
+      RunBuiltProgram(headless.File("tivroset-run"),
+                      {"--home", headless.Path().string(), "-e",
+                       "shot " + headless.File("start.png"), "-e", "key F5", "-e", "type X1", "-e",
+                       "key Enter", "-e", "wait 500", "--shot", headless.File("edited.png")});
+  ASSERT_EQ(run.status, 0) << run.err;
+
+  XServer x;
+  ScratchDirectory home;
+  CopyHome(home);
+  home.Write("vurn.exe", "#!/bin/sh\nexit 23\n");
+  fs::permissions(home.File("vurn.exe"), fs::perms::owner_all);
+  BesideProgram terminal(
+      home.Path(), {"env", "DISPLAY=" + x.Display(), "LANG=C.UTF-8", "mlterm", "-g", "110x42", "-e",
+                    "sh", "-c", "TIVRO_DISPLAY=terminal ./tivroset; echo $? >status"});
+  const std::string window = WindowOf(x, "mlterm");
+  ASSERT_FALSE(window.empty()) << terminal.Err();
+  auto shows = [&](const std::string& name) -> ::testing::AssertionResult {
+    const pc::PngImage shot = pc::ReadPng(headless.File(name + ".png"));
+    WindowPicture picture;
+    int differing = 0;
+    if (WaitUntil([&] {
+          picture = PictureOf(x, window);
+          differing = testing::Differences(picture, shot, 1, kMltermCorner, shot.height);
+          return differing == 0;
+        })) {
+      return ::testing::AssertionSuccess();
+    }
+    const std::string actual = ::testing::TempDir() + "tivroset-mlterm-" + name + ".actual.png";
+    if (picture.width > 0) pc::WriteRgbPng(actual, picture.width, picture.height, picture.pixels);
+    return ::testing::AssertionFailure()
+           << differing << " pixels differ from the headless " << name << ".png; see " << actual;
+  };
+  EXPECT_TRUE(shows("start"));
+  x.Xdotool({"windowfocus", "--sync", window});
+  x.Xdotool({"key", "F5"});
+  x.Xdotool({"type", "X1"});
+  x.Xdotool({"key", "Return"});
+  EXPECT_TRUE(shows("edited"));
+  x.Xdotool({"key", "alt+l"});
+  EXPECT_TRUE(WaitUntil([&] { return home.Read("status") == "23\n"; })) << home.Read("status");
 }
 
 }  // namespace

@@ -36,9 +36,6 @@ inline bool ProgramStopped(const std::vector<std::string>& selection) {
   return true;
 }
 
-// The text area's corner in an xterm window: its inner border of 2 and a line.
-inline constexpr int kXtermCorner = 3;
-
 // Sixel colours are given in percent: 0xAA comes back as 0xAB.
 inline bool NearlyEqual(const pc::Rgb& a, const pc::Rgb& b) {
   for (int k = 0; k < 3; ++k) {
@@ -47,11 +44,21 @@ inline bool NearlyEqual(const pc::Rgb& a, const pc::Rgb& b) {
   return true;
 }
 
+// Where the text area begins in a terminal's window, in its pixels.
+struct Corner {
+  int x = 0;
+  int y = 0;
+};
+// xterm's inner border of 2 and a line.
+inline constexpr Corner kXtermCorner{3, 3};
+// mlterm's scroll bar on the left and its margin.
+inline constexpr Corner kMltermCorner{16, 2};
+
 // Pixels of the shot's first `rows` rows that the window shows otherwise, the
-// image being `scale` times the screen from `corner` (in both directions).
+// image being `scale` times the screen from `corner`.
 inline int Differences(const WindowPicture& picture, const pc::PngImage& shot, int scale,
-                       int corner, int rows) {
-  if (picture.width < corner + shot.width * scale || picture.height < corner + rows * scale) {
+                       Corner corner, int rows) {
+  if (picture.width < corner.x + shot.width * scale || picture.height < corner.y + rows * scale) {
     return shot.width * rows;
   }
   int differing = 0;
@@ -59,7 +66,7 @@ inline int Differences(const WindowPicture& picture, const pc::PngImage& shot, i
     for (int x = 0; x < shot.width; ++x) {
       const auto& expected = shot.palette[shot.indices[y * shot.width + x]];
       const std::size_t at =
-          static_cast<std::size_t>(corner + y * scale) * picture.width + corner + x * scale;
+          static_cast<std::size_t>(corner.y + y * scale) * picture.width + corner.x + x * scale;
       if (!NearlyEqual(picture.pixels[at], expected)) ++differing;
     }
   }

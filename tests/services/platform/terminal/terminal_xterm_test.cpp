@@ -48,8 +48,8 @@ class TerminalXterm : public ::testing::Test {
   }
   // Row F7 picked by a click, a value typed and saved: the data file holds it.
   ::testing::AssertionResult ClickSaves(const std::string& value) const {
-    x_.Xdotool({"mousemove", "--window", window_, "--sync", std::to_string(kXtermCorner + 300),
-                std::to_string(kXtermCorner + 230), "click", "1"});
+    x_.Xdotool({"mousemove", "--window", window_, "--sync", std::to_string(kXtermCorner.x + 300),
+                std::to_string(kXtermCorner.y + 230), "click", "1"});
     Type(value);
     Key("Return");
     Type("S");
