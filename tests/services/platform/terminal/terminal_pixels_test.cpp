@@ -15,10 +15,26 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// Pixels of the screenshot that the window shows otherwise, the image being
-// `scale` times the screen from the text area's corner.
-int Differences(const WindowPicture& picture, const pc::PngImage& shot, int scale) {
-  return testing::Differences(picture, shot, scale, kXtermCorner, shot.height);
+// Whether the terminal's window comes to show the headless shot `name`.png
+// of `headless` at its own size from `corner`; else the window's picture is
+// written beside the test's files.
+::testing::AssertionResult Shows(const XServer& x, const std::string& window,
+                                 const ScratchDirectory& headless, const std::string& name,
+                                 Corner corner) {
+  const pc::PngImage shot = pc::ReadPng(headless.File(name + ".png"));
+  WindowPicture picture;
+  int differing = 0;
+  if (WaitUntil([&] {
+        picture = PictureOf(x, window);
+        differing = Differences(picture, shot, 1, corner, shot.height);
+        return differing == 0;
+      })) {
+    return ::testing::AssertionSuccess();
+  }
+  const std::string actual = ::testing::TempDir() + "tivroset-terminal-" + name + ".actual.png";
+  if (picture.width > 0) pc::WriteRgbPng(actual, picture.width, picture.height, picture.pixels);
+  return ::testing::AssertionFailure()
+         << differing << " pixels differ from the headless " << name << ".png; see " << actual;
 }
 
 TEST(TerminalPixels, XtermShowsTheHeadlessScreen) {
@@ -58,25 +74,8 @@ TEST(TerminalPixels, XtermShowsTheHeadlessScreen) {
   ASSERT_EQ(found.status, 0) << terminal->Err();
   const std::string window = found.out.substr(0, found.out.find('\n'));
 
-  auto shows = [&](const std::string& name) -> ::testing::AssertionResult {
-    const pc::PngImage shot = pc::ReadPng(headless.File(name + ".png"));
-    WindowPicture picture;
-    int differing = 0;
-    if (WaitUntil([&] {
-          try {
-            picture = x.Picture(window);
-          } catch (const std::runtime_error&) {
-            return false;  // not mapped yet
-          }
-          differing = Differences(picture, shot, 1);
-          return differing == 0;
-        })) {
-      return ::testing::AssertionSuccess();
-    }
-    const std::string actual = ::testing::TempDir() + "tivroset-xterm-" + name + ".actual.png";
-    pc::WriteRgbPng(actual, picture.width, picture.height, picture.pixels);
-    return ::testing::AssertionFailure()
-           << differing << " pixels differ from the headless " << name << ".png; see " << actual;
+  auto shows = [&](const std::string& name) {
+    return Shows(x, window, headless, name, kXtermCorner);
   };
   EXPECT_TRUE(shows("start"));
   // An edit is sent again as the part of the image it changed.
@@ -123,21 +122,8 @@ TEST(TerminalPixels, MltermShowsTheHeadlessScreen) {
                     "sh", "-c", "TIVRO_DISPLAY=terminal ./tivroset; echo $? >status"});
   const std::string window = WindowOf(x, "mlterm");
   ASSERT_FALSE(window.empty()) << terminal.Err();
-  auto shows = [&](const std::string& name) -> ::testing::AssertionResult {
-    const pc::PngImage shot = pc::ReadPng(headless.File(name + ".png"));
-    WindowPicture picture;
-    int differing = 0;
-    if (WaitUntil([&] {
-          picture = PictureOf(x, window);
-          differing = testing::Differences(picture, shot, 1, kMltermCorner, shot.height);
-          return differing == 0;
-        })) {
-      return ::testing::AssertionSuccess();
-    }
-    const std::string actual = ::testing::TempDir() + "tivroset-mlterm-" + name + ".actual.png";
-    if (picture.width > 0) pc::WriteRgbPng(actual, picture.width, picture.height, picture.pixels);
-    return ::testing::AssertionFailure()
-           << differing << " pixels differ from the headless " << name << ".png; see " << actual;
+  auto shows = [&](const std::string& name) {
+    return Shows(x, window, headless, name, kMltermCorner);
   };
   EXPECT_TRUE(shows("start"));
   x.Xdotool({"windowfocus", "--sync", window});
