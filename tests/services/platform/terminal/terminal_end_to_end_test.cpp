@@ -340,6 +340,30 @@ TEST_F(TerminalInTheCLocale, GetsAscii) {
   EXPECT_EQ(eightBit, output.end()) << "at " << (eightBit - output.begin());
 }
 
+// Leaving on an error (no data file): the terminal is given back, and the
+// message stays readable on the shell's screen.
+class TerminalWithoutDataFile : public TerminalEndToEnd {
+ protected:
+  void SetUp() override {
+    fs::create_directories(home_.Path() / "user");
+    TerminalEndToEnd::SetUp();
+  }
+  std::string Command() const override {
+    return "rm tivro.dat; env HOME=" + home_.File("user") + " XDG_DATA_HOME=" + home_.File("user") +
+           " sh run.sh";
+  }
+  bool StartsTheScreen() const override { return false; }
+};
+
+TEST_F(TerminalWithoutDataFile, LeavesWithTheTerminalGivenBack) {
+  ASSERT_TRUE(Eventually([&] { return Ended(); })) << Pane();
+  EXPECT_EQ(home_.Read("status"), "1\n");
+  EXPECT_EQ(home_.Read("stty.after"), home_.Read("stty.before"));
+  EXPECT_EQ(Modes(), modesBefore_);
+  EXPECT_NE(Pane().find("Datendatei fehlt !"), std::string::npos) << Pane();
+  EXPECT_NE(home_.Read("output").find("\x1b[?1049h"), std::string::npos) << "never shown";
+}
+
 // A terminal that cannot place the cursor is refused, with the reason.
 class TerminalDumb : public TerminalEndToEnd {
  protected:
