@@ -10,7 +10,7 @@ declare -A groups=(
     libncurses-dev libpng-dev nlohmann-json3-dev libcli11-dev libfmt-dev libchafa-dev
     libtermkey-dev unifont help2man"
   [test]="libgtest-dev libgmock-dev libbenchmark-dev clang valgrind xvfb xdotool x11-apps x11-utils
-    tmux xterm mlterm dpkg-dev file screen ncurses-term kitty-terminfo"
+    tmux xterm mlterm kitty dpkg-dev file screen ncurses-term kitty-terminfo"
 )
 
 [ $# -gt 0 ] || set -- build test

@@ -115,7 +115,10 @@ bool TakeAnswer(TerminalCapabilities& capabilities, const TerminalEvent& event) 
   if (const auto* mode = std::get_if<ModeReport>(&event)) {
     const bool known = mode->value == 1 || mode->value == 2;
     if (mode->mode == kSgrPixelMode) capabilities.pixelMouse = known;
-    if (mode->mode == kMetaSendsEscapeMode) capabilities.metaSendsEscape = mode->value == 1;
+    // Only a mode that is off can be turned on: one that is on, or unknown to
+    // the terminal (kitty, which sends ESC anyway), is left alone.
+    constexpr int kReset = 2;
+    if (mode->mode == kMetaSendsEscapeMode) capabilities.turnOnMetaEscape = mode->value == kReset;
     return false;
   }
   const auto* reply = std::get_if<CsiReply>(&event);

@@ -30,9 +30,11 @@ struct TerminalCapabilities {
   // GNU screen holds a lone ESC back until the next key while any mouse
   // reports are on: there the Esc key matters more than the mouse.
   bool mouse = true;
-  bool pixelMouse = false;       // SGR pixel mode (1016) is known to the terminal
-  bool metaSendsEscape = false;  // Alt sends ESC before the key already (mode 1036 is on)
-  int pixelWidth = 0;            // of the text area; 0 when unknown
+  bool pixelMouse = false;  // SGR pixel mode (1016) is known to the terminal
+  // Alt is to be made to send ESC before the key (mode 1036): the terminal
+  // said the mode is off, or did not answer.
+  bool turnOnMetaEscape = true;
+  int pixelWidth = 0;  // of the text area; 0 when unknown
   int pixelHeight = 0;
   std::string forcedWay;  // TIVRO_TERMINAL: "cells", "pixels" or empty
 

@@ -92,7 +92,7 @@ void TerminalHost::Start() {
   }
   if (capabilities_.mouse && capabilities_.pixelMouse) session_.TurnOn(kSgrPixelMouse);
   // Alt+letter as ESC and the letter, which no character set confuses with a letter.
-  if (!capabilities_.metaSendsEscape) session_.TurnOn(kMetaSendsEscape);
+  if (capabilities_.turnOnMetaEscape) session_.TurnOn(kMetaSendsEscape);
   screen_ = std::make_unique<TerminalScreen>(capabilities_);
 }
 

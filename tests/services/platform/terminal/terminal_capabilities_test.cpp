@@ -132,6 +132,32 @@ TEST(TerminalCapabilities, FromTheAnswers) {
   while (const auto event = oldInput.Next()) TakeAnswer(old, *event);
   EXPECT_EQ(old.protocol, PixelProtocol::kNone);
   EXPECT_FALSE(old.pixelMouse);
+  EXPECT_TRUE(old.turnOnMetaEscape);  // no answer: Alt may still send the eighth bit
+}
+
+// Alt sending ESC (mode 1036) is turned on only where it is off; the
+// secondary device attributes tell GNU screen, where the mouse stays off.
+TEST(TerminalCapabilities, MetaEscapeAndTheMouseFromTheAnswers) {
+  struct Case {
+    std::string answers;
+    bool turnOnMetaEscape;
+    bool mouse;
+  };
+  const std::vector<Case> cases = {
+      {"\x1b[?1036;2$y\x1b[>41;379;0c", true, true},    // xterm
+      {"\x1b[?1036;1$y\x1b[>41;379;0c", false, true},   // xterm with metaSendsEscape set
+      {"\x1b[?1036;0$y\x1b[>1;4000;29c", false, true},  // kitty
+      {"\x1b[>83;40900;0c", true, false},               // GNU screen
+  };
+  for (const auto& c : cases) {
+    TerminalCapabilities capabilities = From({{"TERM", "xterm"}});
+    TerminalInput input("xterm", true);
+    input.Push(c.answers);
+    while (const auto event = input.Next()) TakeAnswer(capabilities, *event);
+    EXPECT_EQ(capabilities.turnOnMetaEscape, c.turnOnMetaEscape)
+        << testing::PrintToString(c.answers);
+    EXPECT_EQ(capabilities.mouse, c.mouse) << testing::PrintToString(c.answers);
+  }
 }
 
 }  // namespace

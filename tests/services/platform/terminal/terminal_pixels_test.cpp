@@ -135,5 +135,61 @@ TEST(TerminalPixels, MltermShowsTheHeadlessScreen) {
   EXPECT_TRUE(WaitUntil([&] { return home.Read("status") == "23\n"; })) << home.Read("status");
 }
 
+// kitty centres its cells in the window: the text area's corner is found
+// as the one of the first few pixels where the start screen lies.
+std::optional<Corner> CornerOf(const WindowPicture& picture, const pc::PngImage& shot) {
+  constexpr int kLargestMargin = 8;
+  for (int y = 0; y < kLargestMargin; ++y) {
+    for (int x = 0; x < kLargestMargin; ++x) {
+      if (Differences(picture, shot, 1, Corner{x, y}, shot.height) == 0) return Corner{x, y};
+    }
+  }
+  return std::nullopt;
+}
+
+// kitty gets the screen through its graphics protocol, a change as an image
+// that replaces the one beneath; Alt comes as ESC and the key.
+TEST(TerminalPixels, KittyShowsTheHeadlessScreen) {
+  if (const std::string missing = MissingXTools(); !missing.empty()) GTEST_SKIP() << missing;
+  const char* path = std::getenv("PATH");
+  if (!pc::FindProgram("kitty", path ? path : "")) GTEST_SKIP() << "kitty is not installed";
+  ScratchDirectory headless;
+  CopyHome(headless);
+  const auto run =
+      RunBuiltProgram(headless.File("tivroset-run"),
+                      {"--home", headless.Path().string(), "-e",
+                       "shot " + headless.File("start.png"), "-e", "key F5", "-e", "type X1", "-e",
+                       "key Enter", "-e", "wait 500", "--shot", headless.File("edited.png")});
+  ASSERT_EQ(run.status, 0) << run.err;
+
+  XServer x;
+  ScratchDirectory home;
+  CopyHome(home);
+  home.Write("vurn.exe", "#!/bin/sh\nexit 23\n");
+  fs::permissions(home.File("vurn.exe"), fs::perms::owner_all);
+  BesideProgram terminal(
+      home.Path(),
+      {"env", "DISPLAY=" + x.Display(), "LANG=C.UTF-8", "LIBGL_ALWAYS_SOFTWARE=1", "kitty",
+       "--config", "NONE", "-o", "initial_window_width=1280", "-o", "initial_window_height=1000",
+       "sh", "-c", "TIVRO_DISPLAY=terminal ./tivroset; echo $? >status"});
+  const std::string window = WindowOf(x, "kitty");
+  if (window.empty() && terminal.Err().find("OpenGL") != std::string::npos) {
+    GTEST_SKIP() << "kitty finds no OpenGL on this X server: " << terminal.Err();
+  }
+  ASSERT_FALSE(window.empty()) << terminal.Err();
+  const pc::PngImage start = pc::ReadPng(headless.File("start.png"));
+  std::optional<Corner> corner;
+  ASSERT_TRUE(WaitUntil([&] {
+    return (corner = CornerOf(PictureOf(x, window), start)).has_value();
+  })) << Shows(x, window, headless, "start", Corner{});
+  x.Xdotool({"windowfocus", "--sync", window});
+  x.Xdotool({"key", "F5"});
+  x.Xdotool({"type", "X1"});
+  x.Xdotool({"key", "Return"});
+  EXPECT_TRUE(Shows(x, window, headless, "edited", *corner));
+  x.Xdotool({"key", "alt+l"});
+  EXPECT_TRUE(WaitUntil([&] { return home.Read("status") == "23\n"; })) << home.Read("status");
+}
+
 }  // namespace
 }  // namespace tivro::testing
