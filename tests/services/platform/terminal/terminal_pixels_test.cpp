@@ -96,45 +96,6 @@ TEST(TerminalPixels, XtermShowsTheHeadlessScreen) {
   EXPECT_EQ(home.Read("status"), "0\n");
 }
 
-// mlterm answers that it has sixels and lays a new image in place of the one
-// beneath: one opaque image per change shows the screen as it is, and Alt
-// as it sends it starts vurn.exe.
-TEST(TerminalPixels, MltermShowsTheHeadlessScreen) {
-  if (const std::string missing = MissingXTools(); !missing.empty()) GTEST_SKIP() << missing;
-  const char* path = std::getenv("PATH");
-  if (!pc::FindProgram("mlterm", path ? path : "")) GTEST_SKIP() << "mlterm is not installed";
-  ScratchDirectory headless;
-  CopyHome(headless);
-  const auto run =
-      RunBuiltProgram(headless.File("tivroset-run"),
-                      {"--home", headless.Path().string(), "-e",
-                       "shot " + headless.File("start.png"), "-e", "key F5", "-e", "type X1", "-e",
-                       "key Enter", "-e", "wait 500", "--shot", headless.File("edited.png")});
-  ASSERT_EQ(run.status, 0) << run.err;
-
-  XServer x;
-  ScratchDirectory home;
-  CopyHome(home);
-  home.Write("vurn.exe", "#!/bin/sh\nexit 23\n");
-  fs::permissions(home.File("vurn.exe"), fs::perms::owner_all);
-  BesideProgram terminal(
-      home.Path(), {"env", "DISPLAY=" + x.Display(), "LANG=C.UTF-8", "mlterm", "-g", "110x42", "-e",
-                    "sh", "-c", "TIVRO_DISPLAY=terminal ./tivroset; echo $? >status"});
-  const std::string window = WindowOf(x, "mlterm");
-  ASSERT_FALSE(window.empty()) << terminal.Err();
-  auto shows = [&](const std::string& name) {
-    return Shows(x, window, headless, name, kMltermCorner);
-  };
-  EXPECT_TRUE(shows("start"));
-  x.Xdotool({"windowfocus", "--sync", window});
-  x.Xdotool({"key", "F5"});
-  x.Xdotool({"type", "X1"});
-  x.Xdotool({"key", "Return"});
-  EXPECT_TRUE(shows("edited"));
-  x.Xdotool({"key", "alt+l"});
-  EXPECT_TRUE(WaitUntil([&] { return home.Read("status") == "23\n"; })) << home.Read("status");
-}
-
 // kitty centres its cells in the window: the text area's corner is found
 // as the one of the first few pixels where the start screen lies.
 std::optional<Corner> CornerOf(const WindowPicture& picture, const pc::PngImage& shot) {
@@ -147,12 +108,26 @@ std::optional<Corner> CornerOf(const WindowPicture& picture, const pc::PngImage&
   return std::nullopt;
 }
 
-// kitty gets the screen through its graphics protocol, a change as an image
-// that replaces the one beneath; Alt comes as ESC and the key.
-TEST(TerminalPixels, KittyShowsTheHeadlessScreen) {
+struct OtherTerminal {
+  std::string program;
+  std::vector<std::string> options;  // before the command
+  std::optional<Corner> corner;      // none: found
+};
+
+// mlterm answers that it has sixels and lays a new image in place of the one
+// beneath, clearing the cells it touches; kitty gets the screen through its
+// graphics protocol, a change as an image that replaces the one beneath.
+// Either way the screen is as the headless runner shows it, and Alt as the
+// terminal sends it starts vurn.exe.
+class OtherTerminals : public ::testing::TestWithParam<OtherTerminal> {};
+
+TEST_P(OtherTerminals, ShowTheHeadlessScreen) {
+  const OtherTerminal& terminalCase = GetParam();
   if (const std::string missing = MissingXTools(); !missing.empty()) GTEST_SKIP() << missing;
   const char* path = std::getenv("PATH");
-  if (!pc::FindProgram("kitty", path ? path : "")) GTEST_SKIP() << "kitty is not installed";
+  if (!pc::FindProgram(terminalCase.program, path ? path : "")) {
+    GTEST_SKIP() << terminalCase.program << " is not installed";
+  }
   ScratchDirectory headless;
   CopyHome(headless);
   const auto run =
@@ -167,21 +142,25 @@ TEST(TerminalPixels, KittyShowsTheHeadlessScreen) {
   CopyHome(home);
   home.Write("vurn.exe", "#!/bin/sh\nexit 23\n");
   fs::permissions(home.File("vurn.exe"), fs::perms::owner_all);
-  BesideProgram terminal(
-      home.Path(),
-      {"env", "DISPLAY=" + x.Display(), "LANG=C.UTF-8", "LIBGL_ALWAYS_SOFTWARE=1", "kitty",
-       "--config", "NONE", "-o", "initial_window_width=1280", "-o", "initial_window_height=1000",
-       "sh", "-c", "TIVRO_DISPLAY=terminal ./tivroset; echo $? >status"});
-  const std::string window = WindowOf(x, "kitty");
+  std::vector<std::string> command{"env", "DISPLAY=" + x.Display(), "LANG=C.UTF-8",
+                                   "LIBGL_ALWAYS_SOFTWARE=1", terminalCase.program};
+  command.insert(command.end(), terminalCase.options.begin(), terminalCase.options.end());
+  command.insert(command.end(), {"sh", "-c", "TIVRO_DISPLAY=terminal ./tivroset; echo $? >status"});
+  BesideProgram terminal(home.Path(), command);
+  const std::string window = WindowOf(x, terminalCase.program);
   if (window.empty() && terminal.Err().find("OpenGL") != std::string::npos) {
-    GTEST_SKIP() << "kitty finds no OpenGL on this X server: " << terminal.Err();
+    GTEST_SKIP() << terminalCase.program << " finds no OpenGL on this X server: " << terminal.Err();
   }
   ASSERT_FALSE(window.empty()) << terminal.Err();
   const pc::PngImage start = pc::ReadPng(headless.File("start.png"));
-  std::optional<Corner> corner;
-  ASSERT_TRUE(WaitUntil([&] {
-    return (corner = CornerOf(PictureOf(x, window), start)).has_value();
-  })) << Shows(x, window, headless, "start", Corner{});
+  std::optional<Corner> corner = terminalCase.corner;
+  if (corner) {
+    EXPECT_TRUE(Shows(x, window, headless, "start", *corner));
+  } else {
+    ASSERT_TRUE(WaitUntil([&] {
+      return (corner = CornerOf(PictureOf(x, window), start)).has_value();
+    })) << Shows(x, window, headless, "start", Corner{});
+  }
   x.Xdotool({"windowfocus", "--sync", window});
   x.Xdotool({"key", "F5"});
   x.Xdotool({"type", "X1"});
@@ -190,6 +169,15 @@ TEST(TerminalPixels, KittyShowsTheHeadlessScreen) {
   x.Xdotool({"key", "alt+l"});
   EXPECT_TRUE(WaitUntil([&] { return home.Read("status") == "23\n"; })) << home.Read("status");
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    MltermAndKitty, OtherTerminals,
+    ::testing::Values(OtherTerminal{"mlterm", {"-g", "110x42", "-e"}, kMltermCorner},
+                      OtherTerminal{"kitty",
+                                    {"--config", "NONE", "-o", "initial_window_width=1280", "-o",
+                                     "initial_window_height=1000"},
+                                    std::nullopt}),
+    [](const ::testing::TestParamInfo<OtherTerminal>& info) { return info.param.program; });
 
 }  // namespace
 }  // namespace tivro::testing
