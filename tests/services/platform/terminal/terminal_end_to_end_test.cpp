@@ -294,6 +294,24 @@ TEST_F(TerminalInScreen, ALoneEscLeaves) {
   ExpectGivenBack(0);
 }
 
+// GNU screen has no alternate screen unless it is told to: the screen is
+// cleared before the program leaves, so nothing of it stays in the window.
+class TerminalInScreenWithoutAltscreen : public TerminalInScreen {
+ protected:
+  std::string Command() const override {
+    return "env -u STY SCREENDIR=" + Screens() +
+           " screen -S test -c screenrc sh -c \"sh run.sh; sleep 60\"";
+  }
+};
+
+TEST_F(TerminalInScreenWithoutAltscreen, LeavesNothingBehind) {
+  Keys("Escape");
+  ASSERT_TRUE(Eventually([&] { return Ended(); })) << Pane();
+  EXPECT_EQ(home_.Read("status"), "0\n");
+  EXPECT_EQ(Pane().find("Standardwerte"), std::string::npos) << Pane();
+  EXPECT_EQ(Pane().find("Pfadang"), std::string::npos) << Pane();
+}
+
 // The colours the terminal type has: no 256 colours, no direct ones, and no
 // bright backgrounds (SGR 100-107) where it has none.
 class TerminalTypes : public TerminalEndToEnd,
