@@ -11,8 +11,9 @@ declare -A groups=(
     libncurses-dev libpng-dev nlohmann-json3-dev libcli11-dev libfmt-dev libchafa-dev
     libtermkey-dev scdoc unifont"
   [test]="libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-14-dev valgrind xvfb
-    xdotool x11-apps x11-utils tmux xterm dpkg-dev file acl clang-format fenrir lintian
-    man-db openssh-client openssh-server xauth"
+    xdotool x11-apps x11-utils tmux xterm dpkg-dev file acl clang-format fenrir kitty
+    kitty-terminfo lintian man-db mlterm ncurses-term openssh-client openssh-server screen
+    xauth"
 )
 
 [ $# -gt 0 ] || set -- build test

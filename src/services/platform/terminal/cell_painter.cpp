@@ -103,7 +103,7 @@ std::string CellPainter::Update(const CellGrid& grid) {
       }
       if (!placed) out += fmt::format("\x1b[{};{}H", row + 1, column + 1);
       AppendPen(out, cell);
-      AppendUtf8(out, cell.symbol);
+      charset_.Append(out, cell.symbol);
       placed = !WidthUncertain(cell.symbol);
     }
   }
@@ -130,6 +130,16 @@ void CellPainter::AppendColour(std::string& out, const CellColour& colour, bool 
     case ColourDepth::k16: {
       const int k = NearestSixteen(colour);
       out += fmt::format("\x1b[{}m", (ink ? 30 : 40) + (k & 7) + (k >= 8 ? 60 : 0));
+      break;
+    }
+    case ColourDepth::k8: {
+      if (ink) {
+        const int k = NearestSixteen(colour);
+        out += fmt::format("\x1b[{}m", 30 + (k & 7) + (k >= 8 ? 60 : 0));
+      } else {
+        // A bright background as its dark shade, as a VGA text screen with blinking shows it.
+        out += fmt::format("\x1b[{}m", 40 + (NearestSixteen(colour) & 7));
+      }
       break;
     }
   }

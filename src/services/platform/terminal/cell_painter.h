@@ -4,16 +4,20 @@
 
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "services/platform/terminal/terminal_cell.h"
+#include "services/platform/terminal/terminal_charset.h"
 
 namespace tivro::pc {
 
-enum class ColourDepth { kTrueColour, k256, k16 };
+// k16 has bright backgrounds (SGR 100-107), k8 bright letters only.
+enum class ColourDepth { kTrueColour, k256, k16, k8 };
 
 class CellPainter {
  public:
-  explicit CellPainter(ColourDepth depth) : depth_(depth) {}
+  explicit CellPainter(ColourDepth depth, TerminalCharset charset = TerminalCharset())
+      : depth_(depth), charset_(std::move(charset)) {}
 
   // Updates the terminal, whose top left corner shows the grid, to `grid`.
   std::string Update(const CellGrid& grid);
@@ -29,6 +33,7 @@ class CellPainter {
   void AppendColour(std::string& out, const CellColour& colour, bool ink) const;
 
   ColourDepth depth_;
+  TerminalCharset charset_;
   std::optional<CellGrid> shown_;
   std::optional<TerminalCell> pen_;  // the colours and underline the terminal writes with
 };

@@ -13,6 +13,8 @@ namespace tivro::pc {
 
 class CellRenderer {
  public:
+  explicit CellRenderer(SymbolSet symbols = SymbolSet::kSextants) : symbols_(symbols) {}
+
   // The 80x30 cells of a 640x480 graphics screen. Cells whose pixels and
   // colours are as in the previous call keep their result.
   const CellGrid& Graphics(const ScreenImage& image);

@@ -12,16 +12,31 @@ CellColour Unpacked(guint32 packed) {
           static_cast<std::uint8_t>(packed)};
 }
 
+ChafaSymbolTags TagsOf(SymbolSet set) {
+  switch (set) {
+    case SymbolSet::kSextants:
+      return static_cast<ChafaSymbolTags>(CHAFA_SYMBOL_TAG_SPACE | CHAFA_SYMBOL_TAG_SOLID |
+                                          CHAFA_SYMBOL_TAG_BLOCK | CHAFA_SYMBOL_TAG_SEXTANT);
+    case SymbolSet::kQuadrants:
+      return static_cast<ChafaSymbolTags>(CHAFA_SYMBOL_TAG_SPACE | CHAFA_SYMBOL_TAG_SOLID |
+                                          CHAFA_SYMBOL_TAG_HALF | CHAFA_SYMBOL_TAG_QUAD);
+    case SymbolSet::kHalfBlocks:
+      return static_cast<ChafaSymbolTags>(CHAFA_SYMBOL_TAG_SPACE | CHAFA_SYMBOL_TAG_SOLID |
+                                          CHAFA_SYMBOL_TAG_HALF);
+    case SymbolSet::kAscii:
+      return static_cast<ChafaSymbolTags>(CHAFA_SYMBOL_TAG_SPACE | CHAFA_SYMBOL_TAG_ASCII);
+  }
+  return CHAFA_SYMBOL_TAG_SPACE;
+}
+
 }  // namespace
 
 // One canvas of one cell, used for every cell in turn: each cell's symbol
 // depends on its own pixels only, and a cell is all that changes on a key.
-CellSymbols::CellSymbols() {
+CellSymbols::CellSymbols(SymbolSet set) {
   chafa_set_n_threads(1);
   ChafaSymbolMap* symbols = chafa_symbol_map_new();
-  chafa_symbol_map_add_by_tags(
-      symbols, static_cast<ChafaSymbolTags>(CHAFA_SYMBOL_TAG_SPACE | CHAFA_SYMBOL_TAG_SOLID |
-                                            CHAFA_SYMBOL_TAG_BLOCK | CHAFA_SYMBOL_TAG_SEXTANT));
+  chafa_symbol_map_add_by_tags(symbols, TagsOf(set));
   ChafaCanvasConfig* config = chafa_canvas_config_new();
   chafa_canvas_config_set_geometry(config, 1, 1);
   chafa_canvas_config_set_cell_geometry(config, GlyphMatcher::kCellWidth,

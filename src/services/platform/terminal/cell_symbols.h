@@ -1,5 +1,6 @@
 // The block or sextant symbol, with its two colours, that best shows a text
-// cell that is no glyph (bevel lines, parts of a picture). libchafa chooses.
+// cell that is no glyph (bevel lines, parts of a picture), of the symbols the
+// terminal can show. libchafa chooses.
 #pragma once
 
 #include <cstdint>
@@ -10,9 +11,13 @@ struct ChafaCanvas;
 
 namespace tivro::pc {
 
+// The symbols a terminal's font is known to have, besides the blank and the
+// full block.
+enum class SymbolSet { kSextants, kQuadrants, kHalfBlocks, kAscii };
+
 class CellSymbols {
  public:
-  CellSymbols();
+  explicit CellSymbols(SymbolSet set = SymbolSet::kSextants);
   CellSymbols(const CellSymbols&) = delete;
   CellSymbols& operator=(const CellSymbols&) = delete;
   ~CellSymbols();

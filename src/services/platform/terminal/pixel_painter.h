@@ -1,6 +1,6 @@
 // The graphics screen as an image in the terminal (sixel, the kitty graphics
-// protocol or iTerm2's, through libchafa): scaled to the terminal's pixels,
-// by a whole number where the screen fits, and sent again only where it changed.
+// protocol or iTerm2's): scaled to the terminal's pixels by a whole number,
+// and sent again only where it changed.
 #pragma once
 
 #include <array>
@@ -11,10 +11,9 @@
 
 #include "services/platform/pc/vga.h"
 #include "services/platform/terminal/terminal_capabilities.h"
+#include "services/platform/terminal/terminal_images.h"
 #include "services/platform/terminal/terminal_pointer.h"
 #include "services/platform/terminal/terminal_session.h"
-
-struct ChafaTermInfo;
 
 namespace tivro::pc {
 
@@ -28,7 +27,7 @@ struct PixelLayout {
 };
 
 // Where the screen goes as an image in a terminal of this size; nothing
-// (zero sizes) where the terminal does not tell its pixels.
+// (zero sizes) where the terminal does not tell its pixels or has too few.
 PixelLayout LayoutFor(const TerminalSize& size);
 
 class PixelPainter {
@@ -36,10 +35,12 @@ class PixelPainter {
   explicit PixelPainter(PixelProtocol protocol);
   PixelPainter(const PixelPainter&) = delete;
   PixelPainter& operator=(const PixelPainter&) = delete;
-  ~PixelPainter();
 
   std::string Update(const ScreenImage& image, const TerminalSize& size);
+  // The terminal shows something else now: the screen goes again in full.
   void Forget() { shown_.reset(); }
+  // The images go from the terminal (kitty keeps them through a clearing).
+  std::string Remove();
 
  private:
   struct CellBox {
@@ -48,16 +49,18 @@ class PixelPainter {
   std::optional<CellBox> ChangedCells(const ScreenImage& image, const PixelLayout& layout) const;
   using Palette = std::array<std::array<std::uint8_t, 3>, 16>;
   std::string Image(const ScreenImage& image, const PixelLayout& layout, const CellBox& box);
-  // RGBA of the indices; with `only`, every other colour transparent.
-  static std::vector<std::uint8_t> Rgba(const std::vector<std::uint8_t>& indices,
-                                        const Palette& palette, std::optional<std::uint8_t> only);
-  std::string Encoded(const std::vector<std::uint8_t>& rgba, int width, int height,
-                      const CellBox& box);
+  std::string KittyPatch(const IndexedPicture& picture, const Palette& palette, const CellBox& box);
+
+  struct Patch {
+    int id = 0;
+    CellBox box;
+  };
 
   PixelProtocol protocol_;
-  ChafaTermInfo* termInfo_ = nullptr;
   std::optional<ScreenImage> shown_;
   PixelLayout shownLayout_;
+  std::vector<Patch> patches_;  // kitty's images, in the order they were laid
+  int nextKittyId_ = 1;
 };
 
 }  // namespace tivro::pc

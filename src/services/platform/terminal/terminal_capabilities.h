@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "services/platform/terminal/cell_painter.h"
+#include "services/platform/terminal/cell_symbols.h"
 #include "services/platform/terminal/terminal_input.h"
 
 namespace tivro::pc {
@@ -19,12 +20,21 @@ enum class ShowingWay { kCells, kPixels, kText };
 enum class PixelProtocol { kNone, kSixel, kKitty, kIterm2 };
 
 struct TerminalCapabilities {
-  std::string term;  // TERM
-  bool utf8 = true;  // what the keyboard sends
+  std::string term;               // TERM
+  std::string codeset = "UTF-8";  // of the locale: what the terminal shows and sends
+  bool utf8 = true;
   ColourDepth colours = ColourDepth::k16;
+  bool cursorAddressing = false;  // the terminal type can place the cursor
+  SymbolSet symbols = SymbolSet::kQuadrants;
   PixelProtocol protocol = PixelProtocol::kNone;
+  // GNU screen holds a lone ESC back until the next key while any mouse
+  // reports are on: there the Esc key matters more than the mouse.
+  bool mouse = true;
   bool pixelMouse = false;  // SGR pixel mode (1016) is known to the terminal
-  int pixelWidth = 0;       // of the text area; 0 when unknown
+  // Alt is to be made to send ESC before the key (mode 1036): the terminal
+  // said the mode is off, or did not answer.
+  bool turnOnMetaEscape = true;
+  int pixelWidth = 0;  // of the text area; 0 when unknown
   int pixelHeight = 0;
   std::string forcedWay;  // TIVRO_TERMINAL: "cells", "pixels", "text" or empty
 
@@ -32,6 +42,9 @@ struct TerminalCapabilities {
 };
 
 using EnvironmentLookup = std::function<const char*(const char*)>;
+
+// The codeset of the locale the variables name.
+std::string LocaleCodesetFrom(const EnvironmentLookup& lookup);
 
 // What the variables say; the pixel size is left to the queries.
 TerminalCapabilities CapabilitiesFromEnvironment(const EnvironmentLookup& lookup);

@@ -1,8 +1,11 @@
 #include "services/platform/terminal/terminal_host.h"
 
+#include <fmt/format.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <stdexcept>
 #include <utility>
 
 #include "base/cp437.h"
@@ -14,10 +17,15 @@ namespace tivro::pc {
 namespace {
 
 constexpr int kQueryTimeoutMs = 300;
+constexpr int kButtonReports = 1000;
+constexpr int kSgrReports = 1006;
+constexpr int kSgrPixelMouse = 1016;
+constexpr int kMetaSendsEscape = 1036;
 
-// The terminal's line ends: the screen's CR LF (or a lone CR) becomes one LF.
-std::string TerminalText(std::string_view cp437) {
-  const std::string utf8 = Cp437ToUtf8(cp437);
+// In the terminal's character set, with its line ends: the screen's CR LF
+// (or a lone CR) becomes one LF.
+std::string TerminalText(std::string_view cp437, const TerminalCharset& charset) {
+  const std::string utf8 = charset.FromUtf8(Cp437ToUtf8(cp437));
   std::string out;
   for (std::size_t i = 0; i < utf8.size(); ++i) {
     if (utf8[i] != '\r') {
@@ -30,11 +38,18 @@ std::string TerminalText(std::string_view cp437) {
   return out;
 }
 
+// In ASCII a byte with the eighth bit set is a meta key (Alt) and nothing else.
+bool MetaBytes(const TerminalCapabilities& capabilities) {
+  return TerminalCharset(capabilities.codeset).Ascii();
+}
+
 std::unique_ptr<TerminalInput> InputFor(const TerminalCapabilities& capabilities) {
   try {
-    return std::make_unique<TerminalInput>(capabilities.term, capabilities.utf8);
+    return std::make_unique<TerminalInput>(capabilities.term, capabilities.utf8,
+                                           MetaBytes(capabilities));
   } catch (const std::exception&) {
-    return std::make_unique<TerminalInput>("xterm", capabilities.utf8);  // a type without terminfo
+    // a type without terminfo
+    return std::make_unique<TerminalInput>("xterm", capabilities.utf8, MetaBytes(capabilities));
   }
 }
 
@@ -50,6 +65,12 @@ void TerminalHost::Start() {
   if (started_) return;
   started_ = true;
   capabilities_ = CapabilitiesFromEnvironment([](const char* name) { return std::getenv(name); });
+  if (!capabilities_.cursorAddressing) {
+    throw std::runtime_error(fmt::format(
+        "the terminal type \"{}\" cannot place the cursor; the setup screen needs one that "
+        "can (TERM=xterm, TERM=linux, ...)",
+        capabilities_.term));
+  }
   session_.Enter();
   input_ = InputFor(capabilities_);
   early_ = QueryTerminal(capabilities_, session_, *input_, kQueryTimeoutMs);
@@ -66,7 +87,14 @@ void TerminalHost::Start() {
   constexpr int kLargestReportedLine = 1023;
   capabilities_.pixelMouse = capabilities_.pixelMouse && cellWidth_ > 0 && cellHeight_ > 0 &&
                              capabilities_.pixelHeight <= kLargestReportedLine;
-  if (capabilities_.pixelMouse) session_.SetPixelMouse(true);
+  // Presses and releases in SGR form: clicks are all the screen needs.
+  if (capabilities_.mouse) {
+    session_.TurnOn(kButtonReports);
+    session_.TurnOn(kSgrReports);
+  }
+  if (capabilities_.mouse && capabilities_.pixelMouse) session_.TurnOn(kSgrPixelMouse);
+  // Alt+letter as ESC and the letter, which no character set confuses with a letter.
+  if (capabilities_.turnOnMetaEscape) session_.TurnOn(kMetaSendsEscape);
   screen_ = std::make_unique<TerminalScreen>(capabilities_);
   TraceDecision(CapabilitiesLine(capabilities_));
 }
@@ -104,7 +132,7 @@ TerminalSize TerminalHost::Size() const {
 
 void TerminalHost::PumpInput(Machine& machine) {
   if (!started_) return;
-  for (const auto& event : early_) Take(machine, event);
+  held_.insert(held_.end(), early_.begin(), early_.end());
   early_.clear();
   Await(machine, 0);
 }
@@ -120,12 +148,31 @@ void TerminalHost::Await(Machine& machine, int milliseconds) {
   input_->Push(bytes);
   // A lone ESC is the Esc key once the wait for the rest of a sequence is over.
   const bool force = nothingCame && milliseconds > 0;
-  while (const auto event = input_->Next(force)) Take(machine, *event);
+  while (const auto event = input_->Next(force)) held_.push_back(*event);
+  Feed(machine);
+}
+
+// As a keyboard controller does, keys wait while the type-ahead buffer is
+// full, and clicks wait behind them. Nothing acts on a screen that the
+// terminal is too small to show: such input goes, with the terminal's bell.
+void TerminalHost::Feed(Machine& machine) {
+  if (held_.empty()) return;
+  if (!screen_->Fits(machine.Video(), Size())) {
+    held_.clear();
+    session_.Write("\a");
+    return;
+  }
+  while (!held_.empty()) {
+    const bool key = std::holds_alternative<Key>(held_.front());
+    if (key && machine.Keyboard().Size() >= KeyboardBuffer::kCapacity) return;
+    Take(machine, held_.front());
+    held_.pop_front();
+  }
 }
 
 void TerminalHost::Take(Machine& machine, const TerminalEvent& event) {
   if (const auto* key = std::get_if<Key>(&event)) {
-    machine.Keyboard().Push(*key);  // a full buffer drops the key, as the BIOS does
+    machine.Keyboard().Push(*key);
     inputSinceIdle_ = true;
   } else if (const auto* report = std::get_if<MouseReport>(&event)) {
     Mouse(machine, *report);
@@ -170,6 +217,7 @@ std::uint32_t TerminalHost::Ticks() {
 // rest at once.
 void TerminalHost::KeyboardIdle(Machine& machine) {
   Present(machine);
+  Feed(machine);
   if (std::exchange(inputSinceIdle_, false)) {
     idleReads_.InputCame();
     return;
@@ -210,8 +258,11 @@ int TerminalHost::Run(Machine& machine, const CommandLine& command, RunMode mode
     End();
     return ExecuteCommand(machine, command, mode);
   }
+  // What was printed for the program ("Lade Hilfedatei ...") is shown on
+  // the screen while the program starts, and goes with it.
+  Present(machine);
+  messages_.clear();
   session_.LendToProgram();
-  WriteMessages();
   const int code = ExecuteCommand(machine, command, mode);
   session_.TakeBack();
   screen_->DrawAllAgain();
@@ -221,7 +272,10 @@ int TerminalHost::Run(Machine& machine, const CommandLine& command, RunMode mode
 }
 
 void TerminalHost::Printed(std::string_view cp437) {
-  const std::string text = TerminalText(cp437);
+  const std::string codeset =
+      started_ ? capabilities_.codeset
+               : LocaleCodesetFrom([](const char* name) { return std::getenv(name); });
+  const std::string text = TerminalText(cp437, TerminalCharset(codeset));
   if (session_.Active()) {
     messages_ += text;
     return;

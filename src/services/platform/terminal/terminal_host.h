@@ -15,6 +15,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <deque>
 #include <memory>
 #include <string>
 #include <vector>
@@ -52,6 +53,8 @@ class TerminalHost : public Host {
   // Waits up to `milliseconds` for input and takes in what came.
   void Await(Machine& machine, int milliseconds);
   void Take(Machine& machine, const TerminalEvent& event);
+  // Hands held input to the machine as far as it has room for it.
+  void Feed(Machine& machine);
   void Mouse(Machine& machine, const MouseReport& report);
   void Present(Machine& machine);
   TerminalSize Size() const;
@@ -63,6 +66,7 @@ class TerminalHost : public Host {
   std::unique_ptr<TerminalInput> input_;
   std::unique_ptr<TerminalScreen> screen_;
   std::vector<TerminalEvent> early_;  // input that came with the answers to the queries
+  std::deque<TerminalEvent> held_;    // keys and clicks the machine has no room for yet
   std::string messages_;              // shown again on the terminal when the screen goes
   int cellWidth_ = 0;                 // terminal pixels a cell, from the queries
   int cellHeight_ = 0;

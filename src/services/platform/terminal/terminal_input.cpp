@@ -78,8 +78,8 @@ const char* WithoutMouseKey(const char* name, const char* value, void*) {
 
 }  // namespace
 
-TerminalInput::TerminalInput(const std::string& term, bool utf8)
-    : utf8_(utf8), numbering_(NumberingFor(term)) {
+TerminalInput::TerminalInput(const std::string& term, bool utf8, bool metaBytes)
+    : utf8_(utf8), metaBytes_(metaBytes), numbering_(NumberingFor(term)) {
   const int flags = TERMKEY_FLAG_NOTERMIOS | TERMKEY_FLAG_CONVERTKP | TERMKEY_FLAG_NOSTART |
                     (utf8 ? TERMKEY_FLAG_UTF8 : TERMKEY_FLAG_RAW);
   termkey_ = termkey_new_abstract(term.empty() ? "xterm" : term.c_str(), flags);
@@ -104,7 +104,18 @@ void TerminalInput::Push(std::string_view bytes) {
 std::string TerminalInput::WithMetaAsEscape(std::string_view bytes) {
   std::string in = heldBytes_ + std::string(bytes);
   heldBytes_.clear();
-  if (!utf8_) return in;
+  if (!utf8_ && !metaBytes_) return in;
+  if (!utf8_) {
+    std::string out;
+    for (const char byte : in) {
+      if (static_cast<unsigned char>(byte) >= 0x80) {
+        AppendMetaAsEscape(out, byte);
+      } else {
+        out += byte;
+      }
+    }
+    return out;
+  }
   std::string out;
   std::size_t pos = 0;
   while (pos < in.size()) {

@@ -39,8 +39,9 @@ using TerminalEvent = std::variant<Key, MouseReport, ModeReport, CsiReply>;
 class TerminalInput {
  public:
   // `term` names the terminal type whose key sequences are known besides the
-  // common ones; `utf8` says the terminal sends UTF-8.
-  TerminalInput(const std::string& term, bool utf8);
+  // common ones; `utf8` says the terminal sends UTF-8; `metaBytes` that a
+  // byte above 127 is Alt with the byte below it (as in ASCII).
+  TerminalInput(const std::string& term, bool utf8, bool metaBytes = false);
   TerminalInput(const TerminalInput&) = delete;
   TerminalInput& operator=(const TerminalInput&) = delete;
   ~TerminalInput();
@@ -60,6 +61,7 @@ class TerminalInput {
 
   TermKey* termkey_ = nullptr;
   bool utf8_ = true;
+  bool metaBytes_ = false;
   FunctionKeyNumbering numbering_;
   bool incomplete_ = false;
   std::string heldBytes_;  // the start of a UTF-8 sequence that came cut

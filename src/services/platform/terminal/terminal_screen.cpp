@@ -18,10 +18,16 @@ PixelProtocol ProtocolToUse(const TerminalCapabilities& capabilities) {
                                                        : capabilities.protocol;
 }
 
+int CellRows(const Vga& video) {
+  return video.Mode() == VideoMode::kGraphics ? Vga::kGraphicsRows : Vga::kTextRows;
+}
+
 }  // namespace
 
 TerminalScreen::TerminalScreen(const TerminalCapabilities& capabilities)
-    : capabilities_(capabilities), painter_(capabilities.colours) {
+    : capabilities_(capabilities),
+      renderer_(capabilities.symbols),
+      painter_(capabilities.colours, TerminalCharset(capabilities.codeset)) {
   if (capabilities.Way() == ShowingWay::kPixels) {
     pixels_ = std::make_unique<PixelPainter>(ProtocolToUse(capabilities));
   }
@@ -39,6 +45,15 @@ void TerminalScreen::DrawAllAgain() {
   if (text_) text_->Forget();
 }
 
+bool TerminalScreen::AsImage(const Vga& video, const TerminalSize& size) const {
+  return video.Mode() == VideoMode::kGraphics && pixels_ && LayoutFor(size).imageWidth > 0;
+}
+
+bool TerminalScreen::Fits(const Vga& video, const TerminalSize& size) const {
+  return AsImage(video, size) ||
+         (size.columns >= Vga::kTextColumns && size.rows >= CellRows(video));
+}
+
 std::string TerminalScreen::Update(const Vga& video, const TerminalSize& size,
                                    const ScreenNotes& notes) {
   if (shownSize_ != size) DrawAllAgain();
@@ -48,45 +63,44 @@ std::string TerminalScreen::Update(const Vga& video, const TerminalSize& size,
   shownGeneration_ = video.Generation();
   shownSize_ = size;
   const bool graphics = video.Mode() == VideoMode::kGraphics;
-  const bool asImage = graphics && pixels_ && LayoutFor(size).imageWidth > 0;
-  const int columns = Vga::kTextColumns;
-  const int rows = graphics ? Vga::kGraphicsRows : Vga::kTextRows;
-  if (!asImage && (size.columns < columns || size.rows < rows)) return Notice(size, columns, rows);
+  const bool asImage = AsImage(video, size);
+  if (!Fits(video, size)) return Notice(size, Vga::kTextColumns, CellRows(video));
   noticeShown_ = false;
   // Each way clears the terminal when it draws anew, as after the other way.
   if (asImage) {
     painter_.Forget();
     return pixels_->Update(video.Render(), size);
   }
-  if (pixels_) pixels_->Forget();
+  const std::string removed = pixels_ ? pixels_->Remove() : "";
   if (text_) {
     const CellGrid grid = graphics ? textRenderer_.Graphics(video.Render(), notes.Pictures())
                                    : TextRenderer::Text(video);
-    return text_->Update(grid, notes.Focus());
+    return removed + text_->Update(grid, notes.Focus());
   }
   const CellGrid grid = graphics ? renderer_.Graphics(video.Render()) : CellRenderer::Text(video);
-  return painter_.Update(grid);
+  return removed + painter_.Update(grid);
 }
 
 // The German message, centred, in as many lines as the width needs.
 std::string TerminalScreen::Notice(const TerminalSize& size, int columns, int rows) {
   painter_.Forget();
-  if (pixels_) pixels_->Forget();
+  const std::string removed = pixels_ ? pixels_->Remove() : "";
   if (text_) text_->Forget();
-  if (noticeShown_) return {};
+  if (noticeShown_) return removed;
   noticeShown_ = true;
   const std::array<std::string, 3> lines = {
       "Das Terminal ist zu klein.",
       fmt::format("Bitte auf mindestens {}\u00d7{} Zeichen", columns, rows),
       "vergr\u00f6\u00dfern.",
   };
-  std::string out(kClear);
+  std::string out = removed + std::string(kClear);
   const int top = std::max(1, (size.rows - static_cast<int>(lines.size())) / 2 + 1);
   for (std::size_t k = 0; k < lines.size(); ++k) {
     const int length = static_cast<int>(
         std::count_if(lines[k].begin(), lines[k].end(), [](char c) { return (c & 0xC0) != 0x80; }));
     const int left = std::max(1, (size.columns - length) / 2 + 1);
-    out += fmt::format("\x1b[{};{}H{}", top + static_cast<int>(k), left, lines[k]);
+    out += fmt::format("\x1b[{};{}H{}", top + static_cast<int>(k), left,
+                       TerminalCharset(capabilities_.codeset).FromUtf8(lines[k]));
   }
   return out;
 }

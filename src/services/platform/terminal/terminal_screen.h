@@ -30,12 +30,15 @@ class TerminalScreen {
   // nothing changed. Shown as text, the notes say what the pictures are and
   // where the cursor goes.
   std::string Update(const Vga& video, const TerminalSize& size, const ScreenNotes& notes = {});
+  // Whether the terminal has room to show the screen as it is now.
+  bool Fits(const Vga& video, const TerminalSize& size) const;
   // The terminal's contents are lost (resized, used by a program).
   void DrawAllAgain();
   // How mouse reports map to the screen as it is shown now.
   PointerGeometry Pointer(const TerminalSize& size) const;
 
  private:
+  bool AsImage(const Vga& video, const TerminalSize& size) const;
   std::string Notice(const TerminalSize& size, int columns, int rows);
   std::string Cells(const Vga& video);
 

@@ -5,6 +5,7 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <csignal>
@@ -16,14 +17,11 @@
 namespace tivro::pc {
 namespace {
 
-// Alternate screen, no cursor, no wrapping at the right edge, button and
-// drag reports in SGR form (and in pixels when asked for).
-constexpr std::string_view kEnter =
-    "\x1b[?1049h\x1b[?25l\x1b[?7l\x1b[2J\x1b[?1000h\x1b[?1002h\x1b[?1006h";
-constexpr std::string_view kPixelMouseOn = "\x1b[?1016h";
-constexpr std::string_view kPixelMouseOff = "\x1b[?1016l";
-constexpr std::string_view kLeave =
-    "\x1b[?1016l\x1b[?1006l\x1b[?1002l\x1b[?1000l\x1b[0m\x1b[?7h\x1b[?25h\x1b[?1049l";
+// Alternate screen, no cursor, no wrapping at the right edge.
+constexpr std::string_view kEnter = "\x1b[?1049h\x1b[?25l\x1b[?7l\x1b[2J";
+// The screen is cleared before it goes: a terminal without an alternate
+// screen (mosh, GNU screen without altscreen) keeps nothing of ours.
+constexpr std::string_view kLeave = "\x1b[0m\x1b[H\x1b[2J\x1b[?7h\x1b[?25h\x1b[?1049l";
 
 constexpr std::array kEndingSignals = {SIGHUP, SIGINT, SIGQUIT, SIGTERM, SIGABRT};
 // A fault ends the program too; whoever watched for it before (a sanitizer's
@@ -32,11 +30,20 @@ constexpr std::array kFaultSignals = {SIGSEGV, SIGBUS, SIGFPE, SIGILL};
 
 // What the signal handlers need, kept where they can reach it without
 // allocating or locking.
+struct Sequence {
+  std::array<char, 256> bytes{};
+  std::size_t length = 0;
+  void Set(std::string_view sequence) {
+    length = std::min(sequence.size(), bytes.size());
+    std::memcpy(bytes.data(), sequence.data(), length);
+  }
+};
+
 struct Shared {
   termios original{};
   termios raw{};
-  std::array<char, 128> enter{};
-  std::size_t enterLength = 0;
+  Sequence enter;
+  Sequence leave;
   volatile std::sig_atomic_t active = 0;
   volatile std::sig_atomic_t redraw = 0;
   volatile std::sig_atomic_t programRuns = 0;
@@ -64,13 +71,22 @@ void WriteAll(const char* bytes, std::size_t length) {
 void RestoreNow() {
   if (!shared.active) return;
   shared.active = 0;
-  WriteAll(kLeave.data(), kLeave.size());
+  WriteAll(shared.leave.bytes.data(), shared.leave.length);
+  // On Ctrl+Z the shell may have taken the terminal back already (when it
+  // waits for a script that runs us): the settings still go back, instead of
+  // a stop for changing them from the background.
+  sigset_t backgroundChange;
+  sigset_t previous;
+  sigemptyset(&backgroundChange);
+  sigaddset(&backgroundChange, SIGTTOU);
+  ::sigprocmask(SIG_BLOCK, &backgroundChange, &previous);
   ::tcsetattr(STDIN_FILENO, TCSANOW, &shared.original);
+  ::sigprocmask(SIG_SETMASK, &previous, nullptr);
 }
 
 void EnterNow() {
   ::tcsetattr(STDIN_FILENO, TCSANOW, &shared.raw);
-  WriteAll(shared.enter.data(), shared.enterLength);
+  WriteAll(shared.enter.bytes.data(), shared.enter.length);
   shared.active = 1;
   shared.redraw = 1;
 }
@@ -132,13 +148,16 @@ void OnResize(int) {
   shared.redraw = 1;
 }
 
-// A resize is held back except while a read waits, so that one coming just
-// before the wait still ends it instead of waiting for the next input.
-void HoldResizes(bool hold) {
-  sigset_t resize;
-  sigemptyset(&resize);
-  sigaddset(&resize, SIGWINCH);
-  ::sigprocmask(hold ? SIG_BLOCK : SIG_UNBLOCK, &resize, nullptr);
+// A resize and a stop are held back except while a read waits, so that one
+// coming just before the wait still ends it (to draw again) instead of
+// waiting for the next input.
+constexpr std::array kHeldSignals = {SIGWINCH, SIGTSTP};
+
+void HoldSignals(bool hold) {
+  sigset_t held;
+  sigemptyset(&held);
+  for (const int signal : kHeldSignals) sigaddset(&held, signal);
+  ::sigprocmask(hold ? SIG_BLOCK : SIG_UNBLOCK, &held, nullptr);
 }
 
 void InstallHandlers() {
@@ -182,19 +201,22 @@ termios RawFrom(const termios& original) {
 
 }  // namespace
 
+TerminalSession::TerminalSession() : enter_(kEnter), leave_(kLeave) {}
+
 TerminalSession::~TerminalSession() {
   Leave();
 }
 
-std::string TerminalSession::EnterSequence() const {
-  std::string sequence(kEnter);
-  if (pixelMouse_) sequence += kPixelMouseOn;
-  return sequence;
-}
-
-void TerminalSession::SetPixelMouse(bool on) {
-  pixelMouse_ = on;
-  if (active_) Write(on ? kPixelMouseOn : kPixelMouseOff);
+// The modes turned on are the ones turned off again, in the reverse order,
+// and turned on again on every return (after a program, after a stop).
+void TerminalSession::TurnOn(int mode) {
+  const std::string on = "\x1b[?" + std::to_string(mode) + "h";
+  if (enter_.find(on) != std::string::npos) return;
+  enter_ += on;
+  leave_ = "\x1b[?" + std::to_string(mode) + "l" + leave_;
+  shared.enter.Set(enter_);
+  shared.leave.Set(leave_);
+  if (active_) Write(on);
 }
 
 void TerminalSession::Enter() {
@@ -203,12 +225,11 @@ void TerminalSession::Enter() {
     throw std::runtime_error("standard input is no terminal");
   }
   shared.raw = RawFrom(shared.original);
-  const std::string enter = EnterSequence();
-  shared.enterLength = std::min(enter.size(), shared.enter.size());
-  std::memcpy(shared.enter.data(), enter.data(), shared.enterLength);
+  shared.enter.Set(enter_);
+  shared.leave.Set(leave_);
   shared.programRuns = 0;
   InstallHandlers();
-  HoldResizes(true);
+  HoldSignals(true);
   EnterNow();
   active_ = true;
 }
@@ -216,7 +237,7 @@ void TerminalSession::Enter() {
 void TerminalSession::Leave() {
   if (!active_) return;
   RestoreNow();
-  HoldResizes(false);
+  HoldSignals(false);
   RemoveHandlers();
   active_ = false;
 }
@@ -229,7 +250,7 @@ bool TerminalSession::Read(std::string& into, int milliseconds) {
   pollfd in{STDIN_FILENO, POLLIN, 0};
   sigset_t waiting;
   ::sigprocmask(SIG_BLOCK, nullptr, &waiting);
-  sigdelset(&waiting, SIGWINCH);
+  for (const int signal : kHeldSignals) sigdelset(&waiting, signal);
   timespec timeout{milliseconds / 1000, (milliseconds % 1000) * 1'000'000L};
   if (inputEnded_) {
     // A timed wait still lasts its time; there is nothing to wait for beyond it.
@@ -253,13 +274,13 @@ void TerminalSession::LendToProgram() {
   if (!active_) return;
   shared.programRuns = 1;
   RestoreNow();
-  HoldResizes(false);  // the program inherits the signal mask
+  HoldSignals(false);  // the program inherits the signal mask
 }
 
 void TerminalSession::TakeBack() {
   if (!active_) return;
   shared.programRuns = 0;
-  HoldResizes(true);
+  HoldSignals(true);
   EnterNow();
 }
 

@@ -21,7 +21,7 @@ struct TerminalSize {
 
 class TerminalSession {
  public:
-  TerminalSession() = default;
+  TerminalSession();
   TerminalSession(const TerminalSession&) = delete;
   TerminalSession& operator=(const TerminalSession&) = delete;
   ~TerminalSession();
@@ -35,7 +35,8 @@ class TerminalSession {
   // it was before Enter, but Ctrl+C and Ctrl+\ are the program's alone.
   void LendToProgram();
   void TakeBack();
-  void SetPixelMouse(bool on);
+  // Turns a DEC private mode on for as long as the session has the terminal.
+  void TurnOn(int mode);
 
   void Write(std::string_view bytes);
   // Waits up to `milliseconds` (-1: without end) for input and appends what
@@ -47,9 +48,8 @@ class TerminalSession {
   TerminalSize Size() const;
 
  private:
-  std::string EnterSequence() const;
-
-  bool pixelMouse_ = false;
+  std::string enter_;  // what takes the terminal over, and what gives it back
+  std::string leave_;
   bool active_ = false;
   bool inputEnded_ = false;
 };

@@ -15,6 +15,8 @@ std::string_view ColoursName(ColourDepth depth) {
       return "256 colours";
     case ColourDepth::k16:
       break;
+    case ColourDepth::k8:
+      return "8 colours";
   }
   return "16 colours";
 }

@@ -12,6 +12,7 @@ namespace {
 constexpr CellColour kLightGrey{0xAA, 0xAA, 0xAA};
 constexpr CellColour kBlue{0x00, 0x00, 0xAA};
 constexpr CellColour kDarkGrey{0x55, 0x55, 0x55};
+constexpr CellColour kWhite{0xFF, 0xFF, 0xFF};
 
 CellGrid Grid(int columns, int rows, TerminalCell cell) {
   return {columns, rows, std::vector<TerminalCell>(columns * rows, cell)};
@@ -43,6 +44,20 @@ TEST(CellPainter, OnlyChangedCellsAreSent) {
   EXPECT_EQ(Count(painter.Update(grid), "x"), 11u);
 }
 
+// A sextant may take two cells where the font lacks it: the cell after one
+// is placed anew, the cell after a letter is not.
+TEST(CellPainter, TheCellAfterASextantIsPlacedAgain) {
+  CellPainter painter(ColourDepth::kTrueColour);
+  CellGrid grid = Grid(4, 1, {U' ', kLightGrey, kBlue, false});
+  painter.Update(grid);
+  grid.At(0, 0).symbol = U'\U0001FB00';
+  grid.At(1, 0).symbol = U'A';
+  grid.At(2, 0).symbol = U'B';
+  const std::string out = painter.Update(grid);
+  EXPECT_NE(out.find("\U0001FB00\x1b[1;2HA"), std::string::npos) << testing::PrintToString(out);
+  EXPECT_NE(out.find("AB"), std::string::npos) << testing::PrintToString(out);
+}
+
 TEST(CellPainter, ColoursAsTheTerminalHasThem) {
   struct Case {
     ColourDepth depth;
@@ -54,6 +69,10 @@ TEST(CellPainter, ColoursAsTheTerminalHasThem) {
       {ColourDepth::k256, kLightGrey, kBlue, "\x1b[38;5;248m\x1b[48;5;19m"},
       {ColourDepth::k16, kLightGrey, kBlue, "\x1b[37m\x1b[44m"},
       {ColourDepth::k16, kDarkGrey, kLightGrey, "\x1b[90m\x1b[47m"},
+      {ColourDepth::k16, kBlue, kWhite, "\x1b[34m\x1b[107m"},
+      // No bright backgrounds where the terminal has none (the Linux console).
+      {ColourDepth::k8, kBlue, kWhite, "\x1b[34m\x1b[47m"},
+      {ColourDepth::k8, kWhite, kDarkGrey, "\x1b[97m\x1b[40m"},
   };
   for (const auto& c : cases) {
     CellPainter painter(c.depth);

@@ -173,3 +173,35 @@ TEST_F(OneCell, OtherCellsAreSymbols) {
 
 }  // namespace
 }  // namespace tivro::pc
+
+namespace tivro::pc {
+namespace {
+
+// A frame that differs from the one before in one edge of one cell only
+// (its first or last pixel column, its first or last row): the cell is
+// worked out again.
+TEST(TerminalCells, AChangeAtACellsEdgeIsSeen) {
+  const ScreenImage start = GoldenScreen("after_start");
+  constexpr int kColumn = 40;
+  constexpr int kRow = 15;
+  struct Edge {
+    int x0, y0, x1, y1;  // the changed pixels of the cell, ends included
+  };
+  for (const Edge& edge :
+       {Edge{0, 0, 0, 15}, Edge{7, 0, 7, 15}, Edge{0, 0, 7, 0}, Edge{0, 15, 7, 15}}) {
+    CellRenderer renderer;
+    const TerminalCell before = renderer.Graphics(start).At(kColumn, kRow);
+    ScreenImage changed = start;
+    for (int y = edge.y0; y <= edge.y1; ++y) {
+      for (int x = edge.x0; x <= edge.x1; ++x) {
+        changed.indices[(kRow * 16 + y) * changed.width + kColumn * 8 + x] = 15;
+      }
+    }
+    const TerminalCell after = renderer.Graphics(changed).At(kColumn, kRow);
+    EXPECT_NE(after, before) << edge.x0 << "," << edge.y0;
+    EXPECT_EQ(after, CellRenderer().GraphicsCell(changed, kColumn, kRow));
+  }
+}
+
+}  // namespace
+}  // namespace tivro::pc

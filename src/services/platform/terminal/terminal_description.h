@@ -1,0 +1,18 @@
+// What the terminfo database says of a terminal type: its colours, whether
+// it can place the cursor, whether it takes direct (24-bit) colours.
+#pragma once
+
+#include <string>
+
+namespace tivro::pc {
+
+struct TerminalDescription {
+  bool known = false;  // the database has the type
+  int colours = 0;     // 0 for none
+  bool cursorAddressing = false;
+  bool directColour = false;  // the RGB or Tc extension
+};
+
+TerminalDescription DescriptionOf(const std::string& term);
+
+}  // namespace tivro::pc
