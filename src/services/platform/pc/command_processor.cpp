@@ -135,6 +135,10 @@ std::optional<int> ChildProcess::Reap(bool wait) {
   do {
     ended = ::waitpid(pid_, &status, wait ? 0 : WNOHANG);
   } while (ended < 0 && errno == EINTR);
+  if (ended < 0 && errno == ECHILD && running_ && running_->ReapedStatus()) {
+    status = *running_->ReapedStatus();  // reaped when the programs were ended
+    ended = pid_;
+  }
   if (ended < 0) RaiseErrno(errno, "waitpid");
   if (ended == 0) return std::nullopt;
   pid_ = -1;

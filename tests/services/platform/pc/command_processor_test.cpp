@@ -5,10 +5,12 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <thread>
 
+#include "services/platform/os/running_programs.h"
 #include "support/null_host.h"
 #include "support/scratch_directory.h"
 
@@ -167,6 +169,17 @@ TEST_F(CommandProcessor, StartedProgramGivesExitOrSignalCode) {
     EXPECT_EQ(PollUntilEnded(*child), c.code);
     EXPECT_EQ(pc::RunAndWait("/bin/sh", ShellCommand(c.script)), c.code);
   }
+}
+
+// The ending keeps a hung-up program unreaped until the kill, so that the
+// kill cannot reach another process given its pid; the end it reaps then is
+// still the owner's to wait for.
+TEST_F(CommandProcessor, ProgramEndedWithTheFrontEndGivesItsEndToItsOwner) {
+  auto child = pc::StartProgram("/bin/sleep", ParseCommandLine("sleep 30"));
+  ASSERT_TRUE(child);
+  pc::EndRunningPrograms();
+  EXPECT_EQ(child->Wait(), 128 + SIGHUP);
+  EXPECT_EQ(child->PollExit(), 128 + SIGHUP);
 }
 
 TEST_F(CommandProcessor, ProgramThatCannotBeExecutedIsNotStarted) {
