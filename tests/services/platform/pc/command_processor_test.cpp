@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -11,6 +12,7 @@
 #include <thread>
 
 #include "services/platform/os/running_programs.h"
+#include "support/exit_of_child.h"
 #include "support/null_host.h"
 #include "support/scratch_directory.h"
 
@@ -155,6 +157,19 @@ TEST_F(CommandProcessor, StartedProgramGetsOnlyTheStandardStreams) {
   const std::string open = testing::ScratchDirectory::ReadFile(list);
   EXPECT_NE(open, "");
   EXPECT_EQ(open.find(held), std::string::npos) << open;
+}
+
+// Where the descriptors beyond the standard streams cannot be closed for the
+// program (none may be numbered so high), it is not started at all.
+TEST_F(CommandProcessor, ProgramThatWouldKeepTheFrontEndsFilesIsNotStarted) {
+  const std::optional<int> status = testing::ExitOfChild([] {
+    rlimit limit{};
+    ::getrlimit(RLIMIT_NOFILE, &limit);
+    limit.rlim_cur = STDERR_FILENO + 1;
+    ::setrlimit(RLIMIT_NOFILE, &limit);
+    return pc::StartProgram("/bin/true", ParseCommandLine("true")) ? 1 : 0;
+  });
+  EXPECT_EQ(status, 0);
 }
 
 TEST_F(CommandProcessor, StartedProgramGivesExitOrSignalCode) {
