@@ -164,14 +164,14 @@ std::vector<headless::Step> Steps(const Arguments& arguments) {
 
 headless::Options RunOptions(const Arguments& arguments) {
   headless::Options options;
-  options.homeDirectory = arguments.home.empty()
-                              ? tivro::apps::InstalledHome("tivroset-run").directory
-                              : std::filesystem::absolute(arguments.home).string();
-  options.commandTail = arguments.fromMain ? std::string(1, '\xFF') : arguments.tail;
+  options.machine.homeDirectory = arguments.home.empty()
+                                      ? tivro::apps::InstalledHome("tivroset-run").directory
+                                      : std::filesystem::absolute(arguments.home).string();
+  options.machine.commandTail = arguments.fromMain ? std::string(1, '\xFF') : arguments.tail;
   options.logPath = arguments.log;
   options.executeCommands = arguments.execute;
   options.timeLimitMs = arguments.maxMs;
-  options.mouseInstalled = !arguments.noMouse;
+  options.machine.mouseInstalled = !arguments.noMouse;
   options.displayAvailable = !arguments.noVga;
   return options;
 }

@@ -42,7 +42,7 @@ BENCHMARK(BM_RedrawSetupScreen)->Unit(benchmark::kMicrosecond);
 
 int RunHeadless(const std::string& script) {
   tivro::pc::headless::Options options;
-  options.homeDirectory = TIVRO_HOME_DIR;
+  options.machine.homeDirectory = TIVRO_HOME_DIR;
   options.quiet = true;
   tivro::pc::headless::Runner runner(tivro::pc::headless::ParseScript(script), options);
   return runner.Run([] { return tivro::FrontEndMain(); });

@@ -27,7 +27,7 @@ using tivro::pc::ScreenImage;
 
 ScreenImage ScreenAfter(const std::string& script) {
   tivro::pc::headless::Options options;
-  options.homeDirectory = TIVRO_HOME_DIR;
+  options.machine.homeDirectory = TIVRO_HOME_DIR;
   options.quiet = true;
   tivro::pc::headless::Runner runner(tivro::pc::headless::ParseScript(script), options);
   runner.Run([] { return tivro::FrontEndMain(); });

@@ -42,7 +42,7 @@ TEST(Leaving, EveryWayOutLeavesTheFileAsItWas) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.step + " with the tail '" + c.tail + "'");
     FrontEndRun run;
-    run.Options().commandTail = c.tail;
+    run.Options().machine.commandTail = c.tail;
     // A changed value that nobody saves; the leaving step is the script's last,
     // so a front end that came back would end with the script.
     EXPECT_EQ(run.Run("key F10\n" + c.step), 0);

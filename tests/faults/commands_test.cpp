@@ -106,7 +106,7 @@ TEST_P(ShellSyntax, ArrivesAsPlainArgumentsOfTheNamedProgram) {
   FrontEndRun run;
   run.Home().Write("tivro.dat", testing::SampleWith({{15, text}}));
   run.Options().executeCommands = true;
-  run.Options().commandTail = "abc " + text;
+  run.Options().machine.commandTail = "abc " + text;
   {
     CommandSurroundings surroundings(programs_.Path(), current_.Path());
     run.Run("key F1\nkey Esc");
@@ -149,9 +149,9 @@ TEST(SystemTexts, HomeAndTailArriveByteForByte) {
       if (entry.is_regular_file()) fs::copy_file(entry.path(), home / entry.path().filename());
     }
     run.Home().Write(c.name + "/tivro.txt", "@382 Hilfe\r\n");
-    run.Options().homeDirectory = home.string() + "/";
+    run.Options().machine.homeDirectory = home.string() + "/";
     run.Options().executeCommands = true;
-    run.Options().commandTail = c.name;
+    run.Options().machine.commandTail = c.name;
     {
       CommandSurroundings surroundings(programs.Path(), current.Path());
       run.Run("key F1\nkey Esc");

@@ -52,7 +52,7 @@ TEST(ErrorHandler, ADamagedPictureFailsEveryDrawingAndEndsTheRestarts) {
     std::string picture = run.Home().Read("tivro.1");
     picture[0] = '\xFC';
     run.Home().Write("tivro.1", picture);
-    run.Options().commandTail = c.tail;
+    run.Options().machine.commandTail = c.tail;
     EXPECT_EQ(run.Run("key Esc"), c.status);
     EXPECT_EQ(testing::Errors(run), (Numbers{54, 54}));
     EXPECT_EQ(testing::HandOvers(run), c.handOvers);
@@ -83,7 +83,7 @@ TEST(ErrorHandler, LeavingThatFailsWhereNoOneCanTryAgainEndsWithItsMessage) {
       picture[0] = '\xFC';
       run.Home().Write("tivro.1", picture);
     }
-    run.Options().commandTail = "abc";
+    run.Options().machine.commandTail = "abc";
     HookedRun hooked(run, "");
     hooked.host.closeAtScriptEnd = c.closeWindow;
     hooked.host.commandsFailWith = kTooManyFiles;

@@ -37,7 +37,7 @@ TEST(Leave, EscHandsOverOrReturnsToTheTextScreenByTheCommandTail) {
   for (const Case& c : cases) {
     SCOPED_TRACE("tail '" + c.tail + "'");
     FrontEndRun run;
-    run.Options().commandTail = c.tail;
+    run.Options().machine.commandTail = c.tail;
     EXPECT_EQ(run.Run("key F10\nkey Esc"), 0);
     EXPECT_EQ(testing::HandOvers(run), c.handOvers);
     EXPECT_EQ(run.DataFile(), testing::SampleBytes());
@@ -75,7 +75,7 @@ TEST(Leave, AClosedWindowLeavesAsEscAndSavesNothing) {
     SCOPED_TRACE(c.where);
     FrontEndRun run;
     const std::string stored = run.DataFile();
-    run.Options().commandTail = c.tail;
+    run.Options().machine.commandTail = c.tail;
     HookedRun hooked(run, c.script);
     hooked.host.closeAtScriptEnd = true;
     if (c.outOfMemory) hooked.host.atFirstWait = [] { throw std::bad_alloc(); };

@@ -25,7 +25,7 @@ FrontEndRun::FrontEndRun(bool withPictures) {
       std::filesystem::copy_file(PictureDirectory() / name, home_.Path() / name);
     }
   }
-  options_.homeDirectory = home_.Slashed();
+  options_.machine.homeDirectory = home_.Slashed();
   options_.logStream = &log_;
   options_.quiet = true;
 }

@@ -38,14 +38,14 @@ namespace tivro::pc::headless {
 inline constexpr int kQuietMs = 50;
 
 struct Options {
-  std::string homeDirectory;  // empty: the directory of the program
-  std::string commandTail;    // code page 437
-  std::string logPath;        // the event log; empty: logStream, if any
+  // The home, the command tail and the mouse; where its events go is the
+  // host's to say (Setup).
+  MachineSetup machine;
+  std::string logPath;  // the event log; empty: logStream, if any
   std::ostream* logStream = nullptr;
   std::string screenshotDirectory;      // where relative shot names go; empty: as given
   bool executeCommands = false;         // otherwise commands are only recorded
   std::uint64_t timeLimitMs = 600'000;  // virtual time; 0: none
-  bool mouseInstalled = true;
   bool displayAvailable = true;
   bool quiet = false;  // no echo of printed messages on standard error, even with TIVRO_DEBUG=1
 };
@@ -59,7 +59,9 @@ class HeadlessHost : public Host, public EventLines {
   MachineEvents* Events() { return log_ != nullptr ? this : nullptr; }
   // The machine's setup from the options, reporting to Events().
   MachineSetup Setup() {
-    return {options_.homeDirectory, options_.commandTail, options_.mouseInstalled, Events()};
+    MachineSetup setup = options_.machine;
+    setup.events = Events();
+    return setup;
   }
 
   void PumpInput(Machine&) override {}

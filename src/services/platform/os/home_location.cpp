@@ -7,8 +7,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <algorithm>
-#include <cctype>
 #include <cerrno>
 #include <cstdlib>
 #include <filesystem>
@@ -16,6 +14,7 @@
 
 #include "services/platform/os/dos_files.h"
 #include "services/platform/os/file_descriptor.h"
+#include "services/platform/os/unique_names.h"
 
 namespace tivro::pc {
 namespace {
@@ -73,7 +72,6 @@ void RepairLinks(const fs::path& home, const InstalledSuite& suite) {
 
 // A first start lays the home out in a directory of this name beside it.
 constexpr std::string_view kStagingStem = ".tivro-first-start-";
-constexpr std::string_view kStagingUnique = "XXXXXX";
 
 [[noreturn]] void RaiseFilesystemError(const char* what, const fs::path& path) {
   throw fs::filesystem_error(what, path, std::error_code(errno, std::generic_category()));
@@ -89,19 +87,12 @@ void CreateOwnDirectories(const fs::path& directory) {
     RaiseFilesystemError("cannot create the directory", directory);
 }
 
-bool IsStagingName(std::string_view name) {
-  return name.size() == kStagingStem.size() + kStagingUnique.size() &&
-         name.starts_with(kStagingStem) &&
-         std::all_of(name.begin() + static_cast<std::ptrdiff_t>(kStagingStem.size()), name.end(),
-                     [](char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0; });
-}
-
 // A first start that was killed while it laid the home out left its staging
 // directory behind; one that no start in progress holds locked is removed.
 void RemoveStaleStaging(const fs::path& parent) {
   std::error_code error;
   for (const fs::directory_entry& entry : fs::directory_iterator(parent, error)) {
-    if (!IsStagingName(entry.path().filename().string())) continue;
+    if (!IsUniqueNameOf(entry.path().filename().string(), kStagingStem)) continue;
     const int fd = ::open(entry.path().c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
     if (fd < 0) continue;
     if (::flock(fd, LOCK_EX | LOCK_NB) == 0) fs::remove_all(entry.path(), error);
@@ -113,7 +104,7 @@ void RemoveStaleStaging(const fs::path& parent) {
 // clean-up that took it between the two makes another).
 int LockedStaging(const fs::path& parent, fs::path& staging) {
   for (;;) {
-    std::string pattern = (parent / (std::string(kStagingStem) + std::string(kStagingUnique)));
+    std::string pattern = parent / UniqueNamePattern(kStagingStem);
     if (::mkdtemp(pattern.data()) == nullptr)
       RaiseFilesystemError("cannot create a directory beside", parent);
     const int fd = ::open(pattern.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);

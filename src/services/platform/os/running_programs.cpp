@@ -18,6 +18,8 @@ namespace {
 struct Slot {
   volatile std::sig_atomic_t pid = 0;  // 0: free
   volatile std::sig_atomic_t ownSession = 0;
+  volatile std::sig_atomic_t reaped = 0;  // 1: reaped by the ending, with this status
+  volatile std::sig_atomic_t status = 0;
 };
 std::array<Slot, 8> slots;
 int marked = 0;  // changed outside the handlers only
@@ -115,12 +117,21 @@ void Signal(std::size_t index, int signal) {
   for (std::size_t i = 0; i < family.count; ++i) ::kill(family.members[i], signal);
 }
 
-// Whether the program has ended; an ended one is reaped here, which its
-// owner's later wait takes as an end too.
+// Whether the program has ended. It is left unreaped, so that its pid stays
+// its own until the kill: a reaped pid may be another process's by then.
 bool Ended(const Slot& slot) {
+  siginfo_t info{};
+  const int result =
+      ::waitid(P_PID, static_cast<id_t>(slot.pid), &info, WEXITED | WNOHANG | WNOWAIT);
+  return result < 0 || info.si_pid == slot.pid;
+}
+
+// Reaps the program and keeps its status for its owner's later wait.
+void Reap(Slot& slot) {
   int status = 0;
-  const pid_t result = ::waitpid(slot.pid, &status, WNOHANG);
-  return result == slot.pid || result < 0;
+  if (::waitpid(slot.pid, &status, 0) != slot.pid) return;
+  slot.status = status;
+  slot.reaped = 1;
 }
 
 extern "C" void EndProgramsAndFrontEnd(int signal) {
@@ -163,6 +174,7 @@ RunningProgram::RunningProgram(int pid, bool ownSession) {
   for (std::size_t i = 0; i < slots.size(); ++i) {
     if (slots[i].pid != 0) continue;
     slots[i].ownSession = ownSession ? 1 : 0;
+    slots[i].reaped = 0;
     slots[i].pid = pid;
     slot_ = static_cast<int>(i);
     if (marked++ == 0) TakeEndingSignals();
@@ -174,6 +186,13 @@ RunningProgram::~RunningProgram() {
   if (slot_ < 0) return;
   slots[static_cast<std::size_t>(slot_)].pid = 0;
   if (--marked == 0) GiveBackEndingSignals();
+}
+
+std::optional<int> RunningProgram::ReapedStatus() const {
+  if (slot_ < 0) return std::nullopt;
+  const Slot& slot = slots[static_cast<std::size_t>(slot_)];
+  if (slot.reaped == 0) return std::nullopt;
+  return static_cast<int>(slot.status);
 }
 
 void EndRunningPrograms() {
@@ -201,8 +220,7 @@ void EndRunningPrograms() {
   for (std::size_t i = 0; i < slots.size(); ++i) {
     if (slots[i].pid == 0) continue;
     Signal(i, SIGKILL);
-    int status = 0;
-    ::waitpid(slots[i].pid, &status, 0);
+    Reap(slots[i]);
   }
 }
 

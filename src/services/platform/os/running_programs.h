@@ -6,6 +6,7 @@
 #pragma once
 
 #include <chrono>
+#include <optional>
 
 namespace tivro::pc {
 
@@ -25,13 +26,18 @@ class RunningProgram {
   RunningProgram& operator=(const RunningProgram&) = delete;
   ~RunningProgram();
 
+  // The wait status of the program once the ending of the programs has
+  // reaped it, which its owner's wait then takes as its end.
+  std::optional<int> ReapedStatus() const;
+
  private:
   int slot_ = -1;  // -1: more programs than places, not marked
 };
 
 // Hangs up every marked program (SIGHUP, SIGCONT), waits up to the grace for
-// them and kills what is left (SIGKILL). Async-signal-safe, for the handlers
-// of the ending signals (the terminal's too).
+// them and kills what is left (SIGKILL), then reaps them: until the kill a
+// program stays unreaped, so that its pid is not another's. Async-signal-safe,
+// for the handlers of the ending signals (the terminal's too).
 void EndRunningPrograms();
 
 // Sends the signal to every process of the session. Async-signal-safe.

@@ -6,19 +6,17 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <algorithm>
-#include <cctype>
 #include <cerrno>
 #include <cstdlib>
 #include <thread>
 
 #include "base/runtime_error.h"
+#include "services/platform/os/unique_names.h"
 
 namespace tivro::pc {
 namespace {
 
 constexpr std::string_view kTemporaryMark = ".tivroset-save.";
-constexpr std::string_view kUniquePart = "XXXXXX";
 constexpr std::chrono::milliseconds kLockRetry{5};
 
 bool SameFile(const struct stat& a, const struct stat& b) {
@@ -39,15 +37,9 @@ bool StillNamed(int fd, const std::string& path) {
   return ::fstat(fd, &held) == 0 && ::stat(path.c_str(), &named) == 0 && SameFile(held, named);
 }
 
-bool IsTemporaryOf(std::string_view entry, std::string_view name) {
-  const std::size_t stem = 1 + name.size() + kTemporaryMark.size();
-  if (entry.size() != stem + kUniquePart.size() || !entry.starts_with('.') ||
-      entry.substr(1, name.size()) != name ||
-      entry.substr(1 + name.size(), kTemporaryMark.size()) != kTemporaryMark) {
-    return false;
-  }
-  return std::all_of(entry.begin() + static_cast<std::ptrdiff_t>(stem), entry.end(),
-                     [](char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0; });
+// The temporary file's name before its unique part: ".<name>.tivroset-save.".
+std::string TemporaryStem(std::string_view name) {
+  return "." + std::string(name) + std::string(kTemporaryMark);
 }
 
 // A temporary file that no one holds is taken and removed; one that a live
@@ -98,8 +90,7 @@ SaveLock::~SaveLock() {
 }
 
 std::string TemporaryPattern(const std::string& directory, std::string_view name) {
-  return directory + "." + std::string(name) + std::string(kTemporaryMark) +
-         std::string(kUniquePart);
+  return directory + UniqueNamePattern(TemporaryStem(name));
 }
 
 // A clean-up may take a new file between its creation and its lock and
@@ -123,8 +114,9 @@ int CreateLockedTemporary(std::string& pattern) {
 void RemoveStaleTemporaries(const std::string& directory, std::string_view name) {
   DIR* dir = ::opendir(directory.c_str());
   if (dir == nullptr) return;
+  const std::string stem = TemporaryStem(name);
   while (const dirent* entry = ::readdir(dir)) {
-    if (IsTemporaryOf(entry->d_name, name)) RemoveIfStale(directory + entry->d_name);
+    if (IsUniqueNameOf(entry->d_name, stem)) RemoveIfStale(directory + entry->d_name);
   }
   ::closedir(dir);
 }

@@ -135,6 +135,10 @@ std::optional<int> ChildProcess::Reap(bool wait) {
   do {
     ended = ::waitpid(pid_, &status, wait ? 0 : WNOHANG);
   } while (ended < 0 && errno == EINTR);
+  if (ended < 0 && errno == ECHILD && running_ && running_->ReapedStatus()) {
+    status = *running_->ReapedStatus();  // reaped when the programs were ended
+    ended = pid_;
+  }
   if (ended < 0) RaiseErrno(errno, "waitpid");
   if (ended == 0) return std::nullopt;
   pid_ = -1;
@@ -151,10 +155,11 @@ std::optional<ChildProcess> StartProgram(const std::string& path, const CommandL
   // its runner holds open (an event log, say) is the program's to write.
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addclosefrom_np(&actions, STDERR_FILENO + 1);
+  int error = posix_spawn_file_actions_addclosefrom_np(&actions, STDERR_FILENO + 1);
   // posix_spawn reports a failed exec itself, so a program that cannot run is
   // told apart from one that ran and failed.
-  const int error = ::posix_spawn(&child, path.c_str(), &actions, nullptr, argv.data(), environ);
+  if (error == 0)
+    error = ::posix_spawn(&child, path.c_str(), &actions, nullptr, argv.data(), environ);
   posix_spawn_file_actions_destroy(&actions);
   if (error == EAGAIN || error == ENOMEM) RaiseErrno(error, "posix_spawn");
   if (error != 0) return std::nullopt;

@@ -32,7 +32,8 @@ TerminalScreen::TerminalScreen(const TerminalCapabilities& capabilities)
     pixels_ = std::make_unique<PixelPainter>(ProtocolToUse(capabilities));
   }
   if (capabilities.Way() == ShowingWay::kText)
-    text_ = std::make_unique<TextPainter>(capabilities.colours);
+    text_ =
+        std::make_unique<TextPainter>(capabilities.colours, TerminalCharset(capabilities.codeset));
 }
 
 TerminalScreen::~TerminalScreen() = default;

@@ -1,21 +1,24 @@
 // The bytes that bring a terminal read by a screen reader up to date: what
 // changed goes in reading order and as whole words (a word that changed in
 // part is written again in full; characters added after a word, as typed,
-// go alone), and the terminal's cursor then stands where the user is.
+// go alone), and the terminal's cursor then stands where the user is. The
+// text is sent in the locale's character set, as the cells are.
 #pragma once
 
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "services/platform/pc/screen_notes.h"
 #include "services/platform/terminal/cell_painter.h"
 #include "services/platform/terminal/terminal_cell.h"
+#include "services/platform/terminal/terminal_charset.h"
 
 namespace tivro::pc {
 
 class TextPainter {
  public:
-  explicit TextPainter(ColourDepth depth) : painter_(depth) {}
+  TextPainter(ColourDepth depth, TerminalCharset charset) : painter_(depth, std::move(charset)) {}
 
   std::string Update(const CellGrid& grid, const std::optional<TextPosition>& focus);
   // Only the cursor, when the user moved without changing the screen.

@@ -3,6 +3,8 @@
 // however they end, the run goes on.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <nlohmann/json.hpp>
@@ -10,10 +12,12 @@
 #include <string>
 #include <vector>
 
+#include "services/platform/console/pty_session.h"
 #include "services/platform/headless/runner.h"
 #include "services/platform/headless/script.h"
 #include "services/platform/os/png_image.h"
 #include "services/platform/pc/current_machine.h"
+#include "support/exit_of_child.h"
 #include "support/scratch_directory.h"
 
 namespace tivro {
@@ -264,6 +268,25 @@ TEST_F(Console, AProgramWaitingAfterTheLastStepOrNeverWaitingIsStopped) {
             3);  // time limit, as tivroset-run documents it
   EXPECT_EQ(runner_->EndReason(), StopReason::kTimeout);
   EXPECT_TRUE(Events("program-end").empty());
+}
+
+// Where the descriptors beyond the terminal cannot be closed for the program
+// (none may be numbered so high), it is not started at all. The terminal
+// itself takes the place of standard input.
+TEST(PtySession, ProgramThatWouldKeepTheFrontEndsFilesIsNotStarted) {
+  const std::optional<int> status = testing::ExitOfChild([] {
+    ::close(STDIN_FILENO);
+    rlimit limit{};
+    ::getrlimit(RLIMIT_NOFILE, &limit);
+    limit.rlim_cur = STDERR_FILENO + 1;
+    ::setrlimit(RLIMIT_NOFILE, &limit);
+    try {
+      return pc::PtySession::Start("/bin/true", pc::ParseCommandLine("true"), 25, 80) ? 1 : 0;
+    } catch (...) {
+      return 2;
+    }
+  });
+  EXPECT_EQ(status, 0);
 }
 
 }  // namespace

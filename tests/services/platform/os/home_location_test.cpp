@@ -27,6 +27,7 @@
 #include <string>
 #include <vector>
 
+#include "support/exit_of_child.h"
 #include "support/scratch_directory.h"
 
 namespace tivro {
@@ -34,6 +35,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using pc::HomeKind;
+using testing::ExitOfChild;
 
 class HomeLocation : public ::testing::Test {
  protected:
@@ -211,23 +213,6 @@ TEST_F(HomeLocation, TheReasonSaysWhatTakesTheHomesPlace) {
               1);
     fs::remove(home);
   }
-}
-
-// The exit status of `body` run in a child process; nothing when it did not
-// end within two seconds (it is killed then).
-std::optional<int> ExitOfChild(const std::function<int()>& body) {
-  const pid_t child = ::fork();
-  if (child < 0) return -1;
-  if (child == 0) ::_exit(body());
-  int status = 0;
-  for (int waited = 0; waited < 200; ++waited) {
-    if (::waitpid(child, &status, WNOHANG) == child)
-      return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    ::usleep(10'000);
-  }
-  ::kill(child, SIGKILL);
-  ::waitpid(child, nullptr, 0);
-  return std::nullopt;
 }
 
 // Every flock of the process fails from now on, as on a file system without

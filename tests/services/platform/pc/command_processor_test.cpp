@@ -2,13 +2,17 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <chrono>
+#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <thread>
 
+#include "services/platform/os/running_programs.h"
+#include "support/exit_of_child.h"
 #include "support/null_host.h"
 #include "support/scratch_directory.h"
 
@@ -155,6 +159,19 @@ TEST_F(CommandProcessor, StartedProgramGetsOnlyTheStandardStreams) {
   EXPECT_EQ(open.find(held), std::string::npos) << open;
 }
 
+// Where the descriptors beyond the standard streams cannot be closed for the
+// program (none may be numbered so high), it is not started at all.
+TEST_F(CommandProcessor, ProgramThatWouldKeepTheFrontEndsFilesIsNotStarted) {
+  const std::optional<int> status = testing::ExitOfChild([] {
+    rlimit limit{};
+    ::getrlimit(RLIMIT_NOFILE, &limit);
+    limit.rlim_cur = STDERR_FILENO + 1;
+    ::setrlimit(RLIMIT_NOFILE, &limit);
+    return pc::StartProgram("/bin/true", ParseCommandLine("true")) ? 1 : 0;
+  });
+  EXPECT_EQ(status, 0);
+}
+
 TEST_F(CommandProcessor, StartedProgramGivesExitOrSignalCode) {
   const struct {
     std::string script;
@@ -167,6 +184,17 @@ TEST_F(CommandProcessor, StartedProgramGivesExitOrSignalCode) {
     EXPECT_EQ(PollUntilEnded(*child), c.code);
     EXPECT_EQ(pc::RunAndWait("/bin/sh", ShellCommand(c.script)), c.code);
   }
+}
+
+// The ending keeps a hung-up program unreaped until the kill, so that the
+// kill cannot reach another process given its pid; the end it reaps then is
+// still the owner's to wait for.
+TEST_F(CommandProcessor, ProgramEndedWithTheFrontEndGivesItsEndToItsOwner) {
+  auto child = pc::StartProgram("/bin/sleep", ParseCommandLine("sleep 30"));
+  ASSERT_TRUE(child);
+  pc::EndRunningPrograms();
+  EXPECT_EQ(child->Wait(), 128 + SIGHUP);
+  EXPECT_EQ(child->PollExit(), 128 + SIGHUP);
 }
 
 TEST_F(CommandProcessor, ProgramThatCannotBeExecutedIsNotStarted) {

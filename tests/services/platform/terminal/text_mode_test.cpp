@@ -107,9 +107,10 @@ std::string GridText(const CellGrid& grid) {
          << actual;
 }
 
-std::string TextBytes(testing::FrontEndRun& run) {
+std::string TextBytes(testing::FrontEndRun& run, const std::string& codeset = "UTF-8") {
   TerminalCapabilities capabilities;
   capabilities.forcedWay = "text";
+  capabilities.codeset = codeset;
   TerminalScreen screen(capabilities);
   return screen.Update(run.Pc().Video(), kPane, run.Pc().Notes());
 }
@@ -138,6 +139,28 @@ TEST(TextMode, OnlyReadableCharactersReachTheTerminal) {
     for (const char* text :
          {"tivro Einstellungen", "? Hilfe", "F5   Name des Virenscanners", "S=Speichern"}) {
       EXPECT_NE(Utf8(printed).find(text), std::string::npos) << script << ": " << text;
+    }
+  }
+}
+
+// The text goes in the locale's character set: UTF-8, the locale's own set,
+// or in the C locale the nearest ASCII letters.
+TEST(TextMode, TheLocalesCharacterSet) {
+  const struct {
+    std::string codeset;
+    std::string word;  // "für" as sent, between its colours
+  } cases[] = {
+      {"UTF-8", "f\xC3\xBCr"},
+      {"ISO-8859-1", "f\xFCr"},
+      {"ANSI_X3.4-1968", "fur"},
+  };
+  testing::FrontEndRun run;
+  ASSERT_EQ(run.Run(""), 0);
+  for (const auto& c : cases) {
+    const std::string bytes = TextBytes(run, c.codeset);
+    EXPECT_NE(bytes.find("m" + c.word + "\x1b["), std::string::npos) << c.codeset;
+    if (c.codeset != "UTF-8") {
+      EXPECT_EQ(bytes.find('\xC3'), std::string::npos) << c.codeset;
     }
   }
 }
@@ -230,7 +253,7 @@ TEST(TextMode, ChangesGoAsWholeWordsAndTypingAsItsCharacters) {
       {"SCAN  TIVRO", "SCAN  TIVRO", ""},
   };
   for (const Case& c : cases) {
-    TextPainter painter(ColourDepth::k16);
+    TextPainter painter(ColourDepth::k16, TerminalCharset());
     painter.Update(Row(c.before), TextPosition{});
     const std::u32string sent = Printed(painter.Update(Row(c.after), TextPosition{}));
     std::u32string wanted;
