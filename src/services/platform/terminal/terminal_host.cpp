@@ -181,7 +181,7 @@ void TerminalHost::Take(Machine& machine, const TerminalEvent& event) {
 }
 
 void TerminalHost::Mouse(Machine& machine, const MouseReport& report) {
-  const ScreenPoint point = ScreenPointFor(report, screen_->Pointer(Size()));
+  const PixelPoint point = ScreenPointFor(report, screen_->Pointer(Size()));
   machine.Mouse().MoveTo(point.x, point.y);
   MouseButtonBit button = kLeftButton;
   switch (report.button) {
