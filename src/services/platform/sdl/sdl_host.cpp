@@ -19,22 +19,6 @@ constexpr std::uint64_t kAwakeSpellMs = 500;  // how long after input the rests 
 // How often the end of a program on the console is looked for where nothing reports it.
 constexpr std::uint64_t kEndLookMs = 100;
 
-// The terminal's line ends: the screen's CR LF (or a lone CR) becomes one LF.
-std::string TerminalText(std::string_view cp437) {
-  std::string utf8 = Cp437ToUtf8(cp437);
-  std::string out;
-  out.reserve(utf8.size());
-  for (std::size_t i = 0; i < utf8.size(); ++i) {
-    if (utf8[i] == '\r') {
-      out += '\n';
-      if (i + 1 < utf8.size() && utf8[i + 1] == '\n') ++i;
-    } else {
-      out += utf8[i];
-    }
-  }
-  return out;
-}
-
 }  // namespace
 
 SdlHost::SdlHost(std::string title, const std::string& videoDriver) : window_(std::move(title)) {
@@ -179,7 +163,7 @@ int SdlHost::RunOnConsole(Machine& machine, const CommandLine& command) {
 }
 
 void SdlHost::Printed(std::string_view cp437) {
-  const std::string text = TerminalText(cp437);
+  const std::string text = Cp437ToTerminalText(cp437);
   // Before a window the terminal is the screen. Once there has been one, the
   // messages are on it; those since the last program go to standard error
   // when it closes, where a user finds why the program ended (TIVRO_DEBUG=1:

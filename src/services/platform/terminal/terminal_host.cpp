@@ -22,22 +22,6 @@ constexpr int kSgrReports = 1006;
 constexpr int kSgrPixelMouse = 1016;
 constexpr int kMetaSendsEscape = 1036;
 
-// In the terminal's character set, with its line ends: the screen's CR LF
-// (or a lone CR) becomes one LF.
-std::string TerminalText(std::string_view cp437, const TerminalCharset& charset) {
-  const std::string utf8 = charset.FromUtf8(Cp437ToUtf8(cp437));
-  std::string out;
-  for (std::size_t i = 0; i < utf8.size(); ++i) {
-    if (utf8[i] != '\r') {
-      out += utf8[i];
-      continue;
-    }
-    out += '\n';
-    if (i + 1 < utf8.size() && utf8[i + 1] == '\n') ++i;
-  }
-  return out;
-}
-
 // In ASCII a byte with the eighth bit set is a meta key (Alt) and nothing else.
 bool MetaBytes(const TerminalCapabilities& capabilities) {
   return TerminalCharset(capabilities.codeset).Ascii();
@@ -275,7 +259,8 @@ void TerminalHost::Printed(std::string_view cp437) {
   const std::string codeset =
       started_ ? capabilities_.codeset
                : LocaleCodesetFrom([](const char* name) { return std::getenv(name); });
-  const std::string text = TerminalText(cp437, TerminalCharset(codeset));
+  // CR and LF are the same bytes in every character set: the line ends may go first.
+  const std::string text = TerminalCharset(codeset).FromUtf8(Cp437ToTerminalText(cp437));
   if (session_.Active()) {
     messages_ += text;
     return;
