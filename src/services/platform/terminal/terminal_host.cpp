@@ -126,7 +126,7 @@ void TerminalHost::Await(Machine& machine, int milliseconds) {
   if (!session_.Read(bytes, milliseconds)) machine.RequestLeave();  // the connection is gone
   if (session_.TakeRedrawNeed()) {
     screen_->DrawAllAgain();
-    inputSinceIdle_ = true;
+    InputCame();
   }
   const bool nothingCame = bytes.empty();
   input_->Push(bytes);
@@ -157,10 +157,10 @@ void TerminalHost::Feed(Machine& machine) {
 void TerminalHost::Take(Machine& machine, const TerminalEvent& event) {
   if (const auto* key = std::get_if<Key>(&event)) {
     machine.Keyboard().Push(*key);
-    inputSinceIdle_ = true;
+    InputCame();
   } else if (const auto* report = std::get_if<MouseReport>(&event)) {
     Mouse(machine, *report);
-    inputSinceIdle_ = true;
+    InputCame();
   }
 }
 
@@ -193,33 +193,19 @@ std::uint64_t TerminalHost::Milliseconds() const {
                                         .count());
 }
 
-std::uint32_t TerminalHost::Ticks() {
-  return TicksAfter(Milliseconds());
-}
-
-// The front end polls without pause; this is where it rests. Input ends the
-// rest at once.
-void TerminalHost::KeyboardIdle(Machine& machine) {
+// Held input goes in as the buffer empties.
+void TerminalHost::Tend(Machine& machine) {
   Present(machine);
   Feed(machine);
-  if (std::exchange(inputSinceIdle_, false)) {
-    idleReads_.InputCame();
-    return;
-  }
-  if (!idleReads_.EmptyRead() || machine.LeaveRequested()) return;
-  // Nothing is due until input comes, but the rest of a key sequence.
+}
+
+// Nothing is due until input comes, but the rest of a key sequence.
+void TerminalHost::RestUntilInput(Machine& machine) {
   Await(machine, input_->Incomplete() ? input_->WaitMilliseconds() : -1);
 }
 
-void TerminalHost::WaitTicks(Machine& machine, std::uint32_t ticks) {
-  const std::uint64_t targetMs = MillisecondsUntil(Ticks() + ticks);
-  for (;;) {
-    PumpInput(machine);
-    Present(machine);
-    const std::uint64_t now = Milliseconds();
-    if (now >= targetMs) break;
-    Await(machine, static_cast<int>(std::min<std::uint64_t>(targetMs - now, INT32_MAX)));
-  }
+void TerminalHost::RestAtMost(Machine& machine, std::uint64_t milliseconds) {
+  Await(machine, static_cast<int>(std::min<std::uint64_t>(milliseconds, INT32_MAX)));
 }
 
 void TerminalHost::StartTone(int /*hertz*/, int /*ticks*/) {
