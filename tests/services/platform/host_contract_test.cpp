@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
@@ -61,6 +62,29 @@ class HostUnderTest {
   // Letters typed now, before the front end looks; why the host cannot take
   // more than the keyboard buffer holds at once, where it cannot.
   virtual std::string TypeAhead(const std::string& /*letters*/) = 0;
+  // F5 pressed a moment after the front end starts to look.
+  virtual void PressF5Later() = 0;
+};
+
+// A moment for a user: a front end polling without pause reads the keyboard
+// thousands of times meanwhile.
+constexpr auto kUserMoment = std::chrono::milliseconds(300);
+
+// Does something a moment from now, and is done with it when it goes.
+class Later {
+ public:
+  ~Later() {
+    if (thread_.joinable()) thread_.join();
+  }
+  void Do(std::function<void()> what) {
+    thread_ = std::thread([what = std::move(what)] {
+      std::this_thread::sleep_for(kUserMoment);
+      what();
+    });
+  }
+
+ private:
+  std::thread thread_;
 };
 
 class Headless : public HostUnderTest {
@@ -85,6 +109,7 @@ class Headless : public HostUnderTest {
   std::string TypeAhead(const std::string&) override {
     return "a script's keys come one at a time, when the front end waits";
   }
+  void PressF5Later() override { Make(headless::ParseScript("key F5")); }
 
  private:
   void Make(std::vector<headless::Step> script) {
@@ -112,9 +137,13 @@ class Window : public HostUnderTest {
     return "the window fills the buffer from SDL's events and drops a key that finds it full, "
            "as the BIOS does";
   }
+  void PressF5Later() override {
+    later_.Do([] { synthetic::PushKeyDown("F5"); });
+  }
 
  private:
   SdlHost host_{"tivroset test", "offscreen"};
+  Later later_;
 };
 
 // The terminal host on a pseudo-terminal: its standard input and output are
@@ -142,6 +171,7 @@ class Terminal : public HostUnderTest {
     drain_ = std::thread([this] { Drain(); });
   }
   ~Terminal() override {
+    later_.reset();
     host_.reset();
     std::fflush(stdout);
     if (savedOut_ >= 0) {
@@ -188,6 +218,9 @@ class Terminal : public HostUnderTest {
     Type(letters);
     return {};
   }
+  void PressF5Later() override {
+    later_->Do([this] { Write("\x1b[15~"); });
+  }
 
  private:
   void Keep(const std::string& name, const char* value) {
@@ -195,9 +228,12 @@ class Terminal : public HostUnderTest {
     kept_.push_back({name, was ? std::optional<std::string>(was) : std::nullopt});
     ::setenv(name.c_str(), value, 1);
   }
+  bool Write(const std::string& bytes) {
+    return ::write(master_, bytes.data(), bytes.size()) == static_cast<ssize_t>(bytes.size());
+  }
   // The bytes are there to be read when this returns.
   void Type(const std::string& bytes) {
-    if (::write(master_, bytes.data(), bytes.size()) < 0) return;
+    if (!Write(bytes)) return;
     pollfd in{slave_, POLLIN, 0};
     ::poll(&in, 1, 2000);
   }
@@ -228,6 +264,7 @@ class Terminal : public HostUnderTest {
   std::atomic<bool> stop_{false};
   std::string shown_;  // only the thread writes it, until it is joined
   std::thread drain_;
+  std::optional<Later> later_{std::in_place};
   std::unique_ptr<TerminalHost> host_;
 };
 
@@ -257,6 +294,18 @@ class HostContract : public ::testing::TestWithParam<HostKind> {
 
   std::unique_ptr<HostUnderTest> under_;
 };
+
+// From the second empty read on the front end waits: the host rests until
+// input comes, and the key is read after a few reads, not thousands.
+TEST_P(HostContract, TwoEmptyReadsMeanTheFrontEndWaits) {
+  under_->PressF5Later();
+  Machine machine(under_->Get());
+  const std::string f5{'\0', 63};
+  constexpr int kFewReads = 100;
+  int reads = 1;
+  while (machine.ReadKey() != f5 && reads < kFewReads) ++reads;
+  EXPECT_LT(reads, kFewReads);
+}
 
 TEST_P(HostContract, AWaitOfNTicksMovesTheClockByAtLeastN) {
   Machine machine(under_->Get());
