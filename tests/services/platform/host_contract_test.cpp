@@ -2,7 +2,6 @@
 // can run here: the headless host, the window on SDL's offscreen driver and
 // the terminal host on a pseudo-terminal. The mouse driver's own rules for
 // held releases are seen here through each host.
-#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <pty.h>
@@ -15,7 +14,6 @@
 #include <cstdlib>
 #include <functional>
 #include <memory>
-#include <mutex>
 #include <optional>
 #include <ostream>
 #include <string>
@@ -202,9 +200,9 @@ class Terminal : public HostUnderTest {
   std::string Unavailable() override {
     return savedOut_ >= 0 ? "" : "no pseudo-terminal to be had";
   }
-  // SGR reports, cells counted from 1: a cell is 6.4 by 16 screen pixels here.
+  // SGR reports, in cells counted from 1 (the screen's cells are 8x16 pixels).
   void QuickClick(int x, int y) override {
-    const std::string at = std::to_string(x * 100 / 640 + 1) + ";" + std::to_string(y / 16 + 1);
+    const std::string at = std::to_string(x / 8 + 1) + ";" + std::to_string(y / 16 + 1);
     Type("\x1b[<0;" + at + "M\x1b[<0;" + at + "m");
   }
   void Send(const std::vector<ButtonEvent>& events) override {
@@ -249,8 +247,7 @@ class Terminal : public HostUnderTest {
       // The primary device attributes end the host's queries: a VT220 answers.
       if (seen.find("\x1b[c") != std::string::npos) {
         seen.erase(0, seen.find("\x1b[c") + 3);
-        const std::string answer = "\x1b[?62;c";
-        if (::write(master_, answer.data(), answer.size()) < 0) return;
+        if (!Write("\x1b[?62;c")) return;
       }
       shown_.append(buffer, static_cast<std::size_t>(count));
     }
