@@ -18,6 +18,9 @@ char32_t Cp437GlyphCodepoint(std::uint8_t byte);
 std::optional<std::uint8_t> UnicodeToCp437(char32_t codepoint);
 
 std::string Cp437ToUtf8(std::string_view cp437);
+// Printed text for a terminal: UTF-8 with a terminal's line ends, the
+// screen's CR LF (or a lone CR) one LF.
+std::string Cp437ToTerminalText(std::string_view cp437);
 // nullopt when the text is not valid UTF-8 or holds a character without a CP437 form.
 std::optional<std::string> Utf8ToCp437(std::string_view utf8);
 

@@ -31,6 +31,22 @@ TEST(Cp437, ConvertsUmlautsAndRefusesWhatItCannotHold) {
   }
 }
 
+TEST(Cp437, TerminalTextHasOneLineFeedForEachLineEnd) {
+  const struct {
+    const char* cp437;
+    const char* terminal;
+  } cases[] = {
+      {"Datendatei fehlt !\r\n", "Datendatei fehlt !\n"},
+      {"Lade\rHilfe\r", "Lade\nHilfe\n"},  // a lone CR
+      {"a\n\r\nb", "a\n\nb"},              // a lone LF stays
+      {"\r\r\n", "\n\n"},
+      {"Men\x81", "Menü"},
+  };
+  for (const auto& [cp437, terminal] : cases) {
+    EXPECT_EQ(Cp437ToTerminalText(cp437), terminal) << ReadableUtf8(cp437);
+  }
+}
+
 TEST(SystemTextForms, CrossIntoCodePage437AndBackWithoutLoss) {
   const struct {
     std::string system;

@@ -19,22 +19,6 @@ constexpr std::uint64_t kAwakeSpellMs = 500;  // how long after input the rests 
 // How often the end of a program on the console is looked for where nothing reports it.
 constexpr std::uint64_t kEndLookMs = 100;
 
-// The terminal's line ends: the screen's CR LF (or a lone CR) becomes one LF.
-std::string TerminalText(std::string_view cp437) {
-  std::string utf8 = Cp437ToUtf8(cp437);
-  std::string out;
-  out.reserve(utf8.size());
-  for (std::size_t i = 0; i < utf8.size(); ++i) {
-    if (utf8[i] == '\r') {
-      out += '\n';
-      if (i + 1 < utf8.size() && utf8[i + 1] == '\n') ++i;
-    } else {
-      out += utf8[i];
-    }
-  }
-  return out;
-}
-
 }  // namespace
 
 SdlHost::SdlHost(std::string title, const std::string& videoDriver) : window_(std::move(title)) {
@@ -64,7 +48,7 @@ void SdlHost::PumpInput(Machine& machine) {
   if (Console* program = keys_.Program()) {
     input_.PumpWhileAway(machine, *program);
   } else if (input_.Pump(machine)) {
-    inputSinceIdle_ = true;
+    InputCame();
   }
 }
 
@@ -74,23 +58,23 @@ void SdlHost::PointerPlaced(Machine& machine) {
 
 // ---- time and idling ----
 
-std::uint32_t SdlHost::Ticks() {
-  return TicksAfter(SDL_GetTicks64() - startMs_);
+std::uint64_t SdlHost::Milliseconds() const {
+  return SDL_GetTicks64() - startMs_;
 }
 
-// The front end polls without pause; this is where it rests, until an event
-// or the next thing due. Input that came in with a keyboard read is seen only
-// by the next mouse status read, and that pass reads the keyboard again
-// before it acts, so the read that took it does not rest.
-void SdlHost::KeyboardIdle(Machine& machine) {
+void SdlHost::Tend(Machine& machine) {
   window_.PresentIfDue(machine);
   speaker_.RestWhenQuiet();
-  if (std::exchange(inputSinceIdle_, false)) {
-    idleReads_.InputCame();
-    return;
-  }
-  if (!idleReads_.EmptyRead() || machine.LeaveRequested()) return;
+}
+
+// Until an event or the next thing due.
+void SdlHost::RestUntilInput(Machine& machine) {
   Rest(MillisecondsToNextTimer(machine));
+}
+
+// A present that falls due in a wait ends the rest: no event would.
+void SdlHost::RestAtMost(Machine&, std::uint64_t milliseconds) {
+  Rest(std::max<std::uint64_t>(*Sooner(milliseconds, window_.MillisecondsToPresent()), 1));
 }
 
 std::optional<std::uint64_t> SdlHost::MillisecondsToNextTimer(Machine& machine) const {
@@ -109,18 +93,6 @@ void SdlHost::Rest(std::optional<std::uint64_t> milliseconds) {
   }
   const auto wait = std::min<std::uint64_t>(*milliseconds, SDL_MAX_SINT32);
   SDL_WaitEventTimeout(nullptr, static_cast<int>(wait));
-}
-
-void SdlHost::WaitTicks(Machine& machine, std::uint32_t ticks) {
-  const std::uint64_t targetMs = startMs_ + MillisecondsUntil(Ticks() + ticks);
-  for (;;) {
-    PumpInput(machine);
-    window_.PresentIfDue(machine);
-    const std::uint64_t now = SDL_GetTicks64();
-    if (now >= targetMs) break;
-    const auto wait = Sooner(targetMs - now, window_.MillisecondsToPresent());
-    Rest(std::max<std::uint64_t>(*wait, 1));
-  }
 }
 
 // ---- programs and messages ----
@@ -157,8 +129,7 @@ int SdlHost::RunOnConsole(Machine& machine, const CommandLine& command) {
       if (machine.LeaveRequested()) break;
       console->TakeOutput();
       watch.Rearm();
-      window_.PresentIfDue(machine);
-      speaker_.RestWhenQuiet();
+      Tend(machine);
       auto due =
           Sooner(window_.MillisecondsToPresent(), window_.MillisecondsToCursorBlink(machine));
       due = Sooner(due, speaker_.MillisecondsToRest());
@@ -179,7 +150,7 @@ int SdlHost::RunOnConsole(Machine& machine, const CommandLine& command) {
 }
 
 void SdlHost::Printed(std::string_view cp437) {
-  const std::string text = TerminalText(cp437);
+  const std::string text = Cp437ToTerminalText(cp437);
   // Before a window the terminal is the screen. Once there has been one, the
   // messages are on it; those since the last program go to standard error
   // when it closes, where a user finds why the program ended (TIVRO_DEBUG=1:

@@ -28,15 +28,14 @@
 #include <vector>
 
 #include "services/platform/console/key_owner.h"
-#include "services/platform/pc/bios_clock.h"
-#include "services/platform/pc/host.h"
+#include "services/platform/pc/real_time_host.h"
 #include "services/platform/sdl/sdl_audio.h"
 #include "services/platform/sdl/sdl_input.h"
 #include "services/platform/sdl/sdl_window.h"
 
 namespace tivro::pc {
 
-class SdlHost : public Host {
+class SdlHost : public RealTimeHost {
  public:
   // `videoDriver` names SDL's video driver ("offscreen" draws into memory, for
   // checks without a display); empty leaves the choice to SDL.
@@ -62,9 +61,6 @@ class SdlHost : public Host {
   void SetInputHook(InputHook hook) { input_.SetInputHook(std::move(hook)); }
 
   void PumpInput(Machine& machine) override;
-  void KeyboardIdle(Machine& machine) override;
-  std::uint32_t Ticks() override;
-  void WaitTicks(Machine& machine, std::uint32_t ticks) override;
   void StartTone(int hertz, int ticks) override { speaker_.Play(hertz, ticks); }
   bool DisplayAvailable() override;
   int Run(Machine& machine, const CommandLine& command, RunMode mode) override;
@@ -72,6 +68,10 @@ class SdlHost : public Host {
   void PointerPlaced(Machine& machine) override;
 
  private:
+  std::uint64_t Milliseconds() const override;
+  void Tend(Machine& machine) override;
+  void RestUntilInput(Machine& machine) override;
+  void RestAtMost(Machine& machine, std::uint64_t milliseconds) override;
   std::optional<std::uint64_t> MillisecondsToNextTimer(Machine& machine) const;
   void Rest(std::optional<std::uint64_t> milliseconds);
   int RunOnConsole(Machine& machine, const CommandLine& command);
@@ -85,8 +85,6 @@ class SdlHost : public Host {
   KeyOwner keys_;
   std::uint64_t startMs_ = 0;
   std::optional<bool> displayAvailable_;
-  bool inputSinceIdle_ = false;
-  IdleReads idleReads_;
 
   // Printed since the last program, for standard error when the window closes.
   std::string heldMessages_;

@@ -6,6 +6,7 @@
 #include <array>
 #include <vector>
 
+#include "services/platform/pc/changed_boxes.h"
 #include "services/platform/terminal/terminal_images.h"
 
 namespace tivro::pc {
@@ -69,32 +70,17 @@ std::string PixelPainter::Remove() {
 // The cells the changed pixels lie in; all of the image's cells when nothing is shown.
 std::optional<PixelPainter::CellBox> PixelPainter::ChangedCells(const ScreenImage& image,
                                                                 const PixelLayout& layout) const {
-  int left = image.width, top = image.height, right = -1, bottom = -1;
-  if (!shown_) {
-    left = top = 0;
-    right = image.width - 1;
-    bottom = image.height - 1;
-  } else {
-    for (int y = 0; y < image.height; ++y) {
-      for (int x = 0; x < image.width; ++x) {
-        const std::size_t k = static_cast<std::size_t>(y) * image.width + x;
-        if (image.indices[k] == shown_->indices[k]) continue;
-        left = std::min(left, x);
-        right = std::max(right, x);
-        top = std::min(top, y);
-        bottom = std::max(bottom, y);
-      }
-    }
-    if (right < 0) return std::nullopt;
-  }
+  std::optional<PixelBox> changed = PixelBox{0, 0, image.width, image.height};
+  if (shown_) changed = ChangedBox(shown_->indices, image.indices, image.width, image.height);
+  if (!changed) return std::nullopt;
   const long toX = layout.imageWidth, toY = layout.imageHeight;
-  const int firstColumn = static_cast<int>(left * toX / image.width / layout.cellWidth);
-  const int firstRow = static_cast<int>(top * toY / image.height / layout.cellHeight);
-  const int endX = static_cast<int>(((right + 1) * toX + image.width - 1) / image.width);
-  const int endY = static_cast<int>(((bottom + 1) * toY + image.height - 1) / image.height);
-  const int lastColumn = (endX + layout.cellWidth - 1) / layout.cellWidth;
-  const int lastRow = (endY + layout.cellHeight - 1) / layout.cellHeight;
-  return CellBox{firstColumn, firstRow, lastColumn - firstColumn, lastRow - firstRow};
+  const int firstColumn = static_cast<int>(changed->left * toX / image.width / layout.cellWidth);
+  const int firstRow = static_cast<int>(changed->top * toY / image.height / layout.cellHeight);
+  const int endX = static_cast<int>((changed->right * toX + image.width - 1) / image.width);
+  const int endY = static_cast<int>((changed->bottom * toY + image.height - 1) / image.height);
+  const int endColumn = (endX + layout.cellWidth - 1) / layout.cellWidth;
+  const int endRow = (endY + layout.cellHeight - 1) / layout.cellHeight;
+  return CellBox{firstColumn, firstRow, endColumn, endRow};
 }
 
 // The box's terminal pixels, each the colour of the screen pixel it falls on
@@ -104,13 +90,13 @@ std::string PixelPainter::Image(const ScreenImage& image, const PixelLayout& lay
   // The image ends with the box's cells, also where that is no whole number
   // of sixel bands: a terminal may clear the cells an image touches (mlterm
   // does), and the part of a band past the box is left out of the image.
-  const int width = box.columns * layout.cellWidth;
-  const int height = box.rows * layout.cellHeight;
+  const int width = box.Width() * layout.cellWidth;
+  const int height = box.Height() * layout.cellHeight;
   std::vector<std::uint8_t> indices(static_cast<std::size_t>(width) * height, 0);
   for (int y = 0; y < height; ++y) {
-    const int terminalY = box.row * layout.cellHeight + y;
+    const int terminalY = box.top * layout.cellHeight + y;
     for (int x = 0; x < width; ++x) {
-      const int terminalX = box.column * layout.cellWidth + x;
+      const int terminalX = box.left * layout.cellWidth + x;
       if (terminalX >= layout.imageWidth || terminalY >= layout.imageHeight) continue;
       const long screenX = static_cast<long>(terminalX) * image.width / layout.imageWidth;
       const long screenY = static_cast<long>(terminalY) * image.height / layout.imageHeight;
@@ -119,7 +105,7 @@ std::string PixelPainter::Image(const ScreenImage& image, const PixelLayout& lay
     }
   }
   const IndexedPicture picture{width, height, std::move(indices)};
-  std::string out = fmt::format("\x1b[{};{}H", box.row + 1, box.column + 1);
+  std::string out = fmt::format("\x1b[{};{}H", box.top + 1, box.left + 1);
   switch (protocol_) {
     case PixelProtocol::kKitty:
       out += KittyPatch(picture, image.palette, box);
@@ -140,9 +126,8 @@ std::string PixelPainter::KittyPatch(const IndexedPicture& picture, const Palett
   std::string out = KittyImage(picture, palette, id);
   std::erase_if(patches_, [&](const Patch& patch) {
     const CellBox& old = patch.box;
-    const bool covered = old.column >= box.column && old.row >= box.row &&
-                         old.column + old.columns <= box.column + box.columns &&
-                         old.row + old.rows <= box.row + box.rows;
+    const bool covered = old.left >= box.left && old.top >= box.top && old.right <= box.right &&
+                         old.bottom <= box.bottom;
     if (covered) out += KittyDelete(patch.id);
     return covered;
   });

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "services/platform/pc/pixel_box.h"
 #include "services/platform/pc/vga.h"
 #include "services/platform/terminal/terminal_capabilities.h"
 #include "services/platform/terminal/terminal_images.h"
@@ -43,9 +44,8 @@ class PixelPainter {
   std::string Remove();
 
  private:
-  struct CellBox {
-    int column = 0, row = 0, columns = 0, rows = 0;
-  };
+  // A box of the terminal's cells, counted in cells.
+  using CellBox = PixelBox;
   std::optional<CellBox> ChangedCells(const ScreenImage& image, const PixelLayout& layout) const;
   using Palette = std::array<std::array<std::uint8_t, 3>, 16>;
   std::string Image(const ScreenImage& image, const PixelLayout& layout, const CellBox& box);

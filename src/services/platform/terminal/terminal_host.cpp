@@ -22,22 +22,6 @@ constexpr int kSgrReports = 1006;
 constexpr int kSgrPixelMouse = 1016;
 constexpr int kMetaSendsEscape = 1036;
 
-// In the terminal's character set, with its line ends: the screen's CR LF
-// (or a lone CR) becomes one LF.
-std::string TerminalText(std::string_view cp437, const TerminalCharset& charset) {
-  const std::string utf8 = charset.FromUtf8(Cp437ToUtf8(cp437));
-  std::string out;
-  for (std::size_t i = 0; i < utf8.size(); ++i) {
-    if (utf8[i] != '\r') {
-      out += utf8[i];
-      continue;
-    }
-    out += '\n';
-    if (i + 1 < utf8.size() && utf8[i + 1] == '\n') ++i;
-  }
-  return out;
-}
-
 // In ASCII a byte with the eighth bit set is a meta key (Alt) and nothing else.
 bool MetaBytes(const TerminalCapabilities& capabilities) {
   return TerminalCharset(capabilities.codeset).Ascii();
@@ -142,7 +126,7 @@ void TerminalHost::Await(Machine& machine, int milliseconds) {
   if (!session_.Read(bytes, milliseconds)) machine.RequestLeave();  // the connection is gone
   if (session_.TakeRedrawNeed()) {
     screen_->DrawAllAgain();
-    inputSinceIdle_ = true;
+    InputCame();
   }
   const bool nothingCame = bytes.empty();
   input_->Push(bytes);
@@ -173,15 +157,15 @@ void TerminalHost::Feed(Machine& machine) {
 void TerminalHost::Take(Machine& machine, const TerminalEvent& event) {
   if (const auto* key = std::get_if<Key>(&event)) {
     machine.Keyboard().Push(*key);
-    inputSinceIdle_ = true;
+    InputCame();
   } else if (const auto* report = std::get_if<MouseReport>(&event)) {
     Mouse(machine, *report);
-    inputSinceIdle_ = true;
+    InputCame();
   }
 }
 
 void TerminalHost::Mouse(Machine& machine, const MouseReport& report) {
-  const ScreenPoint point = ScreenPointFor(report, screen_->Pointer(Size()));
+  const PixelPoint point = ScreenPointFor(report, screen_->Pointer(Size()));
   machine.Mouse().MoveTo(point.x, point.y);
   MouseButtonBit button = kLeftButton;
   switch (report.button) {
@@ -209,33 +193,19 @@ std::uint64_t TerminalHost::Milliseconds() const {
                                         .count());
 }
 
-std::uint32_t TerminalHost::Ticks() {
-  return TicksAfter(Milliseconds());
-}
-
-// The front end polls without pause; this is where it rests. Input ends the
-// rest at once.
-void TerminalHost::KeyboardIdle(Machine& machine) {
+// Held input goes in as the buffer empties.
+void TerminalHost::Tend(Machine& machine) {
   Present(machine);
   Feed(machine);
-  if (std::exchange(inputSinceIdle_, false)) {
-    idleReads_.InputCame();
-    return;
-  }
-  if (!idleReads_.EmptyRead() || machine.LeaveRequested()) return;
-  // Nothing is due until input comes, but the rest of a key sequence.
+}
+
+// Nothing is due until input comes, but the rest of a key sequence.
+void TerminalHost::RestUntilInput(Machine& machine) {
   Await(machine, input_->Incomplete() ? input_->WaitMilliseconds() : -1);
 }
 
-void TerminalHost::WaitTicks(Machine& machine, std::uint32_t ticks) {
-  const std::uint64_t targetMs = MillisecondsUntil(Ticks() + ticks);
-  for (;;) {
-    PumpInput(machine);
-    Present(machine);
-    const std::uint64_t now = Milliseconds();
-    if (now >= targetMs) break;
-    Await(machine, static_cast<int>(std::min<std::uint64_t>(targetMs - now, INT32_MAX)));
-  }
+void TerminalHost::RestAtMost(Machine& machine, std::uint64_t milliseconds) {
+  Await(machine, static_cast<int>(std::min<std::uint64_t>(milliseconds, INT32_MAX)));
 }
 
 void TerminalHost::StartTone(int /*hertz*/, int /*ticks*/) {
@@ -275,7 +245,8 @@ void TerminalHost::Printed(std::string_view cp437) {
   const std::string codeset =
       started_ ? capabilities_.codeset
                : LocaleCodesetFrom([](const char* name) { return std::getenv(name); });
-  const std::string text = TerminalText(cp437, TerminalCharset(codeset));
+  // CR and LF are the same bytes in every character set: the line ends may go first.
+  const std::string text = TerminalCharset(codeset).FromUtf8(Cp437ToTerminalText(cp437));
   if (session_.Active()) {
     messages_ += text;
     return;

@@ -20,9 +20,8 @@
 #include <string>
 #include <vector>
 
-#include "services/platform/pc/bios_clock.h"
-#include "services/platform/pc/host.h"
 #include "services/platform/pc/mouse_driver.h"
+#include "services/platform/pc/real_time_host.h"
 #include "services/platform/terminal/terminal_capabilities.h"
 #include "services/platform/terminal/terminal_input.h"
 #include "services/platform/terminal/terminal_screen.h"
@@ -30,15 +29,12 @@
 
 namespace tivro::pc {
 
-class TerminalHost : public Host {
+class TerminalHost : public RealTimeHost {
  public:
   TerminalHost();
   ~TerminalHost() override;
 
   void PumpInput(Machine& machine) override;
-  void KeyboardIdle(Machine& machine) override;
-  std::uint32_t Ticks() override;
-  void WaitTicks(Machine& machine, std::uint32_t ticks) override;
   // A DOS tone is no terminal bell, but for a screen reader's user the bell
   // is how an action is heard.
   void StartTone(int hertz, int ticks) override;
@@ -58,7 +54,10 @@ class TerminalHost : public Host {
   void Mouse(Machine& machine, const MouseReport& report);
   void Present(Machine& machine);
   TerminalSize Size() const;
-  std::uint64_t Milliseconds() const;  // since the host was made
+  std::uint64_t Milliseconds() const override;
+  void Tend(Machine& machine) override;
+  void RestUntilInput(Machine& machine) override;
+  void RestAtMost(Machine& machine, std::uint64_t milliseconds) override;
 
   std::chrono::steady_clock::time_point start_;
   TerminalCapabilities capabilities_;
@@ -71,8 +70,6 @@ class TerminalHost : public Host {
   int cellWidth_ = 0;                 // terminal pixels a cell, from the queries
   int cellHeight_ = 0;
   bool started_ = false;
-  bool inputSinceIdle_ = false;
-  IdleReads idleReads_;
 };
 
 }  // namespace tivro::pc

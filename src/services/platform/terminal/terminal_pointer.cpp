@@ -17,7 +17,7 @@ int ScreenCoordinate(long twiceTerminal, int terminalSpan, int screenSpan) {
 
 }  // namespace
 
-ScreenPoint ScreenPointFor(const MouseReport& report, const PointerGeometry& geometry) {
+PixelPoint ScreenPointFor(const MouseReport& report, const PointerGeometry& geometry) {
   long twiceX = 0;
   long twiceY = 0;
   if (geometry.pixelReports) {

@@ -3,6 +3,7 @@
 // stands for the pixel at the centre of the cell.
 #pragma once
 
+#include "services/platform/pc/pixel_box.h"
 #include "services/platform/terminal/terminal_input.h"
 
 namespace tivro::pc {
@@ -15,12 +16,6 @@ struct PointerGeometry {
   bool pixelReports = false;  // reports give pixels (SGR pixel mode), not cells
 };
 
-struct ScreenPoint {
-  int x = 0;
-  int y = 0;
-  bool operator==(const ScreenPoint&) const = default;
-};
-
-ScreenPoint ScreenPointFor(const MouseReport& report, const PointerGeometry& geometry);
+PixelPoint ScreenPointFor(const MouseReport& report, const PointerGeometry& geometry);
 
 }  // namespace tivro::pc

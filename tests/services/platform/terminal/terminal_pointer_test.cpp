@@ -24,7 +24,7 @@ TEST(TerminalPointer, ReportsToScreenPixels) {
     const char* what;
     PointerGeometry geometry;
     MouseReport report;
-    ScreenPoint expected;
+    PixelPoint expected;
   };
   const PointerGeometry cells;  // 8x16 cells: one a text cell
   const PointerGeometry largeCells{10, 20, 800, 600, false};
@@ -63,7 +63,7 @@ class HitAreasAtCellCentres : public ::testing::Test {
     middleButton = 0;
     for (int line = 1; line <= 30; ++line) {
       for (int column = 1; column <= 80; ++column) {
-        const ScreenPoint point = ScreenPointFor(Press(column, line), PointerGeometry{});
+        const PixelPoint point = ScreenPointFor(Press(column, line), PointerGeometry{});
         mouseX = static_cast<std::int16_t>(point.x);
         mouseY = static_cast<std::int16_t>(point.y);
         look();
