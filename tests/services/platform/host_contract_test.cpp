@@ -57,9 +57,9 @@ class HostUnderTest {
   // The keyboard reads that find nothing before input told so is in: a
   // scripted host takes a step on each pair.
   virtual std::size_t ReadsToLetIn(std::size_t /*events*/) { return 2; }
-  // Letters typed now, before the front end looks; why the host cannot take
-  // more than the keyboard buffer holds at once, where it cannot.
-  virtual std::string TypeAhead(const std::string& /*letters*/) = 0;
+  // Letters typed now, before the front end looks (by a host that takes
+  // input the front end has not asked for: see HostsThatTypeAhead).
+  virtual void TypeAhead(const std::string& /*letters*/) {}
   // F5 pressed a moment after the front end starts to look.
   virtual void PressF5Later() = 0;
 };
@@ -104,9 +104,6 @@ class Headless : public HostUnderTest {
     Make(headless::ParseScript(script));
   }
   std::size_t ReadsToLetIn(std::size_t events) override { return 2 * events; }
-  std::string TypeAhead(const std::string&) override {
-    return "a script's keys come one at a time, when the front end waits";
-  }
   void PressF5Later() override { Make(headless::ParseScript("key F5")); }
 
  private:
@@ -131,10 +128,8 @@ class Window : public HostUnderTest {
   void Send(const std::vector<ButtonEvent>& events) override {
     for (const auto& [button, down] : events) synthetic::PushMouseButton(button, down, 30, 40);
   }
-  std::string TypeAhead(const std::string&) override {
-    return "the window fills the buffer from SDL's events and drops a key that finds it full, "
-           "as the BIOS does";
-  }
+  // All at once, as an input method or a paste hands the window text.
+  void TypeAhead(const std::string& letters) override { synthetic::PushText(letters); }
   void PressF5Later() override {
     later_.Do([] { synthetic::PushKeyDown("F5"); });
   }
@@ -212,10 +207,7 @@ class Terminal : public HostUnderTest {
     }
     Type(bytes);
   }
-  std::string TypeAhead(const std::string& letters) override {
-    Type(letters);
-    return {};
-  }
+  void TypeAhead(const std::string& letters) override { Type(letters); }
   void PressF5Later() override {
     later_->Do([this] { Write("\x1b[15~"); });
   }
@@ -369,11 +361,17 @@ TEST_P(HostContract, EachPressIsSeenByOneStatusReadAtLeast) {
   }
 }
 
-// The terminal holds keys back while the BIOS's buffer of 15 is full, as a
-// keyboard controller does: the 16th comes once there is room, in its turn.
-TEST_P(HostContract, TheSixteenthKeyIsKeptBackNotLost) {
+// The hosts whose user can type faster than the front end reads. A script
+// is not among them: its key comes in only when the front end has read the
+// keyboard and found it empty.
+class HostsThatTypeAhead : public HostContract {};
+
+// The window and the terminal hold keys back while the BIOS's buffer of 15 is
+// full, as a keyboard controller does: the 16th comes once there is room, in
+// its turn.
+TEST_P(HostsThatTypeAhead, TheSixteenthKeyIsKeptBackNotLost) {
   const std::string letters = "abcdefghijklmnop";
-  if (const std::string why = under_->TypeAhead(letters); !why.empty()) GTEST_SKIP() << why;
+  under_->TypeAhead(letters);
   Machine machine(under_->Get());
   std::string key;
   for (int i = 0; i < 2 && key.empty(); ++i) key = machine.ReadKey();
@@ -382,12 +380,18 @@ TEST_P(HostContract, TheSixteenthKeyIsKeptBackNotLost) {
   EXPECT_EQ(read, letters);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    EveryHost, HostContract,
-    ::testing::Values(HostKind{"Headless", [] { return std::make_unique<Headless>(); }},
-                      HostKind{"Window", [] { return std::make_unique<Window>(); }},
-                      HostKind{"Terminal", [] { return std::make_unique<Terminal>(); }}),
-    [](const ::testing::TestParamInfo<HostKind>& info) { return info.param.name; });
+const HostKind kHeadless{"Headless", [] { return std::make_unique<Headless>(); }};
+const HostKind kWindow{"Window", [] { return std::make_unique<Window>(); }};
+const HostKind kTerminal{"Terminal", [] { return std::make_unique<Terminal>(); }};
+
+std::string NameOf(const ::testing::TestParamInfo<HostKind>& info) {
+  return info.param.name;
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryHost, HostContract, ::testing::Values(kHeadless, kWindow, kTerminal),
+                         NameOf);
+INSTANTIATE_TEST_SUITE_P(EveryHost, HostsThatTypeAhead, ::testing::Values(kWindow, kTerminal),
+                         NameOf);
 
 }  // namespace
 }  // namespace tivro::pc

@@ -62,7 +62,9 @@ std::uint64_t SdlHost::Milliseconds() const {
   return SDL_GetTicks64() - startMs_;
 }
 
+// Held input goes in as the buffer empties.
 void SdlHost::Tend(Machine& machine) {
+  if (input_.FeedHeld(machine)) InputCame();
   window_.PresentIfDue(machine);
   speaker_.RestWhenQuiet();
 }

@@ -58,6 +58,7 @@ bool SdlInput::Pump(Machine& machine) {
     any = true;
     Handle(machine, event);
   }
+  held_.Feed(machine);
   return any;
 }
 
@@ -69,19 +70,19 @@ void SdlInput::Handle(Machine& machine, const SDL_Event& event) {
   if (inputHook_ && IsUserInput(event)) inputHook_();
   switch (event.type) {
     case SDL_KEYDOWN:
-      HandleKeyDown(machine.Keyboard(), event);
+      HandleKeyDown(event);
       break;
     case SDL_TEXTINPUT:
       if (!dropText && !ModifiersSuppressText(SDL_GetModState())) {
-        HandleText(machine.Keyboard(), event.text.text);
+        HandleText(event.text.text);
       }
       break;
     case SDL_MOUSEMOTION:
-      MovePointer(machine.Mouse(), event.motion.x, event.motion.y);
+      held_.Hold(MouseAction{ScreenPointAt(event.motion.x, event.motion.y), {}, false});
       break;
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP:
-      HandleButton(machine.Mouse(), event);
+      HandleButton(event);
       break;
     default:
       break;
@@ -155,20 +156,20 @@ bool SdlInput::ToggledFullScreen(const KeyPress& press, bool repeat) {
   return true;
 }
 
-void SdlInput::HandleKeyDown(KeyboardBuffer& keyboard, const SDL_Event& event) {
+void SdlInput::HandleKeyDown(const SDL_Event& event) {
   const KeyPress press = PressFrom(event.key.keysym);
   if (ToggledFullScreen(press, event.key.repeat != 0)) return;
   if (const auto key = BiosKeyFor(press)) {
-    keyboard.Push(*key);  // a full buffer drops the key, as the BIOS does
+    held_.Hold(*key);
     dropNextText_ = true;
   }
 }
 
-void SdlInput::HandleText(KeyboardBuffer& keyboard, const char* utf8) {
+void SdlInput::HandleText(const char* utf8) {
   const auto cp437 = Utf8ToCp437(utf8);
   if (!cp437) return;  // a character the screen cannot show cannot be typed either
   for (const char byte : *cp437) {
-    keyboard.Push(Key{static_cast<std::uint8_t>(byte), 0});
+    held_.Hold(Key{static_cast<std::uint8_t>(byte), 0});
   }
 }
 
@@ -195,18 +196,18 @@ void SdlInput::HandleWindowEvent(Machine& machine, const SDL_Event& event) {
   }
 }
 
-void SdlInput::HandleButton(MouseDriver& mouse, const SDL_Event& event) {
-  MovePointer(mouse, event.button.x, event.button.y);
-  const bool down = event.type == SDL_MOUSEBUTTONDOWN;
-  if (event.button.button == SDL_BUTTON_LEFT) mouse.SetButton(kLeftButton, down);
-  if (event.button.button == SDL_BUTTON_RIGHT) mouse.SetButton(kRightButton, down);
-  if (event.button.button == SDL_BUTTON_MIDDLE) mouse.SetButton(kMiddleButton, down);
+void SdlInput::HandleButton(const SDL_Event& event) {
+  MouseAction action{ScreenPointAt(event.button.x, event.button.y), {}, false};
+  action.down = event.type == SDL_MOUSEBUTTONDOWN;
+  if (event.button.button == SDL_BUTTON_LEFT) action.button = kLeftButton;
+  if (event.button.button == SDL_BUTTON_RIGHT) action.button = kRightButton;
+  if (event.button.button == SDL_BUTTON_MIDDLE) action.button = kMiddleButton;
+  held_.Hold(action);
 }
 
-void SdlInput::MovePointer(MouseDriver& mouse, int windowX, int windowY) {
-  if (!window_.IsOpen()) return;
-  const PixelPoint pixel = window_.ScreenPointAt(windowX, windowY);
-  mouse.MoveTo(pixel.x, pixel.y);
+std::optional<PixelPoint> SdlInput::ScreenPointAt(int windowX, int windowY) const {
+  if (!window_.IsOpen()) return std::nullopt;
+  return window_.ScreenPointAt(windowX, windowY);
 }
 
 }  // namespace tivro::pc

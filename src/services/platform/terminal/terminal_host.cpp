@@ -116,7 +116,7 @@ TerminalSize TerminalHost::Size() const {
 
 void TerminalHost::PumpInput(Machine& machine) {
   if (!started_) return;
-  held_.insert(held_.end(), early_.begin(), early_.end());
+  for (const TerminalEvent& event : early_) Hold(event);
   early_.clear();
   Await(machine, 0);
 }
@@ -132,57 +132,49 @@ void TerminalHost::Await(Machine& machine, int milliseconds) {
   input_->Push(bytes);
   // A lone ESC is the Esc key once the wait for the rest of a sequence is over.
   const bool force = nothingCame && milliseconds > 0;
-  while (const auto event = input_->Next(force)) held_.push_back(*event);
+  while (const auto event = input_->Next(force)) Hold(*event);
   Feed(machine);
 }
 
-// As a keyboard controller does, keys wait while the type-ahead buffer is
-// full, and clicks wait behind them. Nothing acts on a screen that the
-// terminal is too small to show: such input goes, with the terminal's bell.
+// Nothing acts on a screen that the terminal is too small to show: such
+// input goes, with the terminal's bell.
 void TerminalHost::Feed(Machine& machine) {
-  if (held_.empty()) return;
+  if (held_.Empty()) return;
   if (!screen_->Fits(machine.Video(), Size())) {
-    held_.clear();
+    held_.Clear();
     session_.Write("\a");
     return;
   }
-  while (!held_.empty()) {
-    const bool key = std::holds_alternative<Key>(held_.front());
-    if (key && machine.Keyboard().Size() >= KeyboardBuffer::kCapacity) return;
-    Take(machine, held_.front());
-    held_.pop_front();
-  }
+  if (held_.Feed(machine)) InputCame();
 }
 
-void TerminalHost::Take(Machine& machine, const TerminalEvent& event) {
+void TerminalHost::Hold(const TerminalEvent& event) {
   if (const auto* key = std::get_if<Key>(&event)) {
-    machine.Keyboard().Push(*key);
-    InputCame();
+    held_.Hold(*key);
   } else if (const auto* report = std::get_if<MouseReport>(&event)) {
-    Mouse(machine, *report);
-    InputCame();
+    held_.Hold(ActionFor(*report));
   }
 }
 
-void TerminalHost::Mouse(Machine& machine, const MouseReport& report) {
-  const PixelPoint point = ScreenPointFor(report, screen_->Pointer(Size()));
-  machine.Mouse().MoveTo(point.x, point.y);
-  MouseButtonBit button = kLeftButton;
+MouseAction TerminalHost::ActionFor(const MouseReport& report) const {
+  MouseAction action;
+  action.at = ScreenPointFor(report, screen_->Pointer(Size()));
+  action.down = report.kind == MouseReport::Kind::kPress;
+  if (report.kind == MouseReport::Kind::kDrag) return action;
   switch (report.button) {
     case 1:
+      action.button = kLeftButton;
       break;
     case 2:
-      button = kMiddleButton;
+      action.button = kMiddleButton;
       break;
     case 3:
-      button = kRightButton;
+      action.button = kRightButton;
       break;
     default:
-      return;  // a move, or the wheel
+      break;  // a move, or the wheel
   }
-  // A release waits in the driver until a status read has seen the press.
-  if (report.kind == MouseReport::Kind::kPress) machine.Mouse().SetButton(button, true);
-  if (report.kind == MouseReport::Kind::kRelease) machine.Mouse().SetButton(button, false);
+  return action;
 }
 
 // ---- time, idling and showing ----

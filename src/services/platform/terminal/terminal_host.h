@@ -15,11 +15,11 @@
 
 #include <chrono>
 #include <cstdint>
-#include <deque>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "services/platform/pc/held_input.h"
 #include "services/platform/pc/mouse_driver.h"
 #include "services/platform/pc/real_time_host.h"
 #include "services/platform/terminal/terminal_capabilities.h"
@@ -48,10 +48,10 @@ class TerminalHost : public RealTimeHost {
   void WriteMessages();
   // Waits up to `milliseconds` for input and takes in what came.
   void Await(Machine& machine, int milliseconds);
-  void Take(Machine& machine, const TerminalEvent& event);
+  void Hold(const TerminalEvent& event);
   // Hands held input to the machine as far as it has room for it.
   void Feed(Machine& machine);
-  void Mouse(Machine& machine, const MouseReport& report);
+  MouseAction ActionFor(const MouseReport& report) const;
   void Present(Machine& machine);
   TerminalSize Size() const;
   std::uint64_t Milliseconds() const override;
@@ -65,7 +65,7 @@ class TerminalHost : public RealTimeHost {
   std::unique_ptr<TerminalInput> input_;
   std::unique_ptr<TerminalScreen> screen_;
   std::vector<TerminalEvent> early_;  // input that came with the answers to the queries
-  std::deque<TerminalEvent> held_;    // keys and clicks the machine has no room for yet
+  HeldInput held_;                    // keys and clicks the machine has no room for yet
   std::string messages_;              // shown again on the terminal when the screen goes
   int cellWidth_ = 0;                 // terminal pixels a cell, from the queries
   int cellHeight_ = 0;
