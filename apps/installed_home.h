@@ -1,5 +1,5 @@
 // The home of tivroset and tivroset-run when no --home is given: see
-// services/platform/os/home_location.h. The installed suite files are found
+// os/home_location.h. The installed suite files are found
 // relative to the program, so an unpacked package works where it lies.
 #pragma once
 
@@ -10,8 +10,8 @@
 #include <string>
 #include <string_view>
 
-#include "services/platform/os/dos_files.h"
-#include "services/platform/os/home_location.h"
+#include "os/dos_files.h"
+#include "os/home_location.h"
 
 namespace tivro::apps {
 

@@ -12,7 +12,7 @@
 #include <optional>
 #include <string>
 
-#include "services/platform/os/stream_files.h"
+#include "os/stream_files.h"
 
 namespace tivro::apps {
 

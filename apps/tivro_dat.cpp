@@ -11,7 +11,7 @@
 
 #include "base/cp437.h"
 #include "base/runtime_error.h"
-#include "services/platform/os/stream_files.h"
+#include "os/stream_files.h"
 #include "settings/data_file_check.h"
 #include "settings/field_table.h"
 #include "settings/field_values.h"

@@ -12,10 +12,10 @@
 #include <vector>
 
 #include "base/runtime_error.h"
+#include "os/png_image.h"
+#include "os/stream_files.h"
+#include "pc/vga.h"
 #include "screen/picture_file.h"
-#include "services/platform/os/png_image.h"
-#include "services/platform/os/stream_files.h"
-#include "services/platform/pc/vga.h"
 #include "shell_conventions.h"
 
 namespace {

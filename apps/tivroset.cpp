@@ -11,15 +11,15 @@
 #include <string_view>
 
 #include "frame/front_end.h"
+#include "hosts/sdl/sdl_host.h"
+#include "hosts/terminal/terminal_host.h"
 #include "installed_home.h"
+#include "os/debug_trace.h"
+#include "os/interactive_terminal.h"
+#include "pc/current_machine.h"
+#include "pc/machine.h"
 #include "screen/icon_image.h"
 #include "screen/picture_file.h"
-#include "services/platform/os/debug_trace.h"
-#include "services/platform/os/interactive_terminal.h"
-#include "services/platform/pc/current_machine.h"
-#include "services/platform/pc/machine.h"
-#include "services/platform/sdl/sdl_host.h"
-#include "services/platform/terminal/terminal_host.h"
 
 namespace {
 

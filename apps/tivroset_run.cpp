@@ -12,11 +12,11 @@
 #include <vector>
 
 #include "frame/front_end.h"
+#include "hosts/headless/runner.h"
+#include "hosts/headless/script.h"
 #include "installed_home.h"
-#include "services/platform/headless/runner.h"
-#include "services/platform/headless/script.h"
-#include "services/platform/os/stream_files.h"
-#include "services/platform/pc/screenshot.h"
+#include "os/stream_files.h"
+#include "pc/screenshot.h"
 #include "shell_conventions.h"
 
 namespace {

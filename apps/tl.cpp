@@ -15,9 +15,9 @@
 
 #include "base/cp437.h"
 #include "base/runtime_error.h"
-#include "services/platform/curses/text_pager.h"
-#include "services/platform/os/dos_file_io.h"
-#include "services/platform/os/interactive_terminal.h"
+#include "os/dos_file_io.h"
+#include "os/interactive_terminal.h"
+#include "pager/text_pager.h"
 #include "shell_conventions.h"
 
 namespace {

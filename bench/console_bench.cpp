@@ -7,11 +7,11 @@
 #include <fstream>
 #include <string>
 
-#include "services/platform/console/console.h"
-#include "services/platform/console/console_screen.h"
-#include "services/platform/headless/null_host.h"
-#include "services/platform/pc/command_processor.h"
-#include "services/platform/pc/machine.h"
+#include "console/console.h"
+#include "console/console_screen.h"
+#include "hosts/headless/null_host.h"
+#include "pc/command_processor.h"
+#include "pc/machine.h"
 
 namespace {
 

@@ -4,12 +4,12 @@
 
 #include "frame/front_end.h"
 #include "frame/start.h"
+#include "hosts/headless/null_host.h"
+#include "hosts/headless/runner.h"
+#include "hosts/headless/script.h"
+#include "pc/current_machine.h"
+#include "pc/machine.h"
 #include "screen/setup_screen.h"
-#include "services/platform/headless/null_host.h"
-#include "services/platform/headless/runner.h"
-#include "services/platform/headless/script.h"
-#include "services/platform/pc/current_machine.h"
-#include "services/platform/pc/machine.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 #include <limits>
 #include <sstream>
 
-#include "services/mouse.h"
-#include "services/platform/headless/runner.h"
+#include "hosts/headless/runner.h"
+#include "kit/mouse.h"
 
 namespace tivro {
 namespace {

@@ -9,14 +9,14 @@
 #include <string>
 
 #include "frame/front_end.h"
-#include "services/platform/headless/runner.h"
-#include "services/platform/headless/script.h"
-#include "services/platform/pc/current_machine.h"
-#include "services/platform/pc/host.h"
-#include "services/platform/pc/machine.h"
-#include "services/platform/terminal/cell_painter.h"
-#include "services/platform/terminal/cell_renderer.h"
-#include "services/platform/terminal/terminal_screen.h"
+#include "hosts/headless/runner.h"
+#include "hosts/headless/script.h"
+#include "hosts/terminal/cell_painter.h"
+#include "hosts/terminal/cell_renderer.h"
+#include "hosts/terminal/terminal_screen.h"
+#include "pc/current_machine.h"
+#include "pc/host.h"
+#include "pc/machine.h"
 
 namespace {
 

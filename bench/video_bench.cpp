@@ -4,11 +4,11 @@
 #include <fstream>
 #include <string>
 
+#include "hosts/headless/null_host.h"
+#include "kit/text_output.h"
+#include "pc/current_machine.h"
+#include "pc/machine.h"
 #include "screen/picture_file.h"
-#include "services/platform/headless/null_host.h"
-#include "services/platform/pc/current_machine.h"
-#include "services/platform/pc/machine.h"
-#include "services/text_output.h"
 
 namespace {
 

@@ -21,9 +21,9 @@
 #include <string_view>
 
 #include "frame/front_end.h"
-#include "services/platform/pc/current_machine.h"
-#include "services/platform/pc/machine.h"
-#include "services/platform/sdl/sdl_host.h"
+#include "hosts/sdl/sdl_host.h"
+#include "pc/current_machine.h"
+#include "pc/machine.h"
 
 namespace {
 

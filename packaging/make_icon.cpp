@@ -7,9 +7,9 @@
 #include <stdexcept>
 #include <string>
 
+#include "os/png_image.h"
+#include "os/stream_files.h"
 #include "screen/icon_image.h"
-#include "services/platform/os/png_image.h"
-#include "services/platform/os/stream_files.h"
 
 int main(int argc, char** argv) {
   if (argc != 4) {

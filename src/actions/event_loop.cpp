@@ -5,11 +5,11 @@
 
 #include "actions/actions.h"
 #include "actions/hit_area.h"
+#include "kit/mouse.h"
+#include "pc/current_machine.h"
 #include "screen/field_editor.h"
 #include "screen/form_focus.h"
 #include "screen/panel.h"
-#include "services/mouse.h"
-#include "services/platform/pc/current_machine.h"
 
 namespace tivro {
 namespace {

@@ -1,9 +1,9 @@
 #include "actions/actions.h"
 #include "actions/event_loop.h"
+#include "kit/text_output.h"
 #include "screen/field_editor.h"
 #include "screen/form_focus.h"
 #include "screen/setup_screen.h"
-#include "services/text_output.h"
 
 namespace tivro {
 

@@ -2,10 +2,10 @@
 
 #include "actions/actions.h"
 #include "actions/hit_area.h"
+#include "kit/kit_services.h"
+#include "kit/mouse.h"
+#include "pc/current_machine.h"
 #include "screen/setup_screen.h"
-#include "services/kit_services.h"
-#include "services/mouse.h"
-#include "services/platform/pc/current_machine.h"
 
 namespace tivro {
 namespace {

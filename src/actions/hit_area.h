@@ -2,8 +2,8 @@
 // All bounds are exclusive: a pointer on a bound does not hit.
 #pragma once
 
+#include "kit/mouse.h"
 #include "screen/setup_screen.h"
-#include "services/mouse.h"
 
 namespace tivro {
 

@@ -2,9 +2,9 @@
 
 #include "actions/actions.h"
 #include "actions/event_loop.h"
+#include "kit/text_output.h"
 #include "screen/form_focus.h"
 #include "screen/setup_screen.h"
-#include "services/text_output.h"
 #include "settings/default_settings.h"
 
 namespace tivro {

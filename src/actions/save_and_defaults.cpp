@@ -2,13 +2,13 @@
 
 #include "actions/actions.h"
 #include "actions/event_loop.h"
+#include "kit/mouse.h"
+#include "kit/text_output.h"
+#include "pc/current_machine.h"
 #include "screen/form_focus.h"
 #include "screen/panel.h"
 #include "screen/picture_file.h"
 #include "screen/setup_screen.h"
-#include "services/mouse.h"
-#include "services/platform/pc/current_machine.h"
-#include "services/text_output.h"
 #include "settings/default_settings.h"
 #include "settings/settings_writer.h"
 

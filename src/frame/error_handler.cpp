@@ -3,8 +3,8 @@
 #include <fmt/format.h>
 
 #include "base/runtime_error.h"
-#include "services/key_wait.h"
-#include "services/platform/pc/current_machine.h"
+#include "kit/key_wait.h"
+#include "pc/current_machine.h"
 
 namespace tivro {
 namespace {

@@ -7,9 +7,9 @@
 #include "frame/error_handler.h"
 #include "frame/leave.h"
 #include "frame/start.h"
+#include "kit/key_wait.h"
+#include "pc/current_machine.h"
 #include "screen/setup_screen.h"
-#include "services/key_wait.h"
-#include "services/platform/pc/current_machine.h"
 
 namespace tivro {
 namespace {

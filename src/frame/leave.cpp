@@ -1,6 +1,6 @@
 #include "frame/leave.h"
 
-#include "services/platform/pc/current_machine.h"
+#include "pc/current_machine.h"
 
 namespace tivro {
 

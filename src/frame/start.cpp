@@ -4,9 +4,9 @@
 #include <string>
 
 #include "base/cp437.h"
-#include "services/kit_services.h"
-#include "services/mouse.h"
-#include "services/platform/pc/current_machine.h"
+#include "kit/kit_services.h"
+#include "kit/mouse.h"
+#include "pc/current_machine.h"
 #include "settings/settings_reader.h"
 
 namespace tivro {

@@ -3,12 +3,12 @@
 #include <array>
 #include <cstdint>
 
+#include "kit/key_wait.h"
+#include "kit/mouse.h"
+#include "kit/text_output.h"
+#include "pc/current_machine.h"
 #include "screen/form_focus.h"
 #include "screen/setup_screen.h"
-#include "services/key_wait.h"
-#include "services/mouse.h"
-#include "services/platform/pc/current_machine.h"
-#include "services/text_output.h"
 #include "settings/default_settings.h"
 #include "settings/program_state.h"
 #include "settings/shown_fields.h"

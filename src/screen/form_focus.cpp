@@ -2,8 +2,8 @@
 
 #include <array>
 
+#include "pc/current_machine.h"
 #include "screen/setup_screen.h"
-#include "services/platform/pc/current_machine.h"
 #include "settings/program_state.h"
 
 namespace tivro {

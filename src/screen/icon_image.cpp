@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "services/platform/pc/vga.h"
+#include "pc/vga.h"
 
 namespace tivro {
 

@@ -5,8 +5,8 @@
 
 #include <vector>
 
+#include "os/png_image.h"
 #include "screen/picture_file.h"
-#include "services/platform/os/png_image.h"
 
 namespace tivro {
 

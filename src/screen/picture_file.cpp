@@ -5,9 +5,9 @@
 #include <algorithm>
 
 #include "base/runtime_error.h"
-#include "services/kit_services.h"
-#include "services/platform/os/dos_file_io.h"
-#include "services/platform/pc/current_machine.h"
+#include "kit/kit_services.h"
+#include "os/dos_file_io.h"
+#include "pc/current_machine.h"
 
 namespace tivro {
 namespace {

@@ -4,13 +4,13 @@
 #include <string>
 #include <string_view>
 
+#include "kit/kit_services.h"
+#include "kit/mouse.h"
+#include "kit/text_output.h"
+#include "pc/current_machine.h"
 #include "screen/form_focus.h"
 #include "screen/panel.h"
 #include "screen/picture_file.h"
-#include "services/kit_services.h"
-#include "services/mouse.h"
-#include "services/platform/pc/current_machine.h"
-#include "services/text_output.h"
 
 namespace tivro {
 namespace {

@@ -5,9 +5,9 @@
 #include <variant>
 
 #include "base/runtime_error.h"
-#include "services/kit_services.h"
-#include "services/platform/os/dos_file_io.h"
-#include "services/platform/os/dos_files.h"
+#include "kit/kit_services.h"
+#include "os/dos_file_io.h"
+#include "os/dos_files.h"
 #include "settings/field_table.h"
 #include "settings/number_form.h"
 

@@ -3,7 +3,7 @@
 #include <type_traits>
 #include <variant>
 
-#include "services/platform/os/dos_file_io.h"
+#include "os/dos_file_io.h"
 #include "settings/number_form.h"
 #include "settings/settings_reader.h"
 

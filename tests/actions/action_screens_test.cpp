@@ -7,8 +7,8 @@
 
 #include "actions/action_test_support.h"
 #include "frame/front_end.h"
-#include "services/platform/headless/headless_host.h"
-#include "services/platform/pc/current_machine.h"
+#include "hosts/headless/headless_host.h"
+#include "pc/current_machine.h"
 #include "support/front_end_run.h"
 #include "support/golden_image.h"
 

@@ -7,7 +7,7 @@
 #include "actions/action_test_support.h"
 #include "actions/actions.h"
 #include "actions/event_loop.h"
-#include "services/mouse.h"
+#include "kit/mouse.h"
 #include "settings/default_settings.h"
 #include "settings/program_state.h"
 #include "settings/settings.h"

@@ -14,7 +14,7 @@
 #include <utility>
 #include <vector>
 
-#include "services/platform/console/pty_session.h"
+#include "console/pty_session.h"
 #include "support/home_copy.h"
 #include "support/scratch_directory.h"
 

@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
+#include "os/png_image.h"
+#include "pc/vga.h"
 #include "screen/picture_file.h"
-#include "services/platform/os/png_image.h"
-#include "services/platform/pc/vga.h"
 #include "support/null_host.h"
 #include "support/picture_places.h"
 #include "support/run_program.h"

@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "base/cp437.h"
+#include "os/png_image.h"
 #include "screen/picture_file.h"
-#include "services/platform/os/png_image.h"
 #include "support/picture_places.h"
 #include "support/run_program.h"
 #include "support/scratch_directory.h"

@@ -8,9 +8,9 @@
 #include <filesystem>
 #include <string>
 
-#include "services/platform/headless/runner.h"
-#include "services/platform/headless/script.h"
-#include "services/platform/pc/current_machine.h"
+#include "hosts/headless/runner.h"
+#include "hosts/headless/script.h"
+#include "pc/current_machine.h"
 #include "support/environment_variable.h"
 #include "support/front_end_run.h"
 #include "support/golden_image.h"

@@ -24,8 +24,8 @@
 #include <vector>
 
 #include "e2e/x_session.h"
-#include "services/platform/os/file_descriptor.h"
-#include "services/platform/pc/command_processor.h"
+#include "os/file_descriptor.h"
+#include "pc/command_processor.h"
 #include "support/run_program.h"
 #include "support/scratch_directory.h"
 

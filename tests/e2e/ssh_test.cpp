@@ -18,7 +18,7 @@
 #include "e2e/ssh_session.h"
 #include "e2e/window_pixels.h"
 #include "e2e/x_session.h"
-#include "services/platform/os/png_image.h"
+#include "os/png_image.h"
 #include "support/run_program.h"
 #include "support/scratch_directory.h"
 

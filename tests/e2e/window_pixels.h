@@ -8,7 +8,7 @@
 #include <cstddef>
 
 #include "e2e/x_session.h"
-#include "services/platform/os/png_image.h"
+#include "os/png_image.h"
 
 namespace tivro::testing {
 

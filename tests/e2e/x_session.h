@@ -16,8 +16,8 @@
 #include <thread>
 #include <vector>
 
-#include "services/platform/os/png_image.h"
-#include "services/platform/pc/command_processor.h"
+#include "os/png_image.h"
+#include "pc/command_processor.h"
 #include "support/run_program.h"
 #include "support/scratch_directory.h"
 

@@ -11,7 +11,7 @@
 
 #include "base/runtime_error.h"
 #include "fuzz/fuzz_properties.h"
-#include "services/platform/os/dos_file_io.h"
+#include "os/dos_file_io.h"
 #include "settings/field_table.h"
 #include "settings/settings_reader.h"
 #include "settings/settings_writer.h"

@@ -6,8 +6,8 @@
 #include <string>
 
 #include "base/runtime_error.h"
+#include "pc/vga.h"
 #include "screen/picture_file.h"
-#include "services/platform/pc/vga.h"
 #include "support/error_of.h"
 #include "support/null_host.h"
 #include "support/picture_places.h"

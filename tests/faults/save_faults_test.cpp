@@ -14,7 +14,7 @@
 
 #include "base/runtime_error.h"
 #include "frame/front_end_checks.h"
-#include "services/platform/os/dos_file_io.h"
+#include "os/dos_file_io.h"
 #include "settings/settings_reader.h"
 #include "settings/settings_writer.h"
 #include "support/directory_entries.h"

@@ -16,7 +16,7 @@
 #include <utility>
 #include <vector>
 
-#include "services/platform/os/dos_file_io.h"
+#include "os/dos_file_io.h"
 #include "support/directory_entries.h"
 #include "support/run_program.h"
 #include "support/sample_data_file.h"

@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "services/platform/pc/machine.h"
+#include "pc/machine.h"
 #include "support/front_end_run.h"
 
 namespace tivro::testing {

@@ -13,9 +13,9 @@
 
 #include "base/runtime_error.h"
 #include "frame/front_end.h"
-#include "services/platform/headless/headless_host.h"
-#include "services/platform/headless/script.h"
-#include "services/platform/pc/current_machine.h"
+#include "hosts/headless/headless_host.h"
+#include "hosts/headless/script.h"
+#include "pc/current_machine.h"
 #include "support/front_end_run.h"
 
 namespace tivro::testing {

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "frame/front_end_checks.h"
-#include "services/mouse.h"
+#include "kit/mouse.h"
 #include "support/front_end_run.h"
 
 namespace tivro {

@@ -18,16 +18,13 @@ namespace fs = std::filesystem;
 
 using Folders = std::set<std::string>;
 
-const Folders kOs = {"base", "services/platform/os"};
-const Folders kPc = {"base", "services/platform/os", "services/platform/pc"};
-const Folders kKit = {"base", "services/platform/os", "services/platform/pc", "services"};
-const Folders kSettings = {"base", "services/platform/os", "services/platform/pc", "services",
-                           "settings"};
-const Folders kScreen = {
-    "base", "services/platform/os", "services/platform/pc", "services", "settings", "screen"};
-const Folders kActions = {
-    "base",   "services/platform/os", "services/platform/pc", "services", "settings", "screen",
-    "actions"};
+const Folders kOs = {"base", "os"};
+const Folders kPc = {"base", "os", "pc"};
+const Folders kKit = {"base", "os", "pc", "kit"};
+const Folders kSettings = {"base", "os", "pc", "kit", "settings"};
+const Folders kScreen = {"base", "os", "pc", "kit", "settings", "screen"};
+const Folders kActions = {"base", "os", "pc", "kit", "settings", "screen", "actions"};
+const Folders kFrame = {"base", "os", "pc", "kit", "settings", "screen", "actions", "frame"};
 
 // A host or the console sits on the PC and may include its own folder and those named.
 Folders OnThePc(std::initializer_list<std::string> own) {
@@ -36,25 +33,26 @@ Folders OnThePc(std::initializer_list<std::string> own) {
   return folders;
 }
 
+// The folders that may include the headers of the operating system and of its libraries.
+const Folders kPlatform = {
+    "os", "pc", "console", "pager", "hosts/headless", "hosts/sdl", "hosts/terminal"};
+
 // A folder includes its own headers and those of the folders named here.
 const std::map<std::string, Folders> kMayInclude = {
     {"base", {"base"}},
     {"tools", {"tools", "base"}},
-    {"services/platform/os", kOs},
-    {"services/platform/pc", kPc},
-    {"services/platform/console", OnThePc({"services/platform/console"})},
-    {"services/platform/curses", OnThePc({"services/platform/curses"})},
-    {"services/platform/headless",
-     OnThePc({"services/platform/console", "services/platform/headless"})},
-    {"services/platform/sdl", OnThePc({"services/platform/console", "services/platform/sdl"})},
-    {"services/platform/terminal", OnThePc({"services/platform/terminal"})},
-    {"services", kKit},
+    {"os", kOs},
+    {"pc", kPc},
+    {"console", OnThePc({"console"})},
+    {"pager", OnThePc({"pager"})},
+    {"hosts/headless", OnThePc({"console", "hosts/headless"})},
+    {"hosts/sdl", OnThePc({"console", "hosts/sdl"})},
+    {"hosts/terminal", OnThePc({"hosts/terminal"})},
+    {"kit", kKit},
     {"settings", kSettings},
     {"screen", kScreen},
     {"actions", kActions},
-    {"frame",
-     {"base", "services/platform/os", "services/platform/pc", "services", "settings", "screen",
-      "actions", "frame"}},
+    {"frame", kFrame},
 };
 
 struct Include {
@@ -84,7 +82,7 @@ std::string Refusal(const Include& include) {
   const std::string folder = FolderOf(include.file);
   const auto allowed = kMayInclude.find(folder);
   if (allowed == kMayInclude.end()) return "a folder the table does not know";
-  const bool platform = folder.starts_with("services/platform");
+  const bool platform = kPlatform.contains(folder);
   if (include.system) {
     // Standard C++ headers have no ".h"; fmt is the one library header above the platform.
     const bool osHeader = include.header.ends_with(".h") && !include.header.starts_with("fmt/");
@@ -115,18 +113,18 @@ TEST(IncludeTable, RefusesWhatRunsUpOrOutOfThePlatform) {
     Include include;
     bool refused;
   } cases[] = {
-      {{"services/platform/os/dos_file_io.cpp", "services/runtime_error.h", false}, true},
-      {{"services/platform/pc/vga.cpp", "base/cp437.h", false}, false},
-      {{"services/platform/os/screenshot.cpp", "services/platform/pc/vga.h", false}, true},
-      {{"services/platform/pc/machine.cpp", "services/platform/os/dos_files.h", false}, false},
-      {{"services/platform/pc/host.cpp", "services/platform/sdl/sdl_host.h", false}, true},
+      {{"os/dos_file_io.cpp", "kit/runtime_error.h", false}, true},
+      {{"pc/vga.cpp", "base/cp437.h", false}, false},
+      {{"os/screenshot.cpp", "pc/vga.h", false}, true},
+      {{"pc/machine.cpp", "os/dos_files.h", false}, false},
+      {{"pc/host.cpp", "hosts/sdl/sdl_host.h", false}, true},
       {{"settings/shown_fields.cpp", "screen/field_editor.h", false}, true},
       {{"frame/front_end.cpp", "actions/event_loop.h", false}, false},
       {{"actions/event_loop.cpp", "frame/leave.h", false}, true},
       {{"screen/panel.cpp", "frame/program_state.h", false}, true},
-      {{"services/platform/sdl/sdl_host.cpp", "services/platform/terminal/x.h", false}, true},
-      {{"services/platform/sdl/sdl_host.cpp", "SDL.h", true}, false},
-      {{"services/mouse.cpp", "unistd.h", true}, true},
+      {{"hosts/sdl/sdl_host.cpp", "hosts/terminal/x.h", false}, true},
+      {{"hosts/sdl/sdl_host.cpp", "SDL.h", true}, false},
+      {{"kit/mouse.cpp", "unistd.h", true}, true},
       {{"settings/settings.cpp", "fmt/format.h", true}, false},
       {{"screen/panel.cpp", "panel.h", false}, false},
       {{"newfolder/x.cpp", "base/cp437.h", false}, true},

@@ -20,7 +20,7 @@
 #include <vector>
 
 #include "base/runtime_error.h"
-#include "services/platform/os/dos_file_io.h"
+#include "os/dos_file_io.h"
 #include "settings/number_form.h"
 #include "settings/settings_reader.h"
 #include "support/directory_entries.h"

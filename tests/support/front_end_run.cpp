@@ -3,7 +3,7 @@
 #include <filesystem>
 
 #include "frame/front_end.h"
-#include "services/platform/headless/script.h"
+#include "hosts/headless/script.h"
 
 namespace tivro::testing {
 namespace {

@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "services/platform/headless/runner.h"
+#include "hosts/headless/runner.h"
 #include "support/scratch_directory.h"
 
 namespace tivro::testing {

@@ -5,8 +5,8 @@
 #include <filesystem>
 #include <string_view>
 
-#include "services/platform/os/png_image.h"
-#include "services/platform/pc/screenshot.h"
+#include "os/png_image.h"
+#include "pc/screenshot.h"
 
 namespace tivro::testing {
 namespace {

@@ -10,7 +10,7 @@
 
 #include <string>
 
-#include "services/platform/pc/vga.h"
+#include "pc/vga.h"
 
 namespace tivro::testing {
 

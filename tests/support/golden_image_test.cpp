@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include "services/platform/pc/screenshot.h"
+#include "pc/screenshot.h"
 #include "support/environment_variable.h"
 #include "support/scratch_directory.h"
 

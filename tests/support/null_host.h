@@ -7,10 +7,10 @@
 #include <string_view>
 #include <vector>
 
-#include "services/platform/headless/event_lines.h"
-#include "services/platform/headless/null_host.h"
-#include "services/platform/pc/current_machine.h"
-#include "services/platform/pc/machine.h"
+#include "hosts/headless/event_lines.h"
+#include "hosts/headless/null_host.h"
+#include "pc/current_machine.h"
+#include "pc/machine.h"
 
 namespace tivro::testing {
 

@@ -5,7 +5,7 @@
 #include <cerrno>
 
 #include "base/runtime_error.h"
-#include "services/platform/os/dos_file_io.h"
+#include "os/dos_file_io.h"
 
 namespace tivro::testing {
 

@@ -4,7 +4,7 @@
 
 #include <string_view>
 
-#include "services/platform/sdl/sdl_keymap.h"
+#include "hosts/sdl/sdl_keymap.h"
 
 namespace tivro::pc::synthetic {
 

@@ -1,0 +1,56 @@
+#include "hosts/headless/event_lines.h"
+
+#include "base/cp437.h"
+
+namespace tivro::pc::headless {
+
+EventLine EventLines::Line(std::string_view kind) {
+  EventLine line;
+  line["ev"] = kind;
+  return line;
+}
+
+void EventLines::ModeSet(VideoMode mode) {
+  auto line = Line("mode");
+  line["mode"] = mode == VideoMode::kGraphics ? "graphics" : "text";
+  Emit(line);
+}
+
+void EventLines::TextPrinted(std::string_view cp437) {
+  auto line = Line("print");
+  line["text"] = Cp437ToUtf8(cp437);
+  Emit(line);
+}
+
+void EventLines::MouseCalled(MouseFunction function) {
+  auto line = Line("mouse");
+  line["fn"] = static_cast<int>(function);
+  Emit(line);
+}
+
+void EventLines::ToneStarted(int hertz, int ticks) {
+  auto line = Line("tone");
+  line["hz"] = hertz;
+  line["ticks"] = ticks;
+  Emit(line);
+}
+
+void EventLines::CommandStarted(std::string_view text, RunMode mode) {
+  auto line = Line(mode == RunMode::kInPlace ? "handover" : "run");
+  line["cmd"] = text;
+  Emit(line);
+}
+
+void EventLines::ErrorRaised(int number) {
+  auto line = Line("error");
+  line["number"] = number;
+  Emit(line);
+}
+
+void EventLines::Exited(int code) {
+  auto line = Line("exit");
+  line["code"] = code;
+  Emit(line);
+}
+
+}  // namespace tivro::pc::headless

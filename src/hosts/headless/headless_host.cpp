@@ -1,0 +1,239 @@
+#include "hosts/headless/headless_host.h"
+
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <iostream>
+#include <nlohmann/json.hpp>
+#include <stdexcept>
+
+#include "base/cp437.h"
+#include "console/console.h"
+#include "os/debug_trace.h"
+#include "pc/machine.h"
+#include "pc/screenshot.h"
+
+namespace tivro::pc::headless {
+
+HeadlessHost::HeadlessHost(std::vector<Step> script, const Options& options)
+    : script_(std::move(script)), options_(options), log_(options.logStream) {
+  if (!options_.logPath.empty()) {
+    logFile_.open(options_.logPath, std::ios::binary | std::ios::trunc);
+    if (!logFile_) throw std::runtime_error("cannot write the event log " + options_.logPath);
+    log_ = &logFile_;
+  }
+}
+
+// When the front end waits for input, the next step comes in.
+void HeadlessHost::KeyboardIdle(Machine& machine) {
+  ++now_;
+  CheckTimeLimit();
+  if (!idleReads_.EmptyRead() || now_ < resumeAt_) return;
+  if (next_ == script_.size()) throw Stop{StopReason::kScriptEnd, {}};
+  idleReads_.InputCame();
+  Apply(machine, script_[next_++]);
+}
+
+// The length of a number of ticks, rounded up so that the count surely moves on.
+void HeadlessHost::WaitTicks(Machine&, std::uint32_t ticks) {
+  now_ += MillisecondsUntil(ticks);
+  CheckTimeLimit();
+}
+
+void HeadlessHost::CheckTimeLimit() const {
+  if (options_.timeLimitMs != 0 && now_ + workedMs_ >= options_.timeLimitMs) {
+    throw Stop{StopReason::kTimeout, {}};
+  }
+}
+
+// A program run in place would take the runner with it, so it is run and
+// waited for like any other command.
+int HeadlessHost::Run(Machine& machine, const CommandLine& command, RunMode) {
+  if (!options_.executeCommands) return 0;
+  FlushLog();
+  return RunOnConsole(machine, command);
+}
+
+int HeadlessHost::RunOnConsole(Machine& machine, const CommandLine& command) {
+  auto console = Console::Start(machine, command);
+  if (!console) return UnstartedStatus(command);
+  const KeyOwner::Lent lent(keys_, *console);
+  // The pointer stays where it was for the program; the front end's driver
+  // sees none of its moves. A button held when the program started was let
+  // go where the front end did not see it.
+  pointerX_ = machine.Mouse().X();
+  pointerY_ = machine.Mouse().Y();
+  struct ReleaseButtons {
+    Machine& machine;
+    ~ReleaseButtons() { machine.Mouse().ReleaseAll(); }
+  } release{machine};
+  for (;;) {
+    if (const auto code = console->Ended()) {
+      ProgramEnded(command.text, *code);
+      return *code;
+    }
+    const auto started = std::chrono::steady_clock::now();
+    const bool wrote = console->AwaitOutput(kQuietMs);
+    if (wrote || !console->WaitsForInput()) {
+      workedMs_ += static_cast<std::uint64_t>(std::chrono::duration_cast<std::chrono::milliseconds>(
+                                                  std::chrono::steady_clock::now() - started)
+                                                  .count());
+      CheckTimeLimit();
+      continue;
+    }
+    if (!console->Ended()) ProgramWaits(machine);
+  }
+}
+
+// The program waits: virtual time passes, then the next step comes in. A
+// wait step's time passes at once, as the program sleeps through it.
+void HeadlessHost::ProgramWaits(Machine& machine) {
+  now_ = std::max(now_ + kQuietMs, resumeAt_);
+  CheckTimeLimit();
+  if (next_ == script_.size()) throw Stop{StopReason::kScriptEnd, {}};
+  Apply(machine, script_[next_++]);
+}
+
+// What the front end prints is on the screen and in the log; TIVRO_DEBUG=1
+// asks for it on standard error as well.
+void HeadlessHost::Printed(std::string_view cp437) {
+  TextPrinted(cp437);
+  if (!options_.quiet && DebugTraceWanted()) std::cerr << Cp437ToUtf8(cp437);
+}
+
+// The time first, then the kind and what belongs to it.
+void HeadlessHost::Emit(const EventLine& line) {
+  if (log_ == nullptr) return;
+  EventLine timed;
+  timed["t"] = now_;
+  timed.update(line);
+  *log_ << timed.dump() << '\n';
+}
+
+void HeadlessHost::ProgramEnded(std::string_view text, int code) {
+  auto line = Line("program-end");
+  line["cmd"] = text;
+  line["code"] = code;
+  Emit(line);
+}
+
+void HeadlessHost::Stopped(const Stop& stop) {
+  auto line = Line("end");
+  if (!stop.message.empty()) line["message"] = stop.message;
+  line["reason"] = KindOf(stop.reason).name;
+  Emit(line);
+}
+
+void HeadlessHost::FlushLog() {
+  if (log_ != nullptr) log_->flush();
+}
+
+void HeadlessHost::Apply(Machine& machine, const Step& step) {
+  switch (step.kind) {
+    case StepKind::kKey:
+      keys_.Press(machine, step.key);
+      break;
+    case StepKind::kWait:
+      resumeAt_ = now_ + step.milliseconds;
+      break;
+    case StepKind::kShot:
+      TakeScreenshot(machine.Video(), step.file);
+      break;
+    default:
+      if (keys_.Program() != nullptr) {
+        ApplyToProgram(*keys_.Program(), step);
+      } else {
+        ApplyToFrontEnd(machine, step);
+      }
+      break;
+  }
+}
+
+void HeadlessHost::ApplyToFrontEnd(Machine& machine, const Step& step) {
+  switch (step.kind) {
+    case StepKind::kMove:
+      machine.Mouse().MoveTo(step.x, step.y);
+      break;
+    case StepKind::kDown:
+    case StepKind::kUp:
+      PressButton(machine.Mouse(), step.button, step.kind == StepKind::kDown);
+      break;
+    case StepKind::kClick:
+      machine.Mouse().MoveTo(step.x, step.y);
+      PressButton(machine.Mouse(), step.button, true);
+      machine.Mouse().SetButton(step.button, false);  // once a status read has seen it
+      break;
+    case StepKind::kKey:
+    case StepKind::kWheel:
+    case StepKind::kWait:
+    case StepKind::kShot:
+      break;
+  }
+}
+
+namespace {
+
+// libvterm's numbers of the buttons.
+int TerminalButton(MouseButtonBit button) {
+  switch (button) {
+    case kLeftButton:
+      return 1;
+    case kMiddleButton:
+      return 2;
+    case kRightButton:
+      return 3;
+  }
+  return 1;
+}
+
+}  // namespace
+
+// The text screen's cells are 8x16 pixels; below its 25 rows is the last.
+void HeadlessHost::ApplyToProgram(Console& program, const Step& step) {
+  if (step.kind == StepKind::kMove || step.kind == StepKind::kClick) {
+    pointerX_ = step.x;
+    pointerY_ = step.y;
+  }
+  const int row = std::min(pointerY_ / Vga::kCellHeight, Vga::kTextRows - 1);
+  const int column = pointerX_ / Vga::kCellWidth;
+  switch (step.kind) {
+    case StepKind::kMove:
+      program.MouseMove(row, column);
+      break;
+    case StepKind::kDown:
+    case StepKind::kUp:
+      program.MouseButton(TerminalButton(step.button), step.kind == StepKind::kDown, row, column);
+      break;
+    case StepKind::kClick:
+      program.MouseButton(TerminalButton(step.button), true, row, column);
+      program.MouseButton(TerminalButton(step.button), false, row, column);
+      break;
+    case StepKind::kWheel:
+      for (int turn = 0; turn < step.turns; ++turn) program.Wheel(step.wheelUp, row, column);
+      break;
+    case StepKind::kKey:
+    case StepKind::kWait:
+    case StepKind::kShot:
+      break;
+  }
+}
+
+// A click that no poll has seen yet is let go before the next button step.
+void HeadlessHost::PressButton(MouseDriver& mouse, MouseButtonBit button, bool down) {
+  mouse.LetGoHeldReleases();
+  mouse.SetButton(button, down);
+}
+
+void HeadlessHost::TakeScreenshot(Vga& video, const std::string& file) const {
+  std::filesystem::path path(file);
+  if (!options_.screenshotDirectory.empty() && path.is_relative()) {
+    path = std::filesystem::path(options_.screenshotDirectory) / path;
+  }
+  try {
+    WriteScreenshot(video.Render(), path.string());
+  } catch (const std::exception& error) {
+    throw Stop{StopReason::kError, error.what()};
+  }
+}
+
+}  // namespace tivro::pc::headless

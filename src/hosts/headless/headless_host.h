@@ -1,0 +1,111 @@
+// The headless backend: a virtual clock, input from a script, an event log in
+// JSON Lines and screenshots as indexed PNG files. Nothing sleeps: every
+// keyboard read that finds nothing lets 1 ms pass, a wait its length. A tone
+// takes no time, as on the real speaker, which sounds while the program goes on.
+//
+// Commands really run (executeCommands) run on the console. Keys, mouse and
+// wheel steps go where the screen is: to the front end, or while a program
+// runs to the program alone (the mouse as xterm reports where it asked for
+// them), so that the front end sees nothing of them. The front end's mouse
+// driver has no wheel. The steps after
+// the one that started a program go to it: each when the program waits for
+// input, that is when for kQuietMs it has written nothing and each of its
+// processes is blocked reading the terminal or waits for a child that does
+// (console/session_activity.h); a program that sleeps does not wait. Each
+// such moment lets kQuietMs of virtual time pass, so the times in the log do
+// not depend on the machine's speed. The time a program spends on its way,
+// working or asleep, counts, as real time, only towards the time limit.
+#pragma once
+
+#include <cstdint>
+#include <fstream>
+#include <optional>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "console/key_owner.h"
+#include "hosts/headless/event_lines.h"
+#include "hosts/headless/script.h"
+#include "hosts/headless/stop.h"
+#include "pc/bios_clock.h"
+#include "pc/host.h"
+#include "pc/machine_events.h"
+#include "pc/machine_setup.h"
+
+namespace tivro::pc::headless {
+
+inline constexpr int kQuietMs = 50;
+
+struct Options {
+  // The home, the command tail and the mouse; where its events go is the
+  // host's to say (Setup).
+  MachineSetup machine;
+  std::string logPath;  // the event log; empty: logStream, if any
+  std::ostream* logStream = nullptr;
+  std::string screenshotDirectory;      // where relative shot names go; empty: as given
+  bool executeCommands = false;         // otherwise commands are only recorded
+  std::uint64_t timeLimitMs = 600'000;  // virtual time; 0: none
+  bool displayAvailable = true;
+  bool quiet = false;  // no echo of printed messages on standard error, even with TIVRO_DEBUG=1
+};
+
+// The host and, when there is a log, what the machine reports to it.
+class HeadlessHost : public Host, public EventLines {
+ public:
+  HeadlessHost(std::vector<Step> script, const Options& options);
+
+  // Where a machine on this host reports its events: the log, if there is one.
+  MachineEvents* Events() { return log_ != nullptr ? this : nullptr; }
+  // The machine's setup from the options, reporting to Events().
+  MachineSetup Setup() {
+    MachineSetup setup = options_.machine;
+    setup.events = Events();
+    return setup;
+  }
+
+  void PumpInput(Machine&) override {}
+  void KeyboardIdle(Machine& machine) override;
+  std::uint32_t Ticks() override { return TicksAfter(now_); }
+  void WaitTicks(Machine& machine, std::uint32_t ticks) override;
+  void StartTone(int, int) override {}
+  bool DisplayAvailable() override { return options_.displayAvailable; }
+  int Run(Machine& machine, const CommandLine& command, RunMode mode) override;
+  void Printed(std::string_view cp437) override;
+
+  // The event log (the machine's events: EventLines).
+  // A program on the console has ended, with its exit code.
+  void ProgramEnded(std::string_view text, int code);
+  // The last event: why the runner stopped the front end.
+  void Stopped(const Stop& stop);
+
+  std::uint64_t Milliseconds() const { return now_; }
+  void FlushLog();
+
+ private:
+  void Emit(const EventLine& line) override;
+  void CheckTimeLimit() const;
+  void Apply(Machine& machine, const Step& step);
+  void ApplyToFrontEnd(Machine& machine, const Step& step);
+  void ApplyToProgram(Console& program, const Step& step);
+  static void PressButton(MouseDriver& mouse, MouseButtonBit button, bool down);
+  void TakeScreenshot(Vga& video, const std::string& file) const;
+  int RunOnConsole(Machine& machine, const CommandLine& command);
+  void ProgramWaits(Machine& machine);
+
+  std::vector<Step> script_;
+  std::size_t next_ = 0;
+  Options options_;
+  std::ofstream logFile_;
+  std::ostream* log_ = nullptr;
+
+  std::uint64_t now_ = 0;
+  std::uint64_t resumeAt_ = 0;  // a wait step holds the next step back until then
+  IdleReads idleReads_;
+  KeyOwner keys_;
+  int pointerX_ = 0;  // where the pointer is over the program's screen
+  int pointerY_ = 0;
+  std::uint64_t workedMs_ = 0;  // real time programs spent on their way
+};
+
+}  // namespace tivro::pc::headless

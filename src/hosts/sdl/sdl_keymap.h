@@ -1,0 +1,37 @@
+// Which BIOS key a key press of the window gives. Characters come through the
+// window's text input (so the user's layout decides them); this map covers the
+// keys that type nothing: Enter, Esc, function and cursor keys, and the Alt and
+// Ctrl combinations, which go by key position as the PC keyboard's scan codes do.
+#pragma once
+
+#include <optional>
+#include <string_view>
+
+#include "pc/keyboard_buffer.h"
+
+namespace tivro::pc {
+
+struct KeyModifiers {
+  bool shift = false;
+  bool ctrl = false;   // without AltGr
+  bool alt = false;    // the left Alt key; the right one is AltGr on many layouts
+  bool altGr = false;  // types the layout's third characters, never an Alt code
+  bool numLock = false;
+};
+
+struct KeyPress {
+  int scancode = 0;              // SDL scancode: the key's position on a US keyboard
+  char32_t layoutCharacter = 0;  // the unshifted character the layout puts there, if any
+  KeyModifiers modifiers;
+};
+
+// The key to push, or nothing when the press types text (or means nothing).
+std::optional<Key> BiosKeyFor(const KeyPress& press);
+
+// Alt+Enter switches between the window and full screen instead of typing.
+bool TogglesFullScreen(const KeyPress& press);
+
+// The scancode of a key position by SDL's name for it ("Z", "F1", "Keypad 8").
+int ScancodeByName(std::string_view name);
+
+}  // namespace tivro::pc

@@ -1,0 +1,39 @@
+// The window's pixels where the X server refuses shared memory: kept here in
+// memory and sent with plain image requests, one a changed rectangle, so that
+// a typed letter costs its few cells on a forwarded connection.
+#pragma once
+
+#include <X11/Xlib.h>
+
+#include "hosts/sdl/x_window.h"
+
+struct SDL_Surface;
+struct SDL_Rect;
+
+namespace tivro::pc {
+
+class XPlainImage {
+ public:
+  explicit XPlainImage(SDL_Window* window) : window_(window) {}
+  XPlainImage(const XPlainImage&) = delete;
+  XPlainImage& operator=(const XPlainImage&) = delete;
+  ~XPlainImage() { Release(); }
+
+  // The pixels at the window's present size, in the X server's format;
+  // nullptr when they cannot be made, and SDL's error says why.
+  SDL_Surface* Surface();
+  // Sends those rectangles of the pixels to the window.
+  bool Send(const SDL_Rect* rects, int count);
+
+ private:
+  bool Make(int width, int height);
+  void Release();
+
+  SDL_Window* window_;
+  XWindowHandle x_;
+  GC gc_ = nullptr;
+  XImage* image_ = nullptr;  // over surface_'s pixels
+  SDL_Surface* surface_ = nullptr;
+};
+
+}  // namespace tivro::pc

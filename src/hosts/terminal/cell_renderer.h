@@ -1,0 +1,36 @@
+// The screen as terminal cells, one for each 8x16 text cell: glyph cells as
+// their characters, every other cell as a block or sextant symbol.
+#pragma once
+
+#include <optional>
+
+#include "hosts/terminal/cell_symbols.h"
+#include "hosts/terminal/glyph_matcher.h"
+#include "hosts/terminal/terminal_cell.h"
+#include "pc/vga.h"
+
+namespace tivro::pc {
+
+class CellRenderer {
+ public:
+  explicit CellRenderer(SymbolSet symbols = SymbolSet::kSextants) : symbols_(symbols) {}
+
+  // The 80x30 cells of a 640x480 graphics screen. Cells whose pixels and
+  // colours are as in the previous call keep their result.
+  const CellGrid& Graphics(const ScreenImage& image);
+  // The 80x25 cells of the text mode, straight from its characters.
+  static CellGrid Text(const Vga& video);
+
+  // What one cell of the graphics screen becomes.
+  TerminalCell GraphicsCell(const ScreenImage& image, int column, int row);
+
+ private:
+  bool CellUnchanged(const ScreenImage& image, int column, int row) const;
+
+  GlyphMatcher matcher_;
+  CellSymbols symbols_;
+  std::optional<ScreenImage> previous_;
+  CellGrid grid_;
+};
+
+}  // namespace tivro::pc

@@ -1,0 +1,173 @@
+#include "hosts/terminal/terminal_capabilities.h"
+
+#include <chafa.h>
+
+#include <algorithm>
+#include <chrono>
+#include <string_view>
+
+#include "hosts/terminal/terminal_charset.h"
+#include "hosts/terminal/terminal_description.h"
+#include "hosts/terminal/terminal_session.h"
+
+namespace tivro::pc {
+namespace {
+
+constexpr int kSgrPixelMode = 1016;
+constexpr int kMetaSendsEscapeMode = 1036;
+constexpr int kSixelAttribute = 4;  // in the primary device attributes
+constexpr unsigned long kPrivate = static_cast<unsigned long>('?') << 8;
+constexpr unsigned long kSecondary = static_cast<unsigned long>('>') << 8;
+constexpr long kGnuScreen = 83;  // its secondary device attributes begin with 'S'
+
+std::string Lowered(std::string_view text) {
+  std::string lowered(text);
+  std::transform(lowered.begin(), lowered.end(), lowered.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  return lowered;
+}
+
+std::vector<std::string> EnvironmentList(const EnvironmentLookup& lookup) {
+  std::vector<std::string> list;
+  for (const char* name : {"TERM", "COLORTERM", "TERM_PROGRAM", "TERM_PROGRAM_VERSION",
+                           "LC_TERMINAL", "KITTY_WINDOW_ID", "KONSOLE_VERSION", "VTE_VERSION",
+                           "WT_SESSION", "MLTERM", "TMUX", "STY", "WEZTERM_EXECUTABLE"}) {
+    if (const char* value = lookup(name)) list.push_back(std::string(name) + "=" + value);
+  }
+  return list;
+}
+
+// Colours as the terminal type has them; direct colours only where the
+// terminal says so (COLORTERM, or its description's RGB extension).
+ColourDepth DepthFor(const TerminalDescription& description, const char* colorterm) {
+  const std::string said = colorterm ? Lowered(colorterm) : "";
+  if (said == "truecolor" || said == "24bit" || description.directColour) {
+    return ColourDepth::kTrueColour;
+  }
+  if (description.colours >= 256) return ColourDepth::k256;
+  if (description.colours >= 16) return ColourDepth::k16;
+  return ColourDepth::k8;
+}
+
+// Sextants only where the terminal draws them itself; the Linux console's
+// fonts hold the half blocks of code page 437 and no quadrants.
+SymbolSet SymbolsFor(const std::string& term) {
+  if (term.rfind("linux", 0) == 0) return SymbolSet::kHalfBlocks;
+  if (term == "xterm-kitty" || term.rfind("foot", 0) == 0) return SymbolSet::kSextants;
+  return SymbolSet::kQuadrants;
+}
+
+}  // namespace
+
+// The first of the locale variables that is set names the locale; none at
+// all is the C locale.
+std::string LocaleCodesetFrom(const EnvironmentLookup& lookup) {
+  for (const char* name : {"LC_ALL", "LC_CTYPE", "LANG"}) {
+    const char* value = lookup(name);
+    if (value != nullptr && *value != '\0') return CodesetOfLocale(value);
+  }
+  return CodesetOfLocale("C");
+}
+
+ShowingWay TerminalCapabilities::Way() const {
+  if (forcedWay == "cells") return ShowingWay::kCells;
+  if (forcedWay == "pixels") return ShowingWay::kPixels;
+  if (forcedWay == "text") return ShowingWay::kText;  // for a screen reader, asked for only
+  const bool sized = pixelWidth > 0 && pixelHeight > 0;
+  return protocol != PixelProtocol::kNone && sized ? ShowingWay::kPixels : ShowingWay::kCells;
+}
+
+TerminalCapabilities CapabilitiesFromEnvironment(const EnvironmentLookup& lookup) {
+  TerminalCapabilities capabilities;
+  const char* term = lookup("TERM");
+  capabilities.term = term ? term : "";
+  capabilities.codeset = LocaleCodesetFrom(lookup);
+  capabilities.utf8 = TerminalCharset(capabilities.codeset).Utf8();
+  if (const char* forced = lookup("TIVRO_TERMINAL")) capabilities.forcedWay = forced;
+
+  const std::vector<std::string> list = EnvironmentList(lookup);
+  std::vector<gchar*> envp;
+  for (const auto& entry : list) envp.push_back(const_cast<gchar*>(entry.c_str()));
+  envp.push_back(nullptr);
+  ChafaTermInfo* info = chafa_term_db_detect(chafa_term_db_get_default(), envp.data());
+  if (chafa_term_info_have_seq(info, CHAFA_TERM_SEQ_BEGIN_KITTY_IMMEDIATE_IMAGE_V1)) {
+    capabilities.protocol = PixelProtocol::kKitty;
+  } else if (chafa_term_info_have_seq(info, CHAFA_TERM_SEQ_BEGIN_ITERM2_IMAGE)) {
+    capabilities.protocol = PixelProtocol::kIterm2;
+  } else if (chafa_term_info_have_seq(info, CHAFA_TERM_SEQ_BEGIN_SIXELS)) {
+    capabilities.protocol = PixelProtocol::kSixel;
+  }
+  chafa_term_info_unref(info);
+  const TerminalDescription description = DescriptionOf(capabilities.term);
+  capabilities.cursorAddressing = description.cursorAddressing;
+  capabilities.colours = DepthFor(description, lookup("COLORTERM"));
+  // Outside UTF-8 the blocks cannot be sent: letters and signs stand for them.
+  capabilities.symbols = capabilities.utf8 ? SymbolsFor(capabilities.term) : SymbolSet::kAscii;
+  return capabilities;
+}
+
+// Whether SGR pixel mode is known, whether Alt already sends ESC, the text
+// area's size in pixels, which terminal it is, and the device attributes.
+std::string CapabilityQueries() {
+  return "\x1b[?1016$p\x1b[?1036$p\x1b[14t\x1b[>c\x1b[c";
+}
+
+bool TakeAnswer(TerminalCapabilities& capabilities, const TerminalEvent& event) {
+  if (const auto* mode = std::get_if<ModeReport>(&event)) {
+    const bool known = mode->value == 1 || mode->value == 2;
+    if (mode->mode == kSgrPixelMode) capabilities.pixelMouse = known;
+    // Only a mode that is off can be turned on: one that is on, or unknown to
+    // the terminal (kitty, which sends ESC anyway), is left alone.
+    constexpr int kReset = 2;
+    if (mode->mode == kMetaSendsEscapeMode) capabilities.turnOnMetaEscape = mode->value == kReset;
+    return false;
+  }
+  const auto* reply = std::get_if<CsiReply>(&event);
+  if (reply == nullptr) return false;
+  const auto& arguments = reply->arguments;
+  if (reply->command == 't' && arguments.size() >= 3 && arguments[0] == 4) {
+    if (capabilities.pixelHeight == 0) capabilities.pixelHeight = static_cast<int>(arguments[1]);
+    if (capabilities.pixelWidth == 0) capabilities.pixelWidth = static_cast<int>(arguments[2]);
+    return false;
+  }
+  if (reply->command == (kSecondary | 'c')) {
+    if (!arguments.empty() && arguments[0] == kGnuScreen) capabilities.mouse = false;
+    return false;
+  }
+  if (reply->command != (kPrivate | 'c')) return false;
+  // Terminals of the VT220 class and later (62 and up) list their attributes
+  // after the class; older ones list options, where 4 means something else.
+  constexpr long kFirstClassWithAttributes = 62;
+  const bool sixel =
+      !arguments.empty() && arguments[0] >= kFirstClassWithAttributes &&
+      std::find(arguments.begin() + 1, arguments.end(), kSixelAttribute) != arguments.end();
+  if (sixel && capabilities.protocol == PixelProtocol::kNone) {
+    capabilities.protocol = PixelProtocol::kSixel;
+  }
+  return true;
+}
+
+std::vector<TerminalEvent> QueryTerminal(TerminalCapabilities& capabilities,
+                                         TerminalSession& session, TerminalInput& input,
+                                         int timeoutMs) {
+  using Clock = std::chrono::steady_clock;
+  const auto deadline = Clock::now() + std::chrono::milliseconds(timeoutMs);
+  std::vector<TerminalEvent> others;
+  session.Write(CapabilityQueries());
+  for (;;) {
+    while (const auto event = input.Next()) {
+      if (TakeAnswer(capabilities, *event)) return others;
+      const bool answer =
+          std::holds_alternative<ModeReport>(*event) || std::holds_alternative<CsiReply>(*event);
+      if (!answer) others.push_back(*event);
+    }
+    const auto left =
+        std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
+    if (left.count() <= 0) return others;
+    std::string bytes;
+    if (!session.Read(bytes, static_cast<int>(left.count()))) return others;
+    input.Push(bytes);
+  }
+}
+
+}  // namespace tivro::pc

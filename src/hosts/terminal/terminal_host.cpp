@@ -1,0 +1,250 @@
+#include "hosts/terminal/terminal_host.h"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <stdexcept>
+#include <utility>
+
+#include "base/cp437.h"
+#include "hosts/terminal/terminal_trace.h"
+#include "os/debug_trace.h"
+#include "pc/machine.h"
+
+namespace tivro::pc {
+namespace {
+
+constexpr int kQueryTimeoutMs = 300;
+constexpr int kButtonReports = 1000;
+constexpr int kSgrReports = 1006;
+constexpr int kSgrPixelMouse = 1016;
+constexpr int kMetaSendsEscape = 1036;
+
+// In ASCII a byte with the eighth bit set is a meta key (Alt) and nothing else.
+bool MetaBytes(const TerminalCapabilities& capabilities) {
+  return TerminalCharset(capabilities.codeset).Ascii();
+}
+
+std::unique_ptr<TerminalInput> InputFor(const TerminalCapabilities& capabilities) {
+  try {
+    return std::make_unique<TerminalInput>(capabilities.term, capabilities.utf8,
+                                           MetaBytes(capabilities));
+  } catch (const std::exception&) {
+    // a type without terminfo
+    return std::make_unique<TerminalInput>("xterm", capabilities.utf8, MetaBytes(capabilities));
+  }
+}
+
+}  // namespace
+
+TerminalHost::TerminalHost() : start_(std::chrono::steady_clock::now()) {}
+
+TerminalHost::~TerminalHost() {
+  End();
+}
+
+void TerminalHost::Start() {
+  if (started_) return;
+  started_ = true;
+  capabilities_ = CapabilitiesFromEnvironment([](const char* name) { return std::getenv(name); });
+  if (!capabilities_.cursorAddressing) {
+    throw std::runtime_error(fmt::format(
+        "the terminal type \"{}\" cannot place the cursor; the setup screen needs one that "
+        "can (TERM=xterm, TERM=linux, ...)",
+        capabilities_.term));
+  }
+  session_.Enter();
+  input_ = InputFor(capabilities_);
+  early_ = QueryTerminal(capabilities_, session_, *input_, kQueryTimeoutMs);
+  const TerminalSize size = session_.Size();
+  if (size.pixelWidth > 0 && size.pixelHeight > 0) {
+    capabilities_.pixelWidth = size.pixelWidth;
+    capabilities_.pixelHeight = size.pixelHeight;
+  }
+  if (capabilities_.pixelWidth > 0 && size.columns > 0 && size.rows > 0) {
+    cellWidth_ = capabilities_.pixelWidth / size.columns;
+    cellHeight_ = capabilities_.pixelHeight / size.rows;
+  }
+  // libtermkey keeps a report's line in 10 bits: taller screens get cell reports.
+  constexpr int kLargestReportedLine = 1023;
+  capabilities_.pixelMouse = capabilities_.pixelMouse && cellWidth_ > 0 && cellHeight_ > 0 &&
+                             capabilities_.pixelHeight <= kLargestReportedLine;
+  // Presses and releases in SGR form: clicks are all the screen needs.
+  if (capabilities_.mouse) {
+    session_.TurnOn(kButtonReports);
+    session_.TurnOn(kSgrReports);
+  }
+  if (capabilities_.mouse && capabilities_.pixelMouse) session_.TurnOn(kSgrPixelMouse);
+  // Alt+letter as ESC and the letter, which no character set confuses with a letter.
+  if (capabilities_.turnOnMetaEscape) session_.TurnOn(kMetaSendsEscape);
+  screen_ = std::make_unique<TerminalScreen>(capabilities_);
+  TraceDecision(CapabilitiesLine(capabilities_));
+}
+
+void TerminalHost::End() {
+  if (!session_.Active()) return;
+  session_.Leave();
+  WriteMessages();
+}
+
+// The screen goes, for good or for a program: what the front end printed on
+// it since it was last shown stays readable on the terminal's own screen.
+void TerminalHost::WriteMessages() {
+  std::fwrite(messages_.data(), 1, messages_.size(), stdout);
+  if (!messages_.empty() && messages_.back() != '\n') std::fputc('\n', stdout);
+  std::fflush(stdout);
+  messages_.clear();
+}
+
+bool TerminalHost::DisplayAvailable() {
+  Start();
+  return true;
+}
+
+TerminalSize TerminalHost::Size() const {
+  TerminalSize size = session_.Size();
+  if (size.pixelWidth <= 0 && cellWidth_ > 0) {
+    size.pixelWidth = cellWidth_ * size.columns;
+    size.pixelHeight = cellHeight_ * size.rows;
+  }
+  return size;
+}
+
+// ---- input ----
+
+void TerminalHost::PumpInput(Machine& machine) {
+  if (!started_) return;
+  for (const TerminalEvent& event : early_) Hold(event);
+  early_.clear();
+  Await(machine, 0);
+}
+
+void TerminalHost::Await(Machine& machine, int milliseconds) {
+  std::string bytes;
+  if (!session_.Read(bytes, milliseconds)) machine.RequestLeave();  // the connection is gone
+  if (session_.TakeRedrawNeed()) {
+    screen_->DrawAllAgain();
+    InputCame();
+  }
+  const bool nothingCame = bytes.empty();
+  input_->Push(bytes);
+  // A lone ESC is the Esc key once the wait for the rest of a sequence is over.
+  const bool force = nothingCame && milliseconds > 0;
+  while (const auto event = input_->Next(force)) Hold(*event);
+  Feed(machine);
+}
+
+// Nothing acts on a screen that the terminal is too small to show: such
+// input goes, with the terminal's bell.
+void TerminalHost::Feed(Machine& machine) {
+  if (held_.Empty()) return;
+  if (!screen_->Fits(machine.Video(), Size())) {
+    held_.Clear();
+    session_.Write("\a");
+    return;
+  }
+  if (held_.Feed(machine)) InputCame();
+}
+
+void TerminalHost::Hold(const TerminalEvent& event) {
+  if (const auto* key = std::get_if<Key>(&event)) {
+    held_.Hold(*key);
+  } else if (const auto* report = std::get_if<MouseReport>(&event)) {
+    held_.Hold(ActionFor(*report));
+  }
+}
+
+MouseAction TerminalHost::ActionFor(const MouseReport& report) const {
+  MouseAction action;
+  action.at = ScreenPointFor(report, screen_->Pointer(Size()));
+  action.down = report.kind == MouseReport::Kind::kPress;
+  if (report.kind == MouseReport::Kind::kDrag) return action;
+  switch (report.button) {
+    case 1:
+      action.button = kLeftButton;
+      break;
+    case 2:
+      action.button = kMiddleButton;
+      break;
+    case 3:
+      action.button = kRightButton;
+      break;
+    default:
+      break;  // a move, or the wheel
+  }
+  return action;
+}
+
+// ---- time, idling and showing ----
+
+std::uint64_t TerminalHost::Milliseconds() const {
+  return static_cast<std::uint64_t>(std::chrono::duration_cast<std::chrono::milliseconds>(
+                                        std::chrono::steady_clock::now() - start_)
+                                        .count());
+}
+
+// Held input goes in as the buffer empties.
+void TerminalHost::Tend(Machine& machine) {
+  Present(machine);
+  Feed(machine);
+}
+
+// Nothing is due until input comes, but the rest of a key sequence.
+void TerminalHost::RestUntilInput(Machine& machine) {
+  Await(machine, input_->Incomplete() ? input_->WaitMilliseconds() : -1);
+}
+
+void TerminalHost::RestAtMost(Machine& machine, std::uint64_t milliseconds) {
+  Await(machine, static_cast<int>(std::min<std::uint64_t>(milliseconds, INT32_MAX)));
+}
+
+void TerminalHost::StartTone(int /*hertz*/, int /*ticks*/) {
+  if (started_ && session_.Active() && capabilities_.Way() == ShowingWay::kText)
+    session_.Write("\a");
+}
+
+void TerminalHost::Present(Machine& machine) {
+  Start();
+  const std::string bytes = screen_->Update(machine.Video(), Size(), machine.Notes());
+  if (!bytes.empty()) session_.Write(bytes);
+}
+
+// ---- programs and messages ----
+
+int TerminalHost::Run(Machine& machine, const CommandLine& command, RunMode mode) {
+  std::fflush(nullptr);
+  if (!session_.Active()) return ExecuteCommand(machine, command, mode);
+  if (mode == RunMode::kInPlace) {
+    End();
+    return ExecuteCommand(machine, command, mode);
+  }
+  // What was printed for the program ("Lade Hilfedatei ...") is shown on
+  // the screen while the program starts, and goes with it.
+  Present(machine);
+  messages_.clear();
+  session_.LendToProgram();
+  const int code = ExecuteCommand(machine, command, mode);
+  session_.TakeBack();
+  screen_->DrawAllAgain();
+  // A button held when the program started was released where nobody saw it.
+  machine.Mouse().ReleaseAll();
+  return code;
+}
+
+void TerminalHost::Printed(std::string_view cp437) {
+  const std::string codeset =
+      started_ ? capabilities_.codeset
+               : LocaleCodesetFrom([](const char* name) { return std::getenv(name); });
+  // CR and LF are the same bytes in every character set: the line ends may go first.
+  const std::string text = TerminalCharset(codeset).FromUtf8(Cp437ToTerminalText(cp437));
+  if (session_.Active()) {
+    messages_ += text;
+    return;
+  }
+  std::fwrite(text.data(), 1, text.size(), stdout);
+  std::fflush(stdout);
+}
+
+}  // namespace tivro::pc

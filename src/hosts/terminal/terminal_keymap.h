@@ -1,0 +1,24 @@
+// Which BIOS key a key libtermkey decoded stands for. Function keys come as
+// xterm, rxvt, the Linux console and tmux send them; Alt as libtermkey's
+// modifier (an ESC prefix, or a meta bit made into one).
+#pragma once
+
+#include <termkey.h>
+
+#include <optional>
+#include <string>
+
+#include "pc/keyboard_buffer.h"
+
+namespace tivro::pc {
+
+// What function keys past F12 stand for. xterm's terminal descriptions (and
+// tmux's) count Shift+F1 as F13, Ctrl+F1 as F25, Ctrl+Shift+F1 as F37 and
+// Alt+F1 as F49; rxvt and the Linux console send Shift+F3..F10 as F13..F20.
+enum class FunctionKeyNumbering { kXterm, kRxvt };
+
+FunctionKeyNumbering NumberingFor(const std::string& term);
+
+std::optional<Key> BiosKeyFor(const TermKeyKey& key, FunctionKeyNumbering numbering);
+
+}  // namespace tivro::pc

@@ -1,0 +1,56 @@
+// What the terminal shows of the emulated screen: the graphics screen in
+// cells, as an image or as plain text for a screen reader, the text mode in
+// cells, or, where the terminal is too small for the cells, a message asking
+// for more room.
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "hosts/terminal/cell_painter.h"
+#include "hosts/terminal/cell_renderer.h"
+#include "hosts/terminal/terminal_capabilities.h"
+#include "hosts/terminal/terminal_pointer.h"
+#include "hosts/terminal/terminal_session.h"
+#include "hosts/terminal/text_painter.h"
+#include "hosts/terminal/text_renderer.h"
+#include "pc/vga.h"
+
+namespace tivro::pc {
+
+class PixelPainter;
+
+class TerminalScreen {
+ public:
+  explicit TerminalScreen(const TerminalCapabilities& capabilities);
+  ~TerminalScreen();
+
+  // The bytes that bring the terminal up to date with the screen; empty when
+  // nothing changed. Shown as text, the notes say what the pictures are and
+  // where the cursor goes.
+  std::string Update(const Vga& video, const TerminalSize& size, const ScreenNotes& notes = {});
+  // Whether the terminal has room to show the screen as it is now.
+  bool Fits(const Vga& video, const TerminalSize& size) const;
+  // The terminal's contents are lost (resized, used by a program).
+  void DrawAllAgain();
+  // How mouse reports map to the screen as it is shown now.
+  PointerGeometry Pointer(const TerminalSize& size) const;
+
+ private:
+  bool AsImage(const Vga& video, const TerminalSize& size) const;
+  std::string Notice(const TerminalSize& size, int columns, int rows);
+  std::string Cells(const Vga& video);
+
+  TerminalCapabilities capabilities_;
+  CellRenderer renderer_;
+  CellPainter painter_;
+  std::unique_ptr<PixelPainter> pixels_;
+  std::unique_ptr<TextPainter> text_;
+  TextRenderer textRenderer_;
+  std::optional<std::uint64_t> shownGeneration_;
+  std::optional<TerminalSize> shownSize_;
+  bool noticeShown_ = false;
+};
+
+}  // namespace tivro::pc

@@ -1,0 +1,13 @@
+// What the terminal host found out about its terminal and how it shows the
+// screen there, as one line of the TIVRO_DEBUG trace (debug_trace.h).
+#pragma once
+
+#include <string>
+
+#include "hosts/terminal/terminal_capabilities.h"
+
+namespace tivro::pc {
+
+std::string CapabilitiesLine(const TerminalCapabilities& capabilities);
+
+}  // namespace tivro::pc

@@ -1,0 +1,33 @@
+// The screen as plain text for a screen reader, one terminal cell for each
+// 8x16 text cell: every glyph as its character, each picture by what it
+// says, and every other cell (bevels, icons, the caret's shade) a blank in
+// its colour. No block or sextant symbol is ever shown: a reader would spell
+// them out one by one.
+#pragma once
+
+#include <vector>
+
+#include "hosts/terminal/glyph_matcher.h"
+#include "hosts/terminal/terminal_cell.h"
+#include "pc/screen_notes.h"
+#include "pc/vga.h"
+
+namespace tivro::pc {
+
+// What may appear: printable ASCII, Latin-1 and box drawing.
+bool Readable(char32_t symbol);
+
+class TextRenderer {
+ public:
+  // The 80x30 cells of a 640x480 graphics screen with these pictures on it.
+  CellGrid Graphics(const ScreenImage& image, const std::vector<PictureNote>& pictures) const;
+  // The 80x25 cells of the text mode.
+  static CellGrid Text(const Vga& video);
+
+ private:
+  TerminalCell Cell(const ScreenImage& image, int column, int row) const;
+
+  GlyphMatcher matcher_;
+};
+
+}  // namespace tivro::pc

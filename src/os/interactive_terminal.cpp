@@ -1,0 +1,11 @@
+#include "os/interactive_terminal.h"
+
+#include <unistd.h>
+
+namespace tivro::pc {
+
+bool InteractiveTerminal() {
+  return ::isatty(STDIN_FILENO) == 1 && ::isatty(STDOUT_FILENO) == 1;
+}
+
+}  // namespace tivro::pc

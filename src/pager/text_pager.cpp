@@ -1,0 +1,159 @@
+#include "pager/text_pager.h"
+
+#include <curses.h>
+#include <langinfo.h>
+
+#include <algorithm>
+#include <clocale>
+#include <cstdio>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "pager/page_rows.h"
+#include "pager/pager_keys.h"
+
+namespace tivro::pc {
+namespace {
+
+constexpr std::string_view kStatus =
+    " \u2191 \u2193 Bild\u2191 Bild\u2193 Pos1 Ende: bl\u00e4ttern   Esc, Eingabe, q: zur\u00fcck";
+// At the status line's right end: that long lines wrap, and the position.
+constexpr std::string_view kWrapped = "umbrochen";
+constexpr int kMarkWidth = 4;
+constexpr std::string_view kAnyKey = "Weiter mit einer beliebigen Taste ...";
+
+// ESC alone leaves at once instead of after a second's wait for more.
+constexpr int kEscapeDelayMs = 25;
+
+enum Pair : short { kTitlePair = 1, kStatusPair = 2 };
+
+// The help text is UTF-8; a terminal whose locale names no character set
+// beyond ASCII still gets it, as today's terminals all read UTF-8.
+void UseTheLocale() {
+  std::setlocale(LC_ALL, "");
+  if (std::string_view(nl_langinfo(CODESET)) == "ANSI_X3.4-1968") {
+    std::setlocale(LC_CTYPE, "C.UTF-8");
+  }
+}
+
+// ncurses asks for the mouse in one sequence with its SGR form (1006;1000);
+// a terminal that takes only the first mode of such a sequence (libvterm,
+// the emulated PC's console among them) is asked for reports once more alone.
+void AskForTheMouseAlone(bool on) {
+  std::fputs(on ? "\x1b[?1000h" : "\x1b[?1000l", stdout);
+  std::fflush(stdout);
+}
+
+void EndScreen() {
+  endwin();
+  AskForTheMouseAlone(false);
+}
+
+// False when the terminal's type is unknown to curses.
+bool StartScreen() {
+  UseTheLocale();
+  if (newterm(nullptr, stdout, stdin) == nullptr) return false;
+  cbreak();
+  noecho();
+  nonl();
+  keypad(stdscr, TRUE);
+  set_escdelay(kEscapeDelayMs);
+  curs_set(0);
+  mousemask(BUTTON4_PRESSED | BUTTON5_PRESSED, nullptr);
+  AskForTheMouseAlone(true);
+  if (has_colors()) {
+    start_color();
+    init_pair(kTitlePair, COLOR_WHITE, COLOR_BLUE);
+    init_pair(kStatusPair, COLOR_BLACK, COLOR_CYAN);
+  }
+  return true;
+}
+
+// A whole line in the pair's colours, one text from its left end and one
+// (ASCII) up to its right end, which wins where the line is too short.
+void DrawBar(int row, Pair pair, attr_t extra, std::string_view left, std::string_view right = {}) {
+  const attr_t look = has_colors() ? COLOR_PAIR(pair) | extra : A_REVERSE;
+  attron(look);
+  mvhline(row, 0, ' ', COLS);
+  mvaddnstr(row, 0, left.data(), static_cast<int>(left.size()));
+  const int rightWidth = static_cast<int>(right.size());
+  mvaddnstr(row, std::max(COLS - rightWidth, 0), right.data(), rightWidth);
+  attroff(look);
+}
+
+std::string StatusEnd(int top, int textRows, int rows) {
+  const std::string mark = PositionMark(top, textRows, rows);
+  return std::string(kWrapped) + "  " +
+         std::string(std::max(kMarkWidth - static_cast<int>(mark.size()), 0), ' ') + mark + " ";
+}
+
+void Draw(const PagerPage& page, const std::vector<std::string>& rows, int top, int textRows) {
+  erase();
+  DrawBar(0, kTitlePair, A_BOLD, " " + page.title);
+  for (int row = 0; row < textRows; ++row) {
+    const std::size_t shown = static_cast<std::size_t>(top + row);
+    if (shown >= rows.size()) break;
+    mvaddnstr(row + 1, 0, rows[shown].c_str(), -1);
+  }
+  DrawBar(LINES - 1, kStatusPair, 0, kStatus,
+          StatusEnd(top, textRows, static_cast<int>(rows.size())));
+  refresh();
+}
+
+// A terminal sends Alt with a key as ESC and the key, which ncurses gives
+// one after the other: what follows an ESC at once was such a key, and the
+// ESC is not the user's.
+bool EscapeBeganAKey() {
+  nodelay(stdscr, TRUE);
+  bool followed = false;
+  while (getch() != ERR) followed = true;
+  nodelay(stdscr, FALSE);
+  return followed;
+}
+
+// What a key or a wheel turn asks for; Alt with a key nothing.
+PagerAction ActionOf(int key) {
+  if (key == 27 && EscapeBeganAKey()) return PagerAction::kNone;
+  if (key != KEY_MOUSE) return PagerActionOfKey(key);
+  MEVENT event{};
+  if (getmouse(&event) != OK) return PagerAction::kNone;
+  if ((event.bstate & BUTTON4_PRESSED) != 0) return PagerAction::kWheelUp;
+  if ((event.bstate & BUTTON5_PRESSED) != 0) return PagerAction::kWheelDown;
+  return PagerAction::kNone;
+}
+
+}  // namespace
+
+bool ShowPage(const PagerPage& page) {
+  if (!StartScreen()) return false;
+  int top = 0;
+  int width = 0;
+  std::vector<std::string> rows;
+  for (;;) {
+    if (width != COLS) rows = PageRows(page.lines, width = COLS);
+    const int textRows = std::max(LINES - 2, 1);
+    const int count = static_cast<int>(rows.size());
+    top = ScrolledTop(PagerAction::kNone, top, count, textRows);
+    Draw(page, rows, top, textRows);
+    const PagerAction action = ActionOf(getch());
+    if (action == PagerAction::kLeave) break;
+    top = ScrolledTop(action, top, count, textRows);
+  }
+  EndScreen();
+  return true;
+}
+
+bool ShowMessageUntilKey(const std::string& utf8) {
+  if (!StartScreen()) return false;
+  erase();
+  mvaddnstr(LINES / 2 - 1, 0, utf8.c_str(), -1);
+  mvaddnstr(LINES / 2 + 1, 0, kAnyKey.data(), static_cast<int>(kAnyKey.size()));
+  refresh();
+  while (getch() == KEY_RESIZE) {
+  }
+  EndScreen();
+  return true;
+}
+
+}  // namespace tivro::pc

@@ -1,0 +1,33 @@
+#include "pc/held_input.h"
+
+#include "pc/machine.h"
+
+namespace tivro::pc {
+namespace {
+
+void Take(Machine& machine, const HeldEvent& event) {
+  if (const auto* key = std::get_if<Key>(&event)) {
+    machine.Keyboard().Push(*key);
+    return;
+  }
+  const auto& action = std::get<MouseAction>(event);
+  if (action.at) machine.Mouse().MoveTo(action.at->x, action.at->y);
+  // A release waits in the driver until a status read has seen the press.
+  if (action.button) machine.Mouse().SetButton(*action.button, action.down);
+}
+
+}  // namespace
+
+bool HeldInput::Feed(Machine& machine) {
+  bool any = false;
+  while (!held_.empty()) {
+    const bool key = std::holds_alternative<Key>(held_.front());
+    if (key && machine.Keyboard().Size() >= KeyboardBuffer::kCapacity) break;
+    Take(machine, held_.front());
+    held_.pop_front();
+    any = true;
+  }
+  return any;
+}
+
+}  // namespace tivro::pc

@@ -1,0 +1,164 @@
+// What a terminal can do, from its environment and from its answers.
+#include "hosts/terminal/terminal_capabilities.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "hosts/terminal/terminal_charset.h"
+
+namespace tivro::pc {
+namespace {
+
+using Environment = std::map<std::string, std::string>;
+
+// A UTF-8 locale unless the case names one.
+TerminalCapabilities From(Environment environment) {
+  if (!environment.contains("LC_ALL") && !environment.contains("LC_CTYPE")) {
+    environment.emplace("LANG", "C.UTF-8");
+  }
+  return CapabilitiesFromEnvironment([&](const char* name) -> const char* {
+    const auto found = environment.find(name);
+    return found == environment.end() ? nullptr : found->second.c_str();
+  });
+}
+
+// Colours and symbols as the terminal type's description has them; direct
+// colours only where the terminal says so (iTerm2 and kitty do).
+TEST(TerminalCapabilities, FromTheEnvironment) {
+  struct Case {
+    Environment environment;
+    ColourDepth colours;
+    PixelProtocol protocol;
+    SymbolSet symbols = SymbolSet::kQuadrants;
+    bool cursorAddressing = true;
+  };
+  const std::vector<Case> cases = {
+      {{{"TERM", "linux"}}, ColourDepth::k8, PixelProtocol::kNone, SymbolSet::kHalfBlocks},
+      {{{"TERM", "screen"}}, ColourDepth::k8, PixelProtocol::kNone},
+      {{{"TERM", "vt100"}}, ColourDepth::k8, PixelProtocol::kNone},
+      {{{"TERM", "xterm-16color"}}, ColourDepth::k16, PixelProtocol::kNone},
+      {{{"TERM", "tmux-256color"}}, ColourDepth::k256, PixelProtocol::kNone},
+      {{{"TERM", "xterm-256color"}, {"COLORTERM", "truecolor"}},
+       ColourDepth::kTrueColour,
+       PixelProtocol::kNone},
+      {{{"TERM", "xterm-kitty"}},
+       ColourDepth::kTrueColour,
+       PixelProtocol::kKitty,
+       SymbolSet::kSextants},
+      {{{"TERM", "xterm-256color"}, {"TERM_PROGRAM", "iTerm.app"}, {"COLORTERM", "truecolor"}},
+       ColourDepth::kTrueColour,
+       PixelProtocol::kIterm2},
+      {{{"TERM", "dumb"}}, ColourDepth::k8, PixelProtocol::kNone, SymbolSet::kQuadrants, false},
+      {{{"TERM", "no-such-terminal"}},
+       ColourDepth::k8,
+       PixelProtocol::kNone,
+       SymbolSet::kQuadrants,
+       false},
+  };
+  for (const auto& c : cases) {
+    const TerminalCapabilities capabilities = From(c.environment);
+    const std::string term = c.environment.at("TERM");
+    EXPECT_EQ(capabilities.colours, c.colours) << term;
+    EXPECT_EQ(capabilities.protocol, c.protocol) << term;
+    EXPECT_EQ(capabilities.symbols, c.symbols) << term;
+    EXPECT_EQ(capabilities.cursorAddressing, c.cursorAddressing) << term;
+  }
+}
+
+// The locale's character set decides what is sent: in the C locale and in
+// 8-bit sets no blocks, and letters as that set has them.
+TEST(TerminalCapabilities, TheLocalesCharacterSet) {
+  struct Case {
+    Environment environment;
+    std::string codeset;
+    SymbolSet symbols;
+    std::string u;  // "ü" as sent
+  };
+  const std::vector<Case> cases = {
+      {{{"TERM", "xterm"}, {"LANG", "C"}}, "ANSI_X3.4-1968", SymbolSet::kAscii, "u"},
+      {{{"TERM", "xterm"}, {"LANG", "C"}, {"LC_ALL", "C.UTF-8"}},
+       "UTF-8",
+       SymbolSet::kQuadrants,
+       "\xC3\xBC"},
+      {{{"TERM", "xterm"}, {"LANG", "de_DE.ISO-8859-1"}}, "ISO-8859-1", SymbolSet::kAscii, "\xFC"},
+  };
+  for (const auto& c : cases) {
+    const TerminalCapabilities capabilities = From(c.environment);
+    EXPECT_EQ(capabilities.codeset, c.codeset);
+    EXPECT_EQ(capabilities.symbols, c.symbols) << c.codeset;
+    std::string u;
+    TerminalCharset(capabilities.codeset).Append(u, U'ü');
+    EXPECT_EQ(u, c.u) << c.codeset;
+    EXPECT_EQ(TerminalCharset(capabilities.codeset).FromUtf8("für ─"),
+              c.codeset == "UTF-8" ? "für ─" : "f" + c.u + "r -");
+  }
+}
+
+// Images need a protocol and the terminal's size in pixels; the variable
+// overrides either way.
+TEST(TerminalCapabilities, TheWayOfShowing) {
+  TerminalCapabilities capabilities = From({{"TERM", "xterm-kitty"}});
+  EXPECT_EQ(capabilities.Way(), ShowingWay::kCells);
+  capabilities.pixelWidth = 800;
+  capabilities.pixelHeight = 600;
+  EXPECT_EQ(capabilities.Way(), ShowingWay::kPixels);
+  capabilities.forcedWay = "cells";
+  EXPECT_EQ(capabilities.Way(), ShowingWay::kCells);
+  TerminalCapabilities plain = From({{"TERM", "linux"}, {"TIVRO_TERMINAL", "pixels"}});
+  EXPECT_EQ(plain.Way(), ShowingWay::kPixels);
+}
+
+// xterm's answers: SGR pixel mode known (reset), the text area 520x660
+// pixels, and sixel among its device attributes, which come last.
+TEST(TerminalCapabilities, FromTheAnswers) {
+  TerminalCapabilities capabilities = From({{"TERM", "xterm"}});
+  TerminalInput input("xterm", true);
+  input.Push("\x1b[?1016;2$y\x1b[4;520;660t\x1b[?64;1;2;4;6;9;15;18;21;22c");
+  std::vector<bool> last;
+  while (const auto event = input.Next()) last.push_back(TakeAnswer(capabilities, *event));
+  EXPECT_EQ(last, (std::vector<bool>{false, false, true}));
+  EXPECT_TRUE(capabilities.pixelMouse);
+  EXPECT_EQ(capabilities.pixelWidth, 660);
+  EXPECT_EQ(capabilities.pixelHeight, 520);
+  EXPECT_EQ(capabilities.protocol, PixelProtocol::kSixel);
+
+  // A VT100-class answer lists options, not attributes: its 4 is no sixel.
+  TerminalCapabilities old = From({{"TERM", "xterm"}});
+  TerminalInput oldInput("xterm", true);
+  oldInput.Push("\x1b[?1;4c");
+  while (const auto event = oldInput.Next()) TakeAnswer(old, *event);
+  EXPECT_EQ(old.protocol, PixelProtocol::kNone);
+  EXPECT_FALSE(old.pixelMouse);
+  EXPECT_TRUE(old.turnOnMetaEscape);  // no answer: Alt may still send the eighth bit
+}
+
+// Alt sending ESC (mode 1036) is turned on only where it is off; the
+// secondary device attributes tell GNU screen, where the mouse stays off.
+TEST(TerminalCapabilities, MetaEscapeAndTheMouseFromTheAnswers) {
+  struct Case {
+    std::string answers;
+    bool turnOnMetaEscape;
+    bool mouse;
+  };
+  const std::vector<Case> cases = {
+      {"\x1b[?1036;2$y\x1b[>41;379;0c", true, true},    // xterm
+      {"\x1b[?1036;1$y\x1b[>41;379;0c", false, true},   // xterm with metaSendsEscape set
+      {"\x1b[?1036;0$y\x1b[>1;4000;29c", false, true},  // kitty
+      {"\x1b[>83;40900;0c", true, false},               // GNU screen
+  };
+  for (const auto& c : cases) {
+    TerminalCapabilities capabilities = From({{"TERM", "xterm"}});
+    TerminalInput input("xterm", true);
+    input.Push(c.answers);
+    while (const auto event = input.Next()) TakeAnswer(capabilities, *event);
+    EXPECT_EQ(capabilities.turnOnMetaEscape, c.turnOnMetaEscape)
+        << testing::PrintToString(c.answers);
+    EXPECT_EQ(capabilities.mouse, c.mouse) << testing::PrintToString(c.answers);
+  }
+}
+
+}  // namespace
+}  // namespace tivro::pc

@@ -1,0 +1,389 @@
+// tivroset in a tmux pane of 80x30 with no display: what the pane shows, what
+// keys and an SGR mouse click do, and the terminal's settings afterwards.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <thread>
+
+#include "hosts/terminal/terminal_window.h"
+#include "support/run_program.h"
+#include "support/scratch_directory.h"
+#include "support/tmux_pane.h"
+
+namespace tivro::testing {
+namespace {
+
+namespace fs = std::filesystem;
+
+// The pane's terminal modes as tmux keeps them: mouse reporting, wrapping at
+// the right edge, the cursor shown, the alternate screen.
+constexpr const char* kPaneModes =
+    "'#{mouse_any_flag} #{wrap_flag} #{cursor_flag} #{alternate_on}'";
+
+// tivroset is started from an interactive shell without line editing, which
+// leaves the terminal's settings alone and gives job control (Ctrl+Z, fg).
+class TerminalEndToEnd : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (ShellOutput("command -v tmux").empty()) GTEST_SKIP() << "tmux is not installed";
+    CopyHome(home_);
+    socket_ = home_.File("tmux");
+    // The status comes last: a test that sees it finds the settings taken after the end.
+    // Ctrl+C typed reaches the whole job: the script outlives it to tell the status.
+    home_.Write("run.sh",
+                "trap : INT\nstty -g >stty.before\n./tivroset \"$@\"\ns=$?\n"
+                "stty -g >stty.after\necho $s >status\n");
+    Tmux(
+        "-f /dev/null new-session -d -x 80 -y 30 -e LANG=C.UTF-8 -e TIVRO_DISPLAY=terminal "
+        "-e PS1='$ ' -c " +
+        home_.Slashed() + " " + Environment() +
+        " \"env -u DISPLAY -u WAYLAND_DISPLAY bash --norc --noprofile --noediting -i\"");
+    // The shell's prompt.
+    ASSERT_TRUE(Eventually([&] { return Pane().find_first_not_of(" \n") != std::string::npos; }))
+        << Pane();
+    modesBefore_ = Tmux(std::string("display -p -t 0 ") + kPaneModes);
+    home_.Write("screenrc", "startup_message off\n");
+    Tmux("pipe-pane -t 0 -o 'cat >>" + home_.File("output") + "'");
+    Keys("-l '" + Command() + "'");
+    Keys("Enter");
+    if (!StartsTheScreen()) return;
+    ASSERT_TRUE(Eventually([&] { return Pane().find("Standardwerte") != std::string::npos; }))
+        << Pane();
+  }
+  void TearDown() override {
+    if (!socket_.empty()) Tmux("kill-server");
+  }
+  // More of the program's environment, as tmux new-session options.
+  virtual std::string Environment() const { return ""; }
+  // What the shell runs.
+  virtual std::string Command() const { return "sh run.sh"; }
+  virtual bool StartsTheScreen() const { return true; }
+
+  std::string Tmux(const std::string& arguments) const {
+    return ShellOutput("env -u TMUX tmux -S " + socket_ + " " + arguments + " 2>&1");
+  }
+  std::string Pane() const { return Tmux("capture-pane -p -t 0"); }
+  // With colours and underlines: what changes when a row is picked.
+  std::string PaneLook() const { return Tmux("capture-pane -e -p -t 0"); }
+  std::string Modes() const { return Tmux(std::string("display -p -t 0 ") + kPaneModes); }
+  std::string PaneLine(int line) const { return LineOf(Pane(), line); }
+  void Keys(const std::string& keys) const { Tmux("send-keys -t 0 " + keys); }
+  // Sends keys and waits until the pane shows what they did.
+  ::testing::AssertionResult KeysChangingThePane(const std::string& keys) const {
+    const std::string before = PaneLook();
+    Keys(keys);
+    if (Eventually([&] { return PaneLook() != before; })) return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << keys << " changed nothing:\n" << Pane();
+  }
+  std::string PanePid() const {
+    const std::string shell = Tmux("display -p -t 0 '#{pane_pid}'");
+    return shell.substr(0, shell.find('\n'));
+  }
+  std::string ProgramId() const {
+    const std::string id = ShellOutput("pgrep -x tivroset -s " + PanePid());
+    return id.substr(0, id.find('\n'));
+  }
+  // Two texts at their rows: the setup screen, not the help text that names them.
+  bool ShowsSetupScreen() const {
+    return PaneLine(5).find("F2   1. Pfadang. für das Kopieren") != std::string::npos &&
+           PaneLine(28).find("ESC= Hauptmenü") != std::string::npos;
+  }
+  bool Ended() const { return fs::exists(home_.File("status")) && !home_.Read("status").empty(); }
+  // The program has ended with `status` and given the terminal back as it was.
+  void ExpectGivenBack(int status) const {
+    ASSERT_TRUE(Eventually([&] { return Ended(); })) << Pane();
+    EXPECT_EQ(home_.Read("status"), std::to_string(status) + "\n");
+    EXPECT_EQ(home_.Read("stty.after"), home_.Read("stty.before"));
+    EXPECT_EQ(Modes(), modesBefore_);
+    EXPECT_EQ(Pane().find("Standardwerte"), std::string::npos) << Pane();
+  }
+
+  ScratchDirectory home_;
+  std::string socket_;
+  std::string modesBefore_;
+};
+
+TEST_F(TerminalEndToEnd, LabelsKeysAndTheEnd) {
+  const std::string pane = Pane();
+  for (const char* label : {"F2   1. Pfadang. für das Kopieren", "F5   Name des Virenscanners",
+                            "F10  Nach dem Kopieren/Backup", "T    Name des Textvorspanns",
+                            "ESC= Hauptmenü", "Standardwerte", "S=Speichern"}) {
+    EXPECT_NE(pane.find(label), std::string::npos) << label << "\n" << pane;
+  }
+  EXPECT_EQ(Modes(), "1 0 0 1\n");  // clicks reported, no wrapping, no cursor, own screen
+
+  ASSERT_TRUE(KeysChangingThePane("F5"));
+  Keys("-l 'A:\\SCAN'");
+  Keys("Enter");
+  Keys("S");
+  const std::string before = home_.Read("tivro.dat");
+  ASSERT_TRUE(Eventually([&] { return home_.Read("tivro.dat") != before; }));
+
+  ScratchDirectory headless;
+  CopyHome(headless);
+  const auto run = RunBuiltProgram(headless.File("tivroset-run"),
+                                   {"--home", headless.Path().string(), "-e", "key F5", "-e",
+                                    "type A:\\SCAN", "-e", "key Enter", "-e", "key S"});
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(home_.Read("tivro.dat"), headless.Read("tivro.dat"));
+
+  Keys("Escape");
+  ExpectGivenBack(0);
+}
+
+// A paste longer than the 15 keys of the type-ahead buffer arrives whole.
+TEST_F(TerminalEndToEnd, APasteArrivesWhole) {
+  const std::string letters = "ABCDEFGHIJKLMNOPQRSTUVWXYZ";
+  ASSERT_TRUE(KeysChangingThePane("F6"));
+  Tmux("set-buffer " + letters);
+  Tmux("paste-buffer -t 0");
+  Keys("Enter");
+  Keys("S");
+  ASSERT_TRUE(Eventually([&] {
+    return home_.Read("tivro.dat").find(letters) != std::string::npos;
+  })) << Pane();
+  ASSERT_TRUE(KeysChangingThePane("Escape"));
+  ExpectGivenBack(0);
+}
+
+// A left click on row F7's label (column 20, line 15), pressed and let go in
+// one SGR report each, picks the row: typed text lands in its value.
+constexpr const char* kClickOnF7 =
+    "-H 1b 5b 3c 30 3b 32 30 3b 31 35 4d 1b 5b 3c 30 3b 32 30 3b 31 35 6d";
+
+TEST_F(TerminalEndToEnd, SgrClickPicksARow) {
+  ASSERT_TRUE(KeysChangingThePane(kClickOnF7));
+  Keys("-l XYZ");
+  Keys("Enter");
+  ASSERT_TRUE(Eventually([&] { return PaneLine(15).find("XYZ") != std::string::npos; })) << Pane();
+  EXPECT_NE(PaneLine(15).find("Externes Backupprogramm"), std::string::npos);
+}
+
+// Ctrl+Z gives the shell its terminal back as it was; fg brings the screen
+// back with its modes, and clicks still land on their rows.
+TEST_F(TerminalEndToEnd, StoppedAndContinued) {
+  const std::string tty = Tmux("display -p -t 0 '#{pane_tty}'");
+  Keys("C-z");
+  // The shell reports the job stopped once the script stops, and may say so
+  // before the program has left its screen: the processes tell.
+  ASSERT_TRUE(Eventually([&] {
+    return ProgramStopped({"-x", "sh|tivroset", "-s", PanePid()});
+  })) << Pane();
+  EXPECT_EQ(Modes(), modesBefore_);
+  EXPECT_EQ(ShellOutput("stty -g -F " + tty), home_.Read("stty.before"));
+  Keys("-l fg");
+  Keys("Enter");
+  ASSERT_TRUE(Eventually([&] { return ShowsSetupScreen(); })) << Pane();
+  EXPECT_EQ(Modes(), "1 0 0 1\n");
+  ASSERT_TRUE(KeysChangingThePane(kClickOnF7));
+  Keys("-l XYZ");
+  Keys("Enter");
+  ASSERT_TRUE(Eventually([&] { return PaneLine(15).find("XYZ") != std::string::npos; })) << Pane();
+  Keys("Escape");
+  ExpectGivenBack(0);
+}
+
+// Ctrl+C typed ends the program as it ends a shell command.
+TEST_F(TerminalEndToEnd, CtrlCEnds) {
+  Keys("C-c");
+  ExpectGivenBack(130);
+}
+
+// The help viewer runs on the terminal's own screen and the setup screen comes
+// back after it; a hand-over leaves the terminal as it was before the program
+// starts, and the program's status is the front end's.
+TEST_F(TerminalEndToEnd, ProgramsRunOnTheSameTerminal) {
+  home_.Write("vurn.exe",
+              "#!/bin/sh\nstty -g >stty.inside\necho vurn.exe wurde gestartet\nexit 23\n");
+  fs::permissions(home_.File("vurn.exe"), fs::perms::owner_all);
+
+  Keys("F1");
+  ASSERT_TRUE(Eventually([&] {
+    return Pane().find("Esc, Eingabe, q: zur") != std::string::npos;  // the viewer's status line
+  })) << Pane();
+  EXPECT_FALSE(ShowsSetupScreen());
+  Keys("Enter");
+  ASSERT_TRUE(Eventually([&] { return ShowsSetupScreen(); })) << Pane();
+  EXPECT_EQ(Modes(), "1 0 0 1\n");
+
+  Keys("M-l");
+  ASSERT_TRUE(Eventually([&] { return Ended(); })) << Pane();
+  EXPECT_EQ(home_.Read("status"), "23\n");
+  EXPECT_EQ(home_.Read("stty.inside"), home_.Read("stty.before"));
+  EXPECT_EQ(Modes(), modesBefore_);
+  EXPECT_NE(Pane().find("vurn.exe wurde gestartet"), std::string::npos) << Pane();
+  EXPECT_EQ(Pane().find("Lade Hilfedatei"), std::string::npos) << Pane();
+}
+
+// Too small a terminal asks for room in German; keys typed meanwhile go with
+// the bell and change nothing. Made large enough again, it shows the screen.
+TEST_F(TerminalEndToEnd, ASmallTerminalAsksForRoom) {
+  const std::string before = home_.Read("tivro.dat");
+  Tmux("resize-window -t 0 -x 60 -y 20");
+  ASSERT_TRUE(Eventually([&] {
+    return Pane().find("Bitte auf mindestens 80×30 Zeichen") != std::string::npos;
+  })) << Pane();
+  EXPECT_NE(Pane().find("Das Terminal ist zu klein."), std::string::npos);
+  Tmux("new-window -d");  // the bell is flagged on a window that is not in view
+  Keys("F5");
+  Keys("-l XYZ");
+  Keys("Enter");
+  Keys("S");
+  ASSERT_TRUE(Eventually([&] { return Tmux("display -p -t :0 '#{window_bell_flag}'") == "1\n"; }));
+  Tmux("resize-window -t 0 -x 80 -y 30");
+  EXPECT_TRUE(Eventually([&] { return ShowsSetupScreen(); })) << Pane();
+  Keys("Escape");
+  ExpectGivenBack(0);
+  EXPECT_EQ(home_.Read("tivro.dat"), before);
+}
+
+// GNU screen holds a lone ESC back while mouse reports are on: there the
+// screen asks for none, and Esc leaves at once.
+class TerminalInScreen : public TerminalEndToEnd {
+ protected:
+  void SetUp() override {
+    if (ShellOutput("command -v screen").empty()) GTEST_SKIP() << "GNU screen is not installed";
+    TerminalEndToEnd::SetUp();
+  }
+  // screen outlives the tmux server: its sessions are kept apart and ended.
+  void TearDown() override {
+    ShellOutput("SCREENDIR=" + Screens() + " screen -S test -X quit");
+    TerminalEndToEnd::TearDown();
+  }
+  std::string Screens() const { return home_.File("screens"); }
+  std::string Command() const override {
+    return "env -u STY SCREENDIR=" + Screens() + " screen -S test -c screenrc sh run.sh";
+  }
+};
+
+TEST_F(TerminalInScreen, ALoneEscLeaves) {
+  Keys("Escape");
+  ExpectGivenBack(0);
+}
+
+// GNU screen has no alternate screen unless it is told to: the screen is
+// cleared before the program leaves, so nothing of it stays in the window.
+class TerminalInScreenWithoutAltscreen : public TerminalInScreen {
+ protected:
+  std::string Command() const override {
+    return "env -u STY SCREENDIR=" + Screens() +
+           " screen -S test -c screenrc sh -c \"sh run.sh; sleep 60\"";
+  }
+};
+
+TEST_F(TerminalInScreenWithoutAltscreen, LeavesNothingBehind) {
+  Keys("Escape");
+  ASSERT_TRUE(Eventually([&] { return Ended(); })) << Pane();
+  EXPECT_EQ(home_.Read("status"), "0\n");
+  EXPECT_EQ(Pane().find("Standardwerte"), std::string::npos) << Pane();
+  EXPECT_EQ(Pane().find("Pfadang"), std::string::npos) << Pane();
+}
+
+// The colours the terminal type has: no 256 colours, no direct ones, and no
+// bright backgrounds (SGR 100-107) where it has none.
+class TerminalTypes : public TerminalEndToEnd,
+                      public ::testing::WithParamInterface<std::pair<const char*, bool>> {
+ protected:
+  std::string Command() const override {
+    return std::string("env TERM=") + GetParam().first + " sh run.sh";
+  }
+};
+
+TEST_P(TerminalTypes, GetTheirColours) {
+  Keys("Escape");
+  ExpectGivenBack(0);
+  const std::string output = home_.Read("output");
+  EXPECT_EQ(output.find("\x1b[38;5;"), std::string::npos);
+  EXPECT_EQ(output.find("\x1b[48;5;"), std::string::npos);
+  EXPECT_EQ(output.find("\x1b[38;2;"), std::string::npos);
+  bool brightBackground = false;
+  for (int code = 100; code <= 107; ++code) {
+    brightBackground |= output.find("\x1b[" + std::to_string(code) + "m") != std::string::npos;
+  }
+  EXPECT_EQ(brightBackground, GetParam().second);
+  EXPECT_NE(output.find("\x1b[44m"), std::string::npos);  // the setup screen's blue is there
+}
+
+INSTANTIATE_TEST_SUITE_P(SixteenAndEight, TerminalTypes,
+                         ::testing::Values(std::pair{"xterm-16color", true},
+                                           std::pair{"linux", false}));
+
+// In the C locale the terminal gets ASCII: the letters without their dots.
+class TerminalInTheCLocale : public TerminalEndToEnd {
+ protected:
+  std::string Command() const override { return "env LC_ALL=C sh run.sh"; }
+};
+
+TEST_F(TerminalInTheCLocale, GetsAscii) {
+  EXPECT_NE(PaneLine(5).find("F2   1. Pfadang. fur das Kopieren"), std::string::npos) << Pane();
+  Keys("Escape");
+  ExpectGivenBack(0);
+  const std::string output = home_.Read("output");
+  const auto eightBit = std::find_if(output.begin(), output.end(), [](char byte) {
+    return static_cast<unsigned char>(byte) > 127;
+  });
+  EXPECT_EQ(eightBit, output.end()) << "at " << (eightBit - output.begin());
+}
+
+// Leaving on an error (no data file): the terminal is given back, and the
+// message stays readable on the shell's screen.
+class TerminalWithoutDataFile : public TerminalEndToEnd {
+ protected:
+  void SetUp() override {
+    fs::create_directories(home_.Path() / "user");
+    TerminalEndToEnd::SetUp();
+  }
+  std::string Command() const override {
+    return "rm tivro.dat; env HOME=" + home_.File("user") + " XDG_DATA_HOME=" + home_.File("user") +
+           " sh run.sh";
+  }
+  bool StartsTheScreen() const override { return false; }
+};
+
+TEST_F(TerminalWithoutDataFile, LeavesWithTheTerminalGivenBack) {
+  ASSERT_TRUE(Eventually([&] { return Ended(); })) << Pane();
+  EXPECT_EQ(home_.Read("status"), "1\n");
+  EXPECT_EQ(home_.Read("stty.after"), home_.Read("stty.before"));
+  EXPECT_EQ(Modes(), modesBefore_);
+  EXPECT_NE(Pane().find("Datendatei fehlt !"), std::string::npos) << Pane();
+  EXPECT_NE(home_.Read("output").find("\x1b[?1049h"), std::string::npos) << "never shown";
+}
+
+// A terminal that cannot place the cursor is refused, with the reason.
+class TerminalDumb : public TerminalEndToEnd {
+ protected:
+  std::string Command() const override { return "env TERM=dumb sh run.sh"; }
+  bool StartsTheScreen() const override { return false; }
+};
+
+TEST_F(TerminalDumb, IsRefused) {
+  ASSERT_TRUE(Eventually([&] { return Ended(); })) << Pane();
+  EXPECT_NE(home_.Read("status"), "0\n");
+  EXPECT_NE(Pane().find("cannot place the cursor"), std::string::npos) << Pane();
+  EXPECT_EQ(home_.Read("stty.after"), home_.Read("stty.before"));
+  EXPECT_EQ(Modes(), modesBefore_);
+}
+
+// A signal ends the program as it would without us, with the terminal's
+// settings, its modes and its own screen given back first.
+class TerminalSignals : public TerminalEndToEnd,
+                        public ::testing::WithParamInterface<std::pair<const char*, int>> {};
+
+TEST_P(TerminalSignals, GiveTheTerminalBack) {
+  const std::string program = ProgramId();
+  ASSERT_FALSE(program.empty());
+  ShellOutput(std::string("kill -") + GetParam().first + " " + program);
+  ExpectGivenBack(GetParam().second);
+}
+
+INSTANTIATE_TEST_SUITE_P(EndingSignals, TerminalSignals,
+                         ::testing::Values(std::pair{"TERM", 143}, std::pair{"HUP", 129},
+                                           std::pair{"INT", 130}, std::pair{"SEGV", 139}));
+
+}  // namespace
+}  // namespace tivro::testing

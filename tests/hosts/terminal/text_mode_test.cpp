@@ -1,0 +1,266 @@
+// The terminal shown as text for a screen reader: the start screen's golden
+// text, the characters that may reach the terminal, where its cursor stands,
+// and what a change sends.
+#include <fmt/format.h>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "base/cp437.h"
+#include "hosts/terminal/terminal_screen.h"
+#include "hosts/terminal/text_painter.h"
+#include "hosts/terminal/text_renderer.h"
+#include "support/front_end_run.h"
+#include "support/scratch_directory.h"
+
+namespace tivro::pc {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr TerminalSize kPane{80, 30, 0, 0};
+
+// What may appear on the terminal, and why.
+struct Range {
+  char32_t first;
+  char32_t last;
+  const char* what;
+};
+constexpr Range kMayAppear[] = {
+    {U' ', U'~', "letters, digits, punctuation"},
+    {0xA0, 0xFF, "Latin-1"},
+    {0x2500, 0x257F, "box drawing"},
+};
+
+bool MayAppear(char32_t symbol) {
+  for (const Range& range : kMayAppear) {
+    if (range.first <= symbol && symbol <= range.last) return true;
+  }
+  return false;
+}
+
+// The characters the bytes put on the terminal: control sequences (CSI) and
+// the bell left out, UTF-8 decoded. Anything else below a blank is kept, to fail.
+std::u32string Printed(std::string_view bytes) {
+  std::u32string out;
+  for (std::size_t i = 0; i < bytes.size();) {
+    const auto byte = static_cast<unsigned char>(bytes[i]);
+    if (byte == 0x1B && i + 1 < bytes.size() && bytes[i + 1] == '[') {
+      i += 2;
+      while (i < bytes.size() && !(bytes[i] >= 0x40 && bytes[i] <= 0x7E)) ++i;
+      ++i;
+      continue;
+    }
+    if (byte == '\a') {
+      ++i;
+      continue;
+    }
+    int length = byte < 0x80 ? 1 : byte < 0xE0 ? 2 : byte < 0xF0 ? 3 : 4;
+    char32_t symbol = length == 1 ? byte : byte & (0x7F >> length);
+    for (int k = 1; k < length && i + k < bytes.size(); ++k) {
+      symbol = (symbol << 6) | (static_cast<unsigned char>(bytes[i + k]) & 0x3F);
+    }
+    out += symbol;
+    i += length;
+  }
+  return out;
+}
+
+std::string Utf8(const std::u32string& text) {
+  std::string out;
+  for (const char32_t symbol : text) AppendUtf8(out, symbol);
+  return out;
+}
+
+std::string GridText(const CellGrid& grid) {
+  std::string text;
+  for (int row = 0; row < grid.rows; ++row) {
+    for (int column = 0; column < grid.columns; ++column) {
+      AppendUtf8(text, grid.At(column, row).symbol);
+    }
+    text += '\n';
+  }
+  return text;
+}
+
+// A reviewed text beside the golden images; a mismatch writes the actual
+// text beside it, TIVRO_UPDATE_GOLDEN=1 rewrites it.
+::testing::AssertionResult MatchesGoldenText(const std::string& actual, const std::string& name) {
+  const fs::path expected = fs::path(TIVRO_TEST_DIR) / "hosts/terminal/expected" / name;
+  const char* update = std::getenv("TIVRO_UPDATE_GOLDEN");
+  if (update != nullptr && std::string_view(update) == "1") {
+    std::ofstream(expected, std::ios::binary) << actual;
+    return ::testing::AssertionSuccess();
+  }
+  const std::string wanted = testing::ScratchDirectory::ReadFile(expected);
+  if (wanted == actual) return ::testing::AssertionSuccess();
+  fs::path actualPath = expected;
+  actualPath.replace_extension(".actual.txt");
+  std::ofstream(actualPath, std::ios::binary) << actual;
+  return ::testing::AssertionFailure()
+         << "the text differs from " << expected << "; see " << actualPath << ":\n"
+         << actual;
+}
+
+std::string TextBytes(testing::FrontEndRun& run, const std::string& codeset = "UTF-8") {
+  TerminalCapabilities capabilities;
+  capabilities.forcedWay = "text";
+  capabilities.codeset = codeset;
+  TerminalScreen screen(capabilities);
+  return screen.Update(run.Pc().Video(), kPane, run.Pc().Notes());
+}
+
+TEST(TextMode, TheStartScreenAsGoldenText) {
+  testing::FrontEndRun run;
+  ASSERT_EQ(run.Run(""), 0);
+  const CellGrid grid = TextRenderer().Graphics(run.Screen(), run.Pc().Notes().Pictures());
+  ASSERT_EQ(grid.columns, 80);
+  ASSERT_EQ(grid.rows, 30);
+  EXPECT_TRUE(MatchesGoldenText(GridText(grid), "start_screen.txt"));
+}
+
+// What reaches the terminal, not only the cells: every character in the
+// table, on the start screen and while a field is edited (the caret's shade).
+TEST(TextMode, OnlyReadableCharactersReachTheTerminal) {
+  for (const char* script : {"", "key F5\ntype ABC"}) {
+    testing::FrontEndRun run;
+    run.Run(script);
+    const std::u32string printed = Printed(TextBytes(run));
+    ASSERT_GE(printed.size(), 80u * 30u) << script;
+    for (std::size_t k = 0; k < printed.size(); ++k) {
+      ASSERT_TRUE(MayAppear(printed[k]))
+          << script << fmt::format(": U+{:04X} at {}", static_cast<std::uint32_t>(printed[k]), k);
+    }
+    for (const char* text :
+         {"tivro Einstellungen", "? Hilfe", "F5   Name des Virenscanners", "S=Speichern"}) {
+      EXPECT_NE(Utf8(printed).find(text), std::string::npos) << script << ": " << text;
+    }
+  }
+}
+
+// The text goes in the locale's character set: UTF-8, the locale's own set,
+// or in the C locale the nearest ASCII letters.
+TEST(TextMode, TheLocalesCharacterSet) {
+  const struct {
+    std::string codeset;
+    std::string word;  // "für" as sent, between its colours
+  } cases[] = {
+      {"UTF-8", "f\xC3\xBCr"},
+      {"ISO-8859-1", "f\xFCr"},
+      {"ANSI_X3.4-1968", "fur"},
+  };
+  testing::FrontEndRun run;
+  ASSERT_EQ(run.Run(""), 0);
+  for (const auto& c : cases) {
+    const std::string bytes = TextBytes(run, c.codeset);
+    EXPECT_NE(bytes.find("m" + c.word + "\x1b["), std::string::npos) << c.codeset;
+    if (c.codeset != "UTF-8") {
+      EXPECT_EQ(bytes.find('\xC3'), std::string::npos) << c.codeset;
+    }
+  }
+}
+
+// Where the front end says the user is, and that the terminal's cursor is
+// left there, shown.
+TEST(TextMode, TheCursorIsWhereTheUserIs) {
+  struct Case {
+    const char* script;
+    TextPosition focus;
+  };
+  const std::vector<Case> cases = {
+      {"", {5, 5}},                                   // the first row
+      {"key F5", {11, 47}},                           // the caret after "SCAN"
+      {"key F5\ntype ABC", {11, 50}},                 // the caret after three letters more
+      {"key F5\ntype ABC\nkey Backspace", {11, 49}},  // and back by one
+      {"key F5\ntype ABC\nkey Enter", {11, 5}},       // the row last opened
+      {"type C", {25, 43}},                           // option C
+      {"type S", {28, 55}},                           // the save button
+      {"move 500 390", {25, 43}},                     // under the pointer: option C
+      {"move 100 440", {28, 7}},                      // under the pointer: the leave button
+  };
+  for (const Case& c : cases) {
+    testing::FrontEndRun run;
+    run.Run(c.script);
+    ASSERT_TRUE(run.Pc().Notes().Focus().has_value()) << c.script;
+    EXPECT_EQ(run.Pc().Notes().Focus()->row, c.focus.row) << c.script;
+    EXPECT_EQ(run.Pc().Notes().Focus()->column, c.focus.column) << c.script;
+    const std::string bytes = TextBytes(run);
+    const std::string cursor = fmt::format("\x1b[{};{}H\x1b[?25h", c.focus.row, c.focus.column);
+    EXPECT_TRUE(bytes.ends_with(cursor)) << c.script;
+  }
+}
+
+TEST(TextMode, AMessageIsWhereTheUserIs) {
+  testing::FrontEndRun run;
+  fs::remove(run.Home().File("tivro.dat"));
+  EXPECT_EQ(run.Run(""), 1);
+  ASSERT_TRUE(run.Pc().Notes().Focus().has_value());
+  EXPECT_EQ(*run.Pc().Notes().Focus(), (TextPosition{1, 1}));
+  EXPECT_NE(Utf8(Printed(TextBytes(run))).find("Datendatei fehlt !"), std::string::npos);
+}
+
+// After the defaults button only what changed goes: the edited value and the
+// button's caption, not the rows around them, so a reader does not read the
+// whole screen again.
+TEST(TextMode, TheDefaultsRewriteOnlyTheChangedValues) {
+  const char* edited = "key F5\ntype X\nkey Enter";
+  testing::FrontEndRun before;
+  before.Run(edited);
+  testing::FrontEndRun after;
+  after.Run(std::string(edited) + "\ntype W");
+  TerminalCapabilities capabilities;
+  capabilities.forcedWay = "text";
+  TerminalScreen screen(capabilities);
+  ASSERT_NE(
+      Utf8(Printed(screen.Update(before.Pc().Video(), kPane, before.Pc().Notes()))).find("SCANX"),
+      std::string::npos);
+  const std::string sent =
+      Utf8(Printed(screen.Update(after.Pc().Video(), kPane, after.Pc().Notes())));
+  EXPECT_NE(sent.find("SCAN"), std::string::npos) << sent;
+  for (const char* unchanged : {"A:\\", "TIVRO-CF.SET", "F5", "Name des", "Hilfe"}) {
+    EXPECT_EQ(sent.find(unchanged), std::string::npos) << unchanged << " in \"" << sent << "\"";
+  }
+}
+
+CellGrid Row(std::string_view latin) {
+  CellGrid grid{40, 2, std::vector<TerminalCell>(80)};
+  for (std::size_t k = 0; k < latin.size(); ++k) {
+    grid.At(static_cast<int>(k), 1).symbol = static_cast<unsigned char>(latin[k]);
+  }
+  return grid;
+}
+
+// A typed character goes alone, at the caret; a word that changed in part
+// goes again whole, so that a reader speaks words, not pieces of them.
+TEST(TextMode, ChangesGoAsWholeWordsAndTypingAsItsCharacters) {
+  struct Case {
+    const char* before;
+    const char* after;
+    const char* sent;
+  };
+  const std::vector<Case> cases = {
+      {"SCAN", "SCANX", "X"},
+      {"SCANX", "SCANXYZ", "YZ"},
+      {"A:\\BACKUP", "A:\\BACKUS", "A:\\BACKUS"},
+      {"SCANX", "SCAN", "SCAN "},
+      {"/SUB /A", "/SUB /B", "/B"},
+      {"Quelldatei nicht l\xf6schen", "Quelldatei l\xf6schen", "l\xf6schen      "},
+      {"SCAN  TIVRO", "SCAN  TIVRO", ""},
+  };
+  for (const Case& c : cases) {
+    TextPainter painter(ColourDepth::k16, TerminalCharset());
+    painter.Update(Row(c.before), TextPosition{});
+    const std::u32string sent = Printed(painter.Update(Row(c.after), TextPosition{}));
+    std::u32string wanted;
+    for (const char* p = c.sent; *p != 0; ++p) wanted += static_cast<unsigned char>(*p);
+    EXPECT_EQ(Utf8(sent), Utf8(wanted)) << c.before << " -> " << c.after;
+  }
+}
+
+}  // namespace
+}  // namespace tivro::pc
