@@ -1,10 +1,12 @@
 // tivroset reached from another machine through a real sshd: with `ssh -X`
 // the window comes over the forwarded X connection (where the X server
 // refuses shared memory) and shows the headless runner's screen, and a typed
-// letter costs a few kilobytes on the connection; with `ssh -tt` and no
+// letter costs a few kilobytes on the connection, and ESC ends the login
+// with nothing of the program's left running; with `ssh -tt` and no
 // display the terminal shows the setup screen, and standard error says
 // nothing unless a display was named and failed.
 #include <gtest/gtest.h>
+#include <signal.h>
 
 #include <chrono>
 #include <cstdint>
@@ -21,6 +23,7 @@
 #include "os/png_image.h"
 #include "support/run_program.h"
 #include "support/scratch_directory.h"
+#include "support/session_processes.h"
 
 namespace tivro::testing {
 namespace {
@@ -61,11 +64,24 @@ class OverSsh : public ::testing::Test {
   }
 
   // The program in the scratch home on the far side, `environment` before it.
+  // The scratch home is also its HOME: what it starts inherits that, and
+  // keeps any files there.
   std::string Remote(const std::string& environment, const std::string& redirections = {}) const {
     return "cd " + ShellQuoted(home_.Path().string()) + " && " + environment +
+           " HOME=" + ShellQuoted(home_.Path().string()) +
            " SDL_AUDIODRIVER=dummy LSAN_OPTIONS=suppressions=" TIVRO_TEST_DIR
            "/e2e/window_leaks.supp:print_suppressions=0 ./tivroset" +
            redirections;
+  }
+
+  std::string HomeAssignment() const { return "HOME=" + home_.Path().string(); }
+
+  // What the program started and left running, such as a session bus that
+  // holds the forwarded display; each is ended.
+  std::vector<int> LeftRunning() const {
+    const std::vector<int> left = RunningWithEnvironment(HomeAssignment());
+    for (const int pid : left) ::kill(pid, SIGKILL);
+    return left;
   }
 
   void RunHeadless(const std::vector<std::string>& steps) const {
@@ -137,6 +153,7 @@ TEST_F(OverSsh, TheForwardedWindowShowsTheScreenAndALetterCostsAFewKilobytes) {
       << "the data file is not the headless runner's";
   x.Xdotool({"key", "Escape"});
   EXPECT_EQ(session.WaitForExit(std::chrono::seconds(10)), 0) << session.Err();
+  EXPECT_EQ(LeftRunning(), std::vector<int>{}) << "processes the program left (a session bus?)";
 }
 
 // In a tmux pane as the user's terminal: `ssh -tt` without X forwarding. The

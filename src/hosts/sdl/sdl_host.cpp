@@ -10,6 +10,7 @@
 #include "console/output_watch.h"
 #include "hosts/sdl/sdl_quiet.h"
 #include "hosts/sdl/sdl_rest.h"
+#include "hosts/sdl/session_bus.h"
 #include "pc/machine.h"
 
 namespace tivro::pc {
@@ -26,6 +27,7 @@ SdlHost::SdlHost(std::string title, const std::string& videoDriver) : window_(st
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   if (!videoDriver.empty()) SDL_SetHint(SDL_HINT_VIDEODRIVER, videoDriver.c_str());
   QuietSdlLog();
+  KeepSessionBusFromAutolaunching();
   SDL_Init(SDL_INIT_TIMER | SDL_INIT_EVENTS);
   startMs_ = SDL_GetTicks64();
 }
