@@ -4,13 +4,18 @@
 
 #include <CLI/CLI.hpp>
 #include <cstdio>
+#include <filesystem>
 #include <iostream>
+#include <memory>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "base/cp437.h"
 #include "base/runtime_error.h"
+#include "os/fat_image.h"
+#include "os/save_lock.h"
 #include "os/stream_files.h"
 #include "settings/data_file_check.h"
 #include "settings/field_table.h"
@@ -64,6 +69,9 @@ const FieldInfo& FieldNamed(const std::string& name) {
 
 std::string DataFileBytes(const std::string& file) {
   try {
+    if (const auto inImage = pc::ImageFileOf(file)) {
+      return pc::ReadImageFile(*inImage, kLargestDataFile);
+    }
     return pc::ReadInput(file == pc::kStandardStream ? file : ResolveDataFile(file),
                          kLargestDataFile);
   } catch (const RunTimeError& error) {
@@ -87,7 +95,11 @@ Settings Loaded(const std::string& file) {
 
 void Written(const std::string& file, const Settings& record) {
   try {
-    pc::WriteOutput(file, SettingsBytes(record));
+    if (const auto inImage = pc::ImageFileOf(file)) {
+      pc::WriteImageFile(*inImage, SettingsBytes(record));
+    } else {
+      pc::WriteOutput(file, SettingsBytes(record));
+    }
   } catch (const RunTimeError& error) {
     throw FileFailure{apps::OutputName(file), error.what()};
   }
@@ -127,12 +139,97 @@ int Get(const std::string& file, const std::string& name) {
   return 0;
 }
 
-int Set(const std::string& file, const std::vector<std::string>& assignments, bool raw) {
+struct SetOptions {
+  bool raw = false;
+  bool dryRun = false;
+  bool json = false;
+  std::string from;  // the file to start from where FILE does not exist yet
+};
+
+// The save lock on a disk image for a change of a file inside it: no other
+// change of the image may come between the read and the write.
+std::unique_ptr<pc::SaveLock> ImageLock(const std::string& file) {
+  std::unique_ptr<pc::SaveLock> lock;
+  if (const auto inImage = pc::ImageFileOf(file)) {
+    try {
+      lock = std::make_unique<pc::SaveLock>(inImage->image);
+    } catch (const RunTimeError& error) {
+      throw FileFailure{file, error.what()};
+    }
+  }
+  return lock;
+}
+
+// Whether the data file is there to be changed: in an image, the file inside it.
+bool DataFileExists(const std::string& file) {
+  if (const auto inImage = pc::ImageFileOf(file)) {
+    try {
+      pc::ReadImageFile(*inImage, kLargestDataFile);
+    } catch (const RunTimeError& error) {
+      if (error.number() == kFileNotFound) return false;
+    } catch (const pc::InputTooLarge&) {
+    }
+    return true;
+  }
+  std::error_code error;
+  return std::filesystem::exists(file, error) || std::filesystem::is_symlink(file, error);
+}
+
+// What a set did, or would do, to the fields it names, as show --json gives values.
+nlohmann::json SetReport(const std::string& file, const std::vector<const FieldInfo*>& fields,
+                         const std::optional<Settings>& before, const Settings& after,
+                         bool written) {
+  nlohmann::json changes = nlohmann::json::array();
+  bool changed = !before.has_value();
+  for (const FieldInfo* field : fields) {
+    const nlohmann::json old = before ? JsonValue(*field, *before) : nlohmann::json(nullptr);
+    const nlohmann::json now = JsonValue(*field, after);
+    changed = changed || old != now;
+    changes.push_back(
+        {{"name", field->Name()}, {"before", old}, {"after", now}, {"changed", old != now}});
+  }
+  return {{"formatVersion", kJsonFormatVersion},
+          {"file", file},
+          {"created", !before.has_value()},
+          {"changed", changed},
+          {"written", written},
+          {"fields", changes}};
+}
+
+// A dry run in words: a line a field, its value as get shows it.
+void PrintSetReport(const std::vector<const FieldInfo*>& fields,
+                    const std::optional<Settings>& before, const Settings& after) {
+  const auto shown = [](const FieldInfo& field, const Settings& record) {
+    const std::string value = ShownValue(field, record);
+    return field.type == ValueType::kText ? "\"" + value + "\"" : value;
+  };
+  for (const FieldInfo* field : fields) {
+    const std::string now = shown(*field, after);
+    const std::string old = before ? shown(*field, *before) : "(no file)";
+    if (old == now) {
+      std::cout << fmt::format("{}: {} (unchanged)\n", field->Name(), now);
+    } else {
+      std::cout << fmt::format("{}: {} -> {}\n", field->Name(), old, now);
+    }
+  }
+}
+
+int Set(const std::string& file, const std::vector<std::string>& assignments,
+        const SetOptions& options) {
   if (file == pc::kStandardStream) {
     throw UsageError{"set changes a file in place; for a stream use copy and set on the copy"};
   }
-  const std::string target = ResolveDataFile(file);
-  Settings record = Loaded(target);
+  const std::string target = pc::ImageFileOf(file) ? file : ResolveDataFile(file);
+  const auto imageLock = options.dryRun ? nullptr : ImageLock(target);
+  std::optional<Settings> before;
+  Settings record;
+  if (options.from.empty() || DataFileExists(target)) {
+    before = Loaded(target);
+    record = *before;
+  } else {
+    record = Loaded(options.from);
+  }
+  std::vector<const FieldInfo*> fields;
   for (const std::string& assignment : assignments) {
     const std::size_t equals = assignment.find('=');
     if (equals == std::string::npos) {
@@ -140,16 +237,23 @@ int Set(const std::string& file, const std::vector<std::string>& assignments, bo
     }
     const FieldInfo& field = FieldNamed(assignment.substr(0, equals));
     const std::string value = assignment.substr(equals + 1);
-    if (const auto refusal = AssignValue(field, value, record, raw)) {
+    if (const auto refusal = AssignValue(field, value, record, options.raw)) {
       throw UsageError{fmt::format("{}: \"{}\" refused: {}; the file is left as it was",
                                    field.Name(), Printable(value), *refusal)};
     }
+    fields.push_back(&field);
   }
-  Written(target, record);
+  if (!options.dryRun) Written(target, record);
+  if (options.json) {
+    std::cout << SetReport(file, fields, before, record, !options.dryRun).dump(2) << '\n';
+  } else if (options.dryRun) {
+    PrintSetReport(fields, before, record);
+  }
   return 0;
 }
 
 int Copy(const std::string& in, const std::string& out) {
+  const auto imageLock = ImageLock(out);
   Written(out, Loaded(in));
   return 0;
 }
@@ -181,7 +285,8 @@ constexpr const char* kSetRules =
 int main(int argc, char** argv) {
   CLI::App app{
       "Reads, checks and edits the tivro data file \"tivro.dat\". A FILE or IN of "
-      "\"-\" is standard input, an OUT of \"-\" standard output.",
+      "\"-\" is standard input, an OUT of \"-\" standard output. IMAGE::DOSPATH names a "
+      "file inside a FAT disk image (e.g. dos.img::/TIVRO/TIVRO.DAT), through mtools.",
       "tivro-dat"};
   app.set_version_flag("--version", TIVROSET_VERSION);
   app.failure_message(tivro::apps::NamedFailure);
@@ -191,7 +296,7 @@ int main(int argc, char** argv) {
   std::string other;
   std::vector<std::string> assignments;
   bool json = false;
-  bool raw = false;
+  SetOptions setOptions;
 
   CLI::App* show =
       app.add_subcommand("show", "Every field after loading: line, name, kind, value.");
@@ -206,7 +311,17 @@ int main(int argc, char** argv) {
       "set", "Change fields and write the file safely; see set --help for what is refused.");
   set->footer(kSetRules);
   app.footer(std::string("Values given to set:\n") + kSetRules);
-  set->add_flag("--raw", raw, "Also store what the setup screen cannot show.");
+  set->add_flag("--raw", setOptions.raw, "Also store what the setup screen cannot show.");
+  set->add_flag("--dry-run,-n", setOptions.dryRun,
+                "Write nothing; print each named field's value before and after as it would "
+                "be stored.");
+  set->add_flag("--json", setOptions.json,
+                "Print what was (or, with --dry-run, would be) changed as JSON: formatVersion, "
+                "file, created, changed, written and fields, each with name, before, after and "
+                "changed (values as show --json has them).");
+  set->add_option("--from", setOptions.from,
+                  "Where FILE does not exist yet, start from this data file (e.g. the suite's "
+                  "sample) instead of failing.");
   set->add_option("FILE", file, "The data file.")->required();
   set->add_option("NAME=VALUE", assignments, "The fields to change.")->required();
   CLI::App* copy = app.add_subcommand("copy", "Load IN as the front end does and save it as OUT.");
@@ -223,7 +338,7 @@ int main(int argc, char** argv) {
   try {
     if (*show) return tivro::apps::Finished("tivro-dat", Show(file, json));
     if (*get) return tivro::apps::Finished("tivro-dat", Get(file, other));
-    if (*set) return Set(file, assignments, raw);
+    if (*set) return tivro::apps::Finished("tivro-dat", Set(file, assignments, setOptions));
     if (*copy) return Copy(file, other);
     return tivro::apps::Finished("tivro-dat", Check(file));
   } catch (const UsageError& error) {
