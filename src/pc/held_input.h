@@ -3,6 +3,7 @@
 // holds them: a paste of any length arrives whole and in order.
 #pragma once
 
+#include <algorithm>
 #include <deque>
 #include <optional>
 #include <variant>
@@ -32,6 +33,12 @@ class HeldInput {
   // true when any went in.
   bool Feed(Machine& machine);
   bool Empty() const { return held_.empty(); }
+  bool HoldsCharacter(std::uint8_t character) const {
+    return std::any_of(held_.begin(), held_.end(), [&](const HeldEvent& event) {
+      const Key* key = std::get_if<Key>(&event);
+      return key != nullptr && key->character == character;
+    });
+  }
   void Clear() { held_.clear(); }
 
  private:

@@ -4,6 +4,7 @@
 #include <array>
 
 #include "base/cp437.h"
+#include "hosts/terminal/picture_words.h"
 
 namespace tivro::pc {
 namespace {
@@ -13,11 +14,12 @@ constexpr int kCellHeight = GlyphMatcher::kCellHeight;
 
 }  // namespace
 
-const CellGrid& CellRenderer::Graphics(const ScreenImage& image) {
+const CellGrid& CellRenderer::Graphics(const ScreenImage& image,
+                                       const std::vector<PictureNote>& pictures) {
   const int columns = image.width / kCellWidth;
   const int rows = image.height / kCellHeight;
   const bool fresh = !previous_ || grid_.columns != columns || grid_.rows != rows ||
-                     previous_->palette != image.palette;
+                     previous_->palette != image.palette || !SameNotes(pictures_, pictures);
   if (fresh) grid_ = CellGrid{columns, rows, std::vector<TerminalCell>(columns * rows)};
   for (int row = 0; row < rows; ++row) {
     for (int column = 0; column < columns; ++column) {
@@ -25,7 +27,9 @@ const CellGrid& CellRenderer::Graphics(const ScreenImage& image) {
       grid_.At(column, row) = GraphicsCell(image, column, row);
     }
   }
+  PutAllWords(grid_, image, pictures);
   previous_ = image;
+  pictures_ = pictures;
   return grid_;
 }
 
@@ -47,8 +51,8 @@ TerminalCell CellRenderer::GraphicsCell(const ScreenImage& image, int column, in
                             static_cast<std::size_t>(column) * kCellWidth;
   const std::uint8_t* pixels = image.indices.data() + start;
   if (const auto glyph = matcher_.Match(pixels, image.width)) {
-    return TerminalCell{Cp437GlyphCodepoint(glyph->character), image.palette[glyph->ink & 15],
-                        image.palette[glyph->paper & 15], glyph->underlined};
+    return WritingCell(Cp437GlyphCodepoint(glyph->character), image.palette[glyph->ink & 15],
+                       image.palette[glyph->paper & 15], glyph->underlined);
   }
   std::array<std::uint8_t, kCellWidth * kCellHeight * 3> rgb{};
   for (int y = 0; y < kCellHeight; ++y) {
@@ -67,10 +71,10 @@ CellGrid CellRenderer::Text(const Vga& video) {
   const auto& screen = video.TextScreen();
   for (std::size_t k = 0; k < screen.size(); ++k) {
     const TextCell& cell = screen[k];
-    grid.cells[k] = TerminalCell{
-        Cp437GlyphCodepoint(cell.character),
-        Vga::ColourToRgb(video.PaletteEntry(cell.attribute & 15)),
-        Vga::ColourToRgb(video.PaletteEntry(video.TextBackground(cell.attribute))), false};
+    grid.cells[k] =
+        WritingCell(Cp437GlyphCodepoint(cell.character),
+                    Vga::ColourToRgb(video.PaletteEntry(cell.attribute & 15)),
+                    Vga::ColourToRgb(video.PaletteEntry(video.TextBackground(cell.attribute))));
   }
   return grid;
 }

@@ -3,10 +3,12 @@
 #pragma once
 
 #include <optional>
+#include <vector>
 
 #include "hosts/terminal/cell_symbols.h"
 #include "hosts/terminal/glyph_matcher.h"
 #include "hosts/terminal/terminal_cell.h"
+#include "pc/screen_notes.h"
 #include "pc/vga.h"
 
 namespace tivro::pc {
@@ -15,9 +17,10 @@ class CellRenderer {
  public:
   explicit CellRenderer(SymbolSet symbols = SymbolSet::kSextants) : symbols_(symbols) {}
 
-  // The 80x30 cells of a 640x480 graphics screen. Cells whose pixels and
-  // colours are as in the previous call keep their result.
-  const CellGrid& Graphics(const ScreenImage& image);
+  // The 80x30 cells of a 640x480 graphics screen, each picture that says
+  // something as its words. Cells whose pixels and colours are as in the
+  // previous call keep their result.
+  const CellGrid& Graphics(const ScreenImage& image, const std::vector<PictureNote>& pictures = {});
   // The 80x25 cells of the text mode, straight from its characters.
   static CellGrid Text(const Vga& video);
 
@@ -30,6 +33,7 @@ class CellRenderer {
   GlyphMatcher matcher_;
   CellSymbols symbols_;
   std::optional<ScreenImage> previous_;
+  std::vector<PictureNote> pictures_;
   CellGrid grid_;
 };
 

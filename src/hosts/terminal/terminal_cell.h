@@ -14,8 +14,23 @@ struct TerminalCell {
   CellColour ink{};
   CellColour paper{};
   bool underlined = false;
+  // A character of the screen's text (a glyph or a picture's words), not a
+  // symbol standing for its pixels: rows without any may be folded away.
+  bool text = false;
   bool operator==(const TerminalCell&) const = default;
 };
+
+// Whether a character of the screen is writing: no blank, line or block.
+inline bool Writing(char32_t symbol) {
+  return symbol > U' ' && symbol != U'\u00A0' && (symbol < 0x2500 || symbol > 0x259F) &&
+         symbol < 0x1FB00;
+}
+
+// A character of the screen as a cell that holds it.
+inline TerminalCell WritingCell(char32_t symbol, const CellColour& ink, const CellColour& paper,
+                                bool underlined = false) {
+  return TerminalCell{symbol, ink, paper, underlined, Writing(symbol)};
+}
 
 struct CellGrid {
   int columns = 0;

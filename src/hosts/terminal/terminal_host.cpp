@@ -137,10 +137,12 @@ void TerminalHost::Await(Machine& machine, int milliseconds) {
 }
 
 // Nothing acts on a screen that the terminal is too small to show: such
-// input goes, with the terminal's bell.
+// input goes, with the terminal's bell. ESC leaves, as the message says.
 void TerminalHost::Feed(Machine& machine) {
   if (held_.Empty()) return;
   if (!screen_->Fits(machine.Video(), Size())) {
+    constexpr std::uint8_t kEscape = 0x1B;
+    if (held_.HoldsCharacter(kEscape)) machine.RequestLeave();
     held_.Clear();
     session_.Write("\a");
     return;

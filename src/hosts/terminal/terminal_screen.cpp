@@ -7,11 +7,13 @@
 #include <string_view>
 
 #include "hosts/terminal/pixel_painter.h"
+#include "hosts/terminal/row_folding.h"
 
 namespace tivro::pc {
 namespace {
 
 constexpr std::string_view kClear = "\x1b[0m\x1b[2J";
+constexpr const char* kEscapeLeaves = "ESC beendet das Programm.";
 
 PixelProtocol ProtocolToUse(const TerminalCapabilities& capabilities) {
   return capabilities.protocol == PixelProtocol::kNone ? PixelProtocol::kSixel
@@ -50,36 +52,63 @@ bool TerminalScreen::AsImage(const Vga& video, const TerminalSize& size) const {
   return video.Mode() == VideoMode::kGraphics && pixels_ && LayoutFor(size).imageWidth > 0;
 }
 
+// As cells or text, the rows with text of the screen last drawn must fit.
 bool TerminalScreen::Fits(const Vga& video, const TerminalSize& size) const {
-  return AsImage(video, size) ||
-         (size.columns >= Vga::kTextColumns && size.rows >= CellRows(video));
+  return AsImage(video, size) || (size.columns >= Vga::kTextColumns &&
+                                  size.rows >= rowsWithText_.value_or(CellRows(video)));
 }
 
 std::string TerminalScreen::Update(const Vga& video, const TerminalSize& size,
                                    const ScreenNotes& notes) {
   if (shownSize_ != size) DrawAllAgain();
   if (shownGeneration_ == video.Generation()) {
-    return text_ && !noticeShown_ ? text_->MoveCursor(notes.Focus()) : std::string{};
+    return text_ && !noticeShown_ ? text_->MoveCursor(FoldedFocus(notes.Focus())) : std::string{};
   }
   shownGeneration_ = video.Generation();
   shownSize_ = size;
   const bool graphics = video.Mode() == VideoMode::kGraphics;
-  const bool asImage = AsImage(video, size);
-  if (!Fits(video, size)) return Notice(size, Vga::kTextColumns, CellRows(video));
-  noticeShown_ = false;
   // Each way clears the terminal when it draws anew, as after the other way.
-  if (asImage) {
+  if (AsImage(video, size)) {
+    noticeShown_ = false;
+    shownRows_.clear();
     painter_.Forget();
     return pixels_->Update(video.Render(), size);
   }
-  const std::string removed = pixels_ ? pixels_->Remove() : "";
   if (text_) {
     const CellGrid grid = graphics ? textRenderer_.Graphics(video.Render(), notes.Pictures())
                                    : TextRenderer::Text(video);
-    return removed + text_->Update(grid, notes.Focus());
+    return Shown(grid, size, notes.Focus());
   }
-  const CellGrid grid = graphics ? renderer_.Graphics(video.Render()) : CellRenderer::Text(video);
-  return removed + painter_.Update(grid);
+  return Shown(
+      graphics ? renderer_.Graphics(video.Render(), notes.Pictures()) : CellRenderer::Text(video),
+      size, std::nullopt);
+}
+
+std::string TerminalScreen::Shown(const CellGrid& grid, const TerminalSize& size,
+                                  const std::optional<TextPosition>& focus) {
+  rowsWithText_ = RowsWithText(grid);
+  const auto rows = RowsToShow(grid, size.rows);
+  if (!rows || size.columns < grid.columns) {
+    shownRows_.clear();
+    return Notice(size, grid.columns, std::max(*rowsWithText_, 1));
+  }
+  noticeShown_ = false;
+  const bool refolded = *rows != shownRows_;
+  shownRows_ = *rows;
+  if (refolded) {
+    painter_.Forget();
+    if (text_) text_->Forget();
+  }
+  const std::string removed = pixels_ ? pixels_->Remove() : "";
+  const CellGrid shown = ShownRows(grid, shownRows_);
+  if (text_) return removed + text_->Update(shown, FoldedFocus(focus));
+  return removed + painter_.Update(shown);
+}
+
+std::optional<TextPosition> TerminalScreen::FoldedFocus(
+    const std::optional<TextPosition>& focus) const {
+  if (!focus) return focus;
+  return TextPosition{TerminalRowOf(shownRows_, focus->row - 1) + 1, focus->column};
 }
 
 // The German message, centred, in as many lines as the width needs.
@@ -89,10 +118,11 @@ std::string TerminalScreen::Notice(const TerminalSize& size, int columns, int ro
   if (text_) text_->Forget();
   if (noticeShown_) return removed;
   noticeShown_ = true;
-  const std::array<std::string, 3> lines = {
+  const std::array<std::string, 4> lines = {
       "Das Terminal ist zu klein.",
       fmt::format("Bitte auf mindestens {}\u00d7{} Zeichen", columns, rows),
       "vergr\u00f6\u00dfern.",
+      kEscapeLeaves,
   };
   std::string out = removed + std::string(kClear);
   const int top = std::max(1, (size.rows - static_cast<int>(lines.size())) / 2 + 1);
@@ -125,6 +155,7 @@ PointerGeometry TerminalScreen::Pointer(const TerminalSize& size) const {
   }
   geometry.screenWidth = geometry.cellWidth * Vga::kTextColumns;
   geometry.screenHeight = geometry.cellHeight * Vga::kGraphicsRows;
+  geometry.rows = shownRows_;
   return geometry;
 }
 

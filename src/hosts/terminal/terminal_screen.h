@@ -1,12 +1,13 @@
 // What the terminal shows of the emulated screen: the graphics screen in
 // cells, as an image or as plain text for a screen reader, the text mode in
-// cells, or, where the terminal is too small for the cells, a message asking
-// for more room.
+// cells, or, where the terminal is too small for the cells even with the
+// rows without text folded, a message asking for more room.
 #pragma once
 
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "hosts/terminal/cell_painter.h"
 #include "hosts/terminal/cell_renderer.h"
@@ -15,6 +16,7 @@
 #include "hosts/terminal/terminal_session.h"
 #include "hosts/terminal/text_painter.h"
 #include "hosts/terminal/text_renderer.h"
+#include "pc/screen_notes.h"
 #include "pc/vga.h"
 
 namespace tivro::pc {
@@ -40,7 +42,10 @@ class TerminalScreen {
  private:
   bool AsImage(const Vga& video, const TerminalSize& size) const;
   std::string Notice(const TerminalSize& size, int columns, int rows);
-  std::string Cells(const Vga& video);
+  // The grid folded to the terminal's rows; empty where it does not fit.
+  std::string Shown(const CellGrid& grid, const TerminalSize& size,
+                    const std::optional<TextPosition>& focus);
+  std::optional<TextPosition> FoldedFocus(const std::optional<TextPosition>& focus) const;
 
   TerminalCapabilities capabilities_;
   CellRenderer renderer_;
@@ -50,6 +55,8 @@ class TerminalScreen {
   TextRenderer textRenderer_;
   std::optional<std::uint64_t> shownGeneration_;
   std::optional<TerminalSize> shownSize_;
+  std::vector<int> shownRows_;       // the screen's text rows the terminal shows, in order
+  std::optional<int> rowsWithText_;  // of the screen last shown as cells or text
   bool noticeShown_ = false;
 };
 

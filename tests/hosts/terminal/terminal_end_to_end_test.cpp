@@ -1,5 +1,6 @@
-// tivroset in a tmux pane of 80x30 with no display: what the pane shows, what
-// keys and an SGR mouse click do, and the terminal's settings afterwards.
+// tivroset in a tmux pane of 80x30 (or as small as terminals open) with no display: what the pane
+// shows, what keys and an SGR mouse click do, and the terminal's settings afterwards.
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -38,11 +39,10 @@ class TerminalEndToEnd : public ::testing::Test {
     home_.Write("run.sh",
                 "trap : INT\nstty -g >stty.before\n./tivroset \"$@\"\ns=$?\n"
                 "stty -g >stty.after\necho $s >status\n");
-    Tmux(
-        "-f /dev/null new-session -d -x 80 -y 30 -e LANG=C.UTF-8 -e TIVRO_DISPLAY=terminal "
-        "-e PS1='$ ' -c " +
-        home_.Slashed() + " " + Environment() +
-        " \"env -u DISPLAY -u WAYLAND_DISPLAY bash --norc --noprofile --noediting -i\"");
+    Tmux("-f /dev/null new-session -d -x 80 -y " + std::to_string(Rows()) +
+         " -e LANG=C.UTF-8 -e TIVRO_DISPLAY=terminal -e PS1='$ ' -c " + home_.Slashed() + " " +
+         Environment() +
+         " \"env -u DISPLAY -u WAYLAND_DISPLAY bash --norc --noprofile --noediting -i\"");
     // The shell's prompt.
     ASSERT_TRUE(Eventually([&] { return Pane().find_first_not_of(" \n") != std::string::npos; }))
         << Pane();
@@ -58,6 +58,7 @@ class TerminalEndToEnd : public ::testing::Test {
   void TearDown() override {
     if (!socket_.empty()) Tmux("kill-server");
   }
+  virtual int Rows() const { return 30; }
   // More of the program's environment, as tmux new-session options.
   virtual std::string Environment() const { return ""; }
   // What the shell runs.
@@ -226,7 +227,7 @@ TEST_F(TerminalEndToEnd, ASmallTerminalAsksForRoom) {
   const std::string before = home_.Read("tivro.dat");
   Tmux("resize-window -t 0 -x 60 -y 20");
   ASSERT_TRUE(Eventually([&] {
-    return Pane().find("Bitte auf mindestens 80×30 Zeichen") != std::string::npos;
+    return Pane().find("Bitte auf mindestens 80×13 Zeichen") != std::string::npos;
   })) << Pane();
   EXPECT_NE(Pane().find("Das Terminal ist zu klein."), std::string::npos);
   Tmux("new-window -d");  // the bell is flagged on a window that is not in view
@@ -241,6 +242,59 @@ TEST_F(TerminalEndToEnd, ASmallTerminalAsksForRoom) {
   ExpectGivenBack(0);
   EXPECT_EQ(home_.Read("tivro.dat"), before);
 }
+
+// Smaller than even the rows with text need, the message says how to leave,
+// and ESC does.
+TEST_F(TerminalEndToEnd, EscLeavesATerminalTooSmall) {
+  Tmux("resize-window -t 0 -x 80 -y 12");
+  ASSERT_TRUE(Eventually([&] {
+    return Pane().find("ESC beendet das Programm.") != std::string::npos;
+  })) << Pane();
+  Keys("Escape");
+  ExpectGivenBack(0);
+}
+
+// At the sizes terminals open with, the rows without text fold away: every
+// text is on the screen, and a click lands on the row shown where it is.
+class TerminalOfDefaultSize : public TerminalEndToEnd, public ::testing::WithParamInterface<int> {
+ protected:
+  int Rows() const override { return GetParam(); }
+  int LineWith(const std::string& text) const {
+    const std::string pane = Pane();
+    const std::size_t at = pane.find(text);
+    if (at == std::string::npos) return 0;
+    return 1 + static_cast<int>(std::count(pane.begin(), pane.begin() + at, '\n'));
+  }
+};
+
+TEST_P(TerminalOfDefaultSize, ShowsEveryTextAndTakesClicks) {
+  const std::string pane = Pane();
+  for (const char* text :
+       {"tivro Einstellungen", "F2   1. Pfadang. für das Kopieren     A:\\",
+        "F3   2. Pfadang. für das Kopieren     B:\\", "F4   Pfad für Arbeitsverzeichnis      C:\\",
+        "F5   Name des Virenscanners           SCAN",
+        "F6   Optionen für den Virenscanner    /SUB /A", "F7   Externes Backupprogramm",
+        "F8   Setup-Name für MSBACKUP          TIVRO-CF.SET", "F9   Vor jedem Packen löschen",
+        "F10  Nach dem Kopieren/Backup         Quelldatei nicht löschen",
+        "T    Name des Textvorspanns", "B    Archivieren mit Pfadstruktur",
+        "C    Packen ohne Codewort", "ESC= Hauptmenü", "Standardwerte", "S=Speichern", "? Hilfe"}) {
+    EXPECT_NE(pane.find(text), std::string::npos) << text << "\n" << pane;
+  }
+  const int line = LineWith("F5   Name des Virenscanners");
+  ASSERT_GT(line, 0) << pane;
+  // Pressed and let go on the label's column 20.
+  std::string at = "3b 32 30 3b ";
+  for (const char digit : std::to_string(line)) at += fmt::format("{:02x} ", digit);
+  ASSERT_TRUE(KeysChangingThePane("-H 1b 5b 3c 30 " + at + "4d 1b 5b 3c 30 " + at + "6d"));
+  Keys("-l XYZ");
+  ASSERT_TRUE(Eventually([&] { return PaneLine(line).find("SCANXYZ▒") != std::string::npos; }))
+      << Pane();
+  Keys("Enter");
+  ASSERT_TRUE(Eventually([&] { return PaneLine(line).find("▒") == std::string::npos; })) << Pane();
+  EXPECT_NE(PaneLine(line).find("SCANXYZ"), std::string::npos) << Pane();
+}
+
+INSTANTIATE_TEST_SUITE_P(XtermAndLinuxConsole, TerminalOfDefaultSize, ::testing::Values(24, 25));
 
 // GNU screen holds a lone ESC back while mouse reports are on: there the
 // screen asks for none, and Esc leaves at once.

@@ -27,10 +27,13 @@ TEST(TerminalPointer, ReportsToScreenPixels) {
     PixelPoint expected;
   };
   const PointerGeometry cells;  // 8x16 cells: one a text cell
-  const PointerGeometry largeCells{10, 20, 800, 600, false};
-  const PointerGeometry cellsInPixels{10, 20, 800, 600, true};
-  const PointerGeometry doubled{9, 18, 1280, 960, true};
-  const PointerGeometry doubledCells{9, 18, 1280, 960, false};
+  const PointerGeometry largeCells{10, 20, 800, 600, false, {}};
+  const PointerGeometry cellsInPixels{10, 20, 800, 600, true, {}};
+  const PointerGeometry doubled{9, 18, 1280, 960, true, {}};
+  const PointerGeometry doubledCells{9, 18, 1280, 960, false, {}};
+  // Rows 1, 3 and 4 folded away: the terminal's third row shows row 5.
+  const PointerGeometry folded{8, 16, 640, 480, false, {0, 2, 5}};
+  const PointerGeometry foldedPixels{10, 20, 800, 600, true, {0, 2, 5}};
   const std::vector<Case> cases = {
       {"first cell's centre", cells, Press(1, 1), {4, 8}},
       {"last cell's centre", cells, Press(80, 30), {636, 472}},
@@ -41,6 +44,9 @@ TEST(TerminalPointer, ReportsToScreenPixels) {
       {"an image at twice the size", doubled, Press(641, 481), {320, 240}},
       {"past the image", doubled, Press(1500, 1000), {639, 479}},
       {"a cell of the image", doubledCells, Press(2, 2), {6, 13}},
+      {"a row shown below folded ones", folded, Press(1, 3), {4, 88}},
+      {"a pixel below folded rows", foldedPixels, Press(1, 46), {0, 84}},
+      {"below the last shown row", folded, Press(1, 9), {4, 88}},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(ScreenPointFor(c.report, c.geometry), c.expected) << c.what;

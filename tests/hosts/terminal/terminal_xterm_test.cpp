@@ -112,12 +112,11 @@ TEST_F(TerminalXterm, PixelClicksAfterHelpAndAfterAStop) {
 }
 
 // A default 80x24 xterm with sixels is too small for the screen at its own
-// size: no shrunk picture, but the request for room, in text.
-TEST_F(TerminalXterm, TooSmallForPixelsShowsText) {
+// size: no shrunk picture, but the cells with the rows without text folded.
+TEST_F(TerminalXterm, TooSmallForPixelsShowsCells) {
   Open(true, "80x24");
-  ASSERT_TRUE(WaitUntil([&] {
-    return home_.Read("log").find("Das Terminal ist zu klein.") != std::string::npos;
-  })) << home_.Read("log");
+  ASSERT_TRUE(WaitUntil([&] { return home_.Read("log").find("S=Speichern") != std::string::npos; }))
+      << home_.Read("log");
   EXPECT_EQ(home_.Read("log").find("\x1bP"), std::string::npos) << "a sixel image was sent";
 }
 
