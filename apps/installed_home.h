@@ -15,17 +15,17 @@
 
 namespace tivro::apps {
 
-inline pc::HomeChoice InstalledHome(std::string_view program) {
-  const std::string own = pc::ExecutableDirectory();
+inline os::HomeChoice InstalledHome(std::string_view program) {
+  const std::string own = os::ExecutableDirectory();
   const auto beside = [&](const char* relative) {
     return std::filesystem::path(own + relative).lexically_normal().string();
   };
-  const pc::InstalledSuite suite{beside(TIVRO_SUITE_DATA_FROM_PROGRAM),
+  const os::InstalledSuite suite{beside(TIVRO_SUITE_DATA_FROM_PROGRAM),
                                  beside(TIVRO_SUITE_PROGRAMS_FROM_PROGRAM)};
-  pc::HomeChoice home = pc::ChooseHome(own, suite, pc::ProcessHomeEnvironment());
-  pc::PutHomeOnSearchPath(home);
+  os::HomeChoice home = os::ChooseHome(own, suite, os::ProcessHomeEnvironment());
+  os::PutHomeOnSearchPath(home);
   // The front end says only "Datendatei fehlt !"; this says where it looked.
-  if (!pc::DataFileIn(home.directory)) {
+  if (!os::DataFileIn(home.directory)) {
     fmt::print(stderr, "{}: no data file {}tivro.dat ({})\n", program, home.directory, home.why);
   }
   return home;

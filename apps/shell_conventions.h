@@ -25,10 +25,10 @@ struct FileFailure {
 
 // "-" in a message is the stream it stands for.
 inline std::string InputName(const std::string& file) {
-  return file == pc::kStandardStream ? "standard input" : file;
+  return file == os::kStandardStream ? "standard input" : file;
 }
 inline std::string OutputName(const std::string& file) {
-  return file == pc::kStandardStream ? "standard output" : file;
+  return file == os::kStandardStream ? "standard output" : file;
 }
 
 inline std::string NamedFailure(const CLI::App* app, const CLI::Error& error) {

@@ -69,14 +69,14 @@ const FieldInfo& FieldNamed(const std::string& name) {
 
 std::string DataFileBytes(const std::string& file) {
   try {
-    if (const auto inImage = pc::ImageFileOf(file)) {
-      return pc::ReadImageFile(*inImage, kLargestDataFile);
+    if (const auto inImage = os::ImageFileOf(file)) {
+      return os::ReadImageFile(*inImage, kLargestDataFile);
     }
-    return pc::ReadInput(file == pc::kStandardStream ? file : ResolveDataFile(file),
+    return os::ReadInput(file == os::kStandardStream ? file : ResolveDataFile(file),
                          kLargestDataFile);
   } catch (const RunTimeError& error) {
     throw FileFailure{apps::InputName(file), error.what(), true};
-  } catch (const pc::InputTooLarge& error) {
+  } catch (const os::InputTooLarge& error) {
     throw FileFailure{apps::InputName(file),
                       std::string(error.what()) + ": too large for a data file", true};
   }
@@ -95,10 +95,10 @@ Settings Loaded(const std::string& file) {
 
 void Written(const std::string& file, const Settings& record) {
   try {
-    if (const auto inImage = pc::ImageFileOf(file)) {
-      pc::WriteImageFile(*inImage, SettingsBytes(record));
+    if (const auto inImage = os::ImageFileOf(file)) {
+      os::WriteImageFile(*inImage, SettingsBytes(record));
     } else {
-      pc::WriteOutput(file, SettingsBytes(record));
+      os::WriteOutput(file, SettingsBytes(record));
     }
   } catch (const RunTimeError& error) {
     throw FileFailure{apps::OutputName(file), error.what()};
@@ -148,11 +148,11 @@ struct SetOptions {
 
 // The save lock on a disk image for a change of a file inside it: no other
 // change of the image may come between the read and the write.
-std::unique_ptr<pc::SaveLock> ImageLock(const std::string& file) {
-  std::unique_ptr<pc::SaveLock> lock;
-  if (const auto inImage = pc::ImageFileOf(file)) {
+std::unique_ptr<os::SaveLock> ImageLock(const std::string& file) {
+  std::unique_ptr<os::SaveLock> lock;
+  if (const auto inImage = os::ImageFileOf(file)) {
     try {
-      lock = std::make_unique<pc::SaveLock>(inImage->image);
+      lock = std::make_unique<os::SaveLock>(inImage->image);
     } catch (const RunTimeError& error) {
       throw FileFailure{file, error.what()};
     }
@@ -162,12 +162,12 @@ std::unique_ptr<pc::SaveLock> ImageLock(const std::string& file) {
 
 // Whether the data file is there to be changed: in an image, the file inside it.
 bool DataFileExists(const std::string& file) {
-  if (const auto inImage = pc::ImageFileOf(file)) {
+  if (const auto inImage = os::ImageFileOf(file)) {
     try {
-      pc::ReadImageFile(*inImage, kLargestDataFile);
+      os::ReadImageFile(*inImage, kLargestDataFile);
     } catch (const RunTimeError& error) {
       if (error.number() == kFileNotFound) return false;
-    } catch (const pc::InputTooLarge&) {
+    } catch (const os::InputTooLarge&) {
     }
     return true;
   }
@@ -216,10 +216,10 @@ void PrintSetReport(const std::vector<const FieldInfo*>& fields,
 
 int Set(const std::string& file, const std::vector<std::string>& assignments,
         const SetOptions& options) {
-  if (file == pc::kStandardStream) {
+  if (file == os::kStandardStream) {
     throw UsageError{"set changes a file in place; for a stream use copy and set on the copy"};
   }
-  const std::string target = pc::ImageFileOf(file) ? file : ResolveDataFile(file);
+  const std::string target = os::ImageFileOf(file) ? file : ResolveDataFile(file);
   const auto imageLock = options.dryRun ? nullptr : ImageLock(target);
   std::optional<Settings> before;
   Settings record;

@@ -22,7 +22,7 @@ namespace {
 
 using tivro::Picture;
 using tivro::apps::FileFailure;
-using tivro::pc::Rgb;
+using tivro::os::Rgb;
 
 // A PNG is read whole before it is decoded; no PNG of a screen comes near this.
 constexpr std::size_t kLargestPngFile = std::size_t{16} << 20;
@@ -35,10 +35,10 @@ class Refused : public std::runtime_error {
 
 std::string Input(const std::string& file, std::size_t limit, const char* what) {
   try {
-    return tivro::pc::ReadInput(file, limit);
+    return tivro::os::ReadInput(file, limit);
   } catch (const tivro::RunTimeError& error) {
     throw FileFailure{tivro::apps::InputName(file), error.what()};
-  } catch (const tivro::pc::InputTooLarge& error) {
+  } catch (const tivro::os::InputTooLarge& error) {
     throw FileFailure{tivro::apps::InputName(file),
                       fmt::format("{}: too large for {}", error.what(), what)};
   }
@@ -46,7 +46,7 @@ std::string Input(const std::string& file, std::size_t limit, const char* what) 
 
 void Output(const std::string& file, const std::string& bytes) {
   try {
-    tivro::pc::WriteOutput(file, bytes);
+    tivro::os::WriteOutput(file, bytes);
   } catch (const tivro::RunTimeError& error) {
     throw FileFailure{tivro::apps::OutputName(file), error.what()};
   }
@@ -77,7 +77,7 @@ int NearestColour(const Rgb& rgb, const std::vector<Rgb>& palette) {
   return best;
 }
 
-Picture PictureFromPng(const tivro::pc::PngImage& png, const std::string& path) {
+Picture PictureFromPng(const tivro::os::PngImage& png, const std::string& path) {
   Picture picture{png.width, png.height, {}};
   picture.colours.reserve(static_cast<std::size_t>(png.width) * png.height);
   if (png.indexed) {
@@ -106,16 +106,16 @@ void ToPng(const std::string& picturePath, const std::string& pngPath) {
   } catch (const tivro::RunTimeError& error) {
     throw FileFailure{tivro::apps::InputName(picturePath), error.what()};
   }
-  Output(pngPath, tivro::pc::EncodeIndexedPng(picture.width, picture.height, picture.colours,
+  Output(pngPath, tivro::os::EncodeIndexedPng(picture.width, picture.height, picture.colours,
                                               DefaultPaletteRgb()));
 }
 
 void FromPng(const std::string& pngPath, const std::string& picturePath) {
   const std::string name = tivro::apps::InputName(pngPath);
   const std::string bytes = Input(pngPath, kLargestPngFile, "a PNG of the screen");
-  tivro::pc::PngImage png;
+  tivro::os::PngImage png;
   try {
-    png = tivro::pc::DecodePng(bytes, tivro::pc::Vga::kWidth, tivro::pc::Vga::kHeight);
+    png = tivro::os::DecodePng(bytes, tivro::pc::Vga::kWidth, tivro::pc::Vga::kHeight);
   } catch (const std::runtime_error& error) {
     throw FileFailure{name, error.what()};
   }

@@ -88,7 +88,7 @@ constexpr int kIconSize = 64;
 
 // The window's icon is the desktop entry's, drawn from the home's picture;
 // without the picture the window has none.
-void TakeIconFromHome(tivro::pc::SdlHost& host, const std::string& home) {
+void TakeIconFromHome(tivro::sdl::SdlHost& host, const std::string& home) {
   try {
     const tivro::Picture picture = tivro::LoadPicture(home + tivro::kIconPicture);
     host.SetWindowIcon(kIconSize, tivro::IconPixels(picture, kIconSize));
@@ -107,17 +107,17 @@ std::string CommandTail(int argc, char** argv) {
 
 int RunOn(tivro::pc::Host& host, std::string_view backend, const std::string& home,
           std::string tail) {
-  tivro::pc::TraceDecision(fmt::format("the front end in {}, its home {}", backend, home));
+  tivro::os::TraceDecision(fmt::format("the front end in {}, its home {}", backend, home));
   tivro::pc::Machine machine(host, {.homeDirectory = home, .commandTail = std::move(tail)});
   const tivro::pc::AttachedPc attached(machine);
   return tivro::FrontEndMain();
 }
 
-int RunOn(tivro::pc::SdlHost& window, const std::string& home, std::string tail) {
+int RunOn(tivro::sdl::SdlHost& window, const std::string& home, std::string tail) {
   return RunOn(window, "the window", home, std::move(tail));
 }
 
-int RunOn(tivro::pc::TerminalHost& terminal, const std::string& home, std::string tail) {
+int RunOn(tivro::terminal::TerminalHost& terminal, const std::string& home, std::string tail) {
   return RunOn(terminal, "the terminal", home, std::move(tail));
 }
 
@@ -129,14 +129,14 @@ bool TerminalAskedFor() {
 // The window where one opens; else the terminal, when there is one to draw in.
 int Run(std::string tail) {
   const std::string home = tivro::apps::InstalledHome("tivroset").directory;
-  const bool terminal = tivro::pc::InteractiveTerminal();
+  const bool terminal = tivro::os::InteractiveTerminal();
   if (!(terminal && TerminalAskedFor())) {
-    tivro::pc::SdlHost window;
+    tivro::sdl::SdlHost window;
     TakeIconFromHome(window, home);
     if (window.OpenWindow() || !terminal) return RunOn(window, home, std::move(tail));
     window.UseTerminalInstead();
   }
-  tivro::pc::TerminalHost host;
+  tivro::terminal::TerminalHost host;
   return RunOn(host, home, std::move(tail));
 }
 

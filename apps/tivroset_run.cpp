@@ -21,7 +21,7 @@
 
 namespace {
 
-namespace headless = tivro::pc::headless;
+namespace headless = tivro::headless;
 
 constexpr int kUsage = tivro::apps::kUsageStatus;
 
@@ -143,7 +143,7 @@ std::vector<headless::Step> Steps(const Arguments& arguments) {
     const std::string& file = arguments.scriptFile;
     const std::string name = tivro::apps::InputName(file);
     try {
-      steps = headless::ParseScript(tivro::pc::ReadInput(file, kLargestScript));
+      steps = headless::ParseScript(tivro::os::ReadInput(file, kLargestScript));
     } catch (const headless::ScriptError& error) {
       throw BadScript{fmt::format("{}:{}: {}", name, error.Line(), Reason(error))};
     } catch (const std::exception& error) {

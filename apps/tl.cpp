@@ -90,14 +90,14 @@ std::string ShownLine(std::string_view cp437) {
 
 // Full screen where the terminal allows it, else printed.
 void Show(const HelpEntry& entry, bool onTerminal) {
-  tivro::pc::PagerPage page{ShownLine(entry.title), {}};
+  tivro::pager::PagerPage page{ShownLine(entry.title), {}};
   for (const std::string& line : entry.lines) page.lines.push_back(ShownLine(line));
-  if (!onTerminal || !tivro::pc::ShowPage(page)) Print(entry);
+  if (!onTerminal || !tivro::pager::ShowPage(page)) Print(entry);
 }
 
 // On a terminal the message stays on the screen until a key is pressed.
 int NotShown(const std::string& message, bool onTerminal) {
-  if (!onTerminal || !tivro::pc::ShowMessageUntilKey(message)) {
+  if (!onTerminal || !tivro::pager::ShowMessageUntilKey(message)) {
     std::cerr << "tl: " << message << "\n";
   }
   return kNotShown;
@@ -107,7 +107,7 @@ int ShowTopic(const std::string& path, const std::string& topic, bool onTerminal
   std::istringstream file;
   try {
     // Only a regular file, opened without waiting, and a bounded part of it.
-    file.str(tivro::pc::ReadFileStart(path, kLargestHelpFile + 1));
+    file.str(tivro::os::ReadFileStart(path, kLargestHelpFile + 1));
   } catch (const tivro::RunTimeError&) {
     return NotShown(fmt::format("Die Hilfedatei \"{}\" fehlt oder ist nicht lesbar.", path),
                     onTerminal);
@@ -166,5 +166,5 @@ int main(int argc, char** argv) {
   const std::vector<std::string> rest = app.remaining();
   if (file.empty()) return UsageError("Die Hilfedatei");
   if (rest.empty()) return UsageError("Die Themennummer");
-  return ShowTopic(file, rest.back(), tivro::pc::InteractiveTerminal());
+  return ShowTopic(file, rest.back(), tivro::os::InteractiveTerminal());
 }

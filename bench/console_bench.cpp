@@ -31,7 +31,7 @@ void BM_MegabyteThroughTheEmulator(benchmark::State& state) {
   const std::string output = MegabyteOfLines();
   tivro::pc::Vga vga;
   for (auto _ : state) {
-    tivro::pc::ConsoleScreen screen([](std::string_view) {});
+    tivro::console::ConsoleScreen screen([](std::string_view) {});
     for (std::size_t at = 0; at < output.size(); at += kChunk) {
       screen.Write(std::string_view(output).substr(at, kChunk));
       screen.ShowOn(vga);
@@ -52,11 +52,11 @@ std::string FloodingProgram() {
 }
 
 void BM_MegabyteFromAProgram(benchmark::State& state) {
-  tivro::pc::headless::NullHost host;
+  tivro::headless::NullHost host;
   tivro::pc::Machine machine(host);
   const auto command = tivro::pc::ParseCommandLine(FloodingProgram());
   for (auto _ : state) {
-    auto console = tivro::pc::Console::Start(machine, command);
+    auto console = tivro::console::Console::Start(machine, command);
     if (!console) {
       state.SkipWithError("head cannot run");
       return;

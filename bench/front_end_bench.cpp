@@ -15,7 +15,7 @@ namespace {
 
 using tivro::pc::Machine;
 
-using tivro::pc::headless::NullHost;
+using tivro::headless::NullHost;
 
 // The front end loaded from the demo home, ready for a full drawing.
 struct LoadedFrontEnd {
@@ -41,10 +41,10 @@ void BM_RedrawSetupScreen(benchmark::State& state) {
 BENCHMARK(BM_RedrawSetupScreen)->Unit(benchmark::kMicrosecond);
 
 int RunHeadless(const std::string& script) {
-  tivro::pc::headless::Options options;
+  tivro::headless::Options options;
   options.machine.homeDirectory = TIVRO_HOME_DIR;
   options.quiet = true;
-  tivro::pc::headless::Runner runner(tivro::pc::headless::ParseScript(script), options);
+  tivro::headless::Runner runner(tivro::headless::ParseScript(script), options);
   return runner.Run([] { return tivro::FrontEndMain(); });
 }
 

@@ -14,11 +14,11 @@ namespace {
 
 void PollingPass(benchmark::State& state) {
   std::ostringstream log;
-  pc::headless::Options options;
+  headless::Options options;
   options.timeLimitMs = 0;
   if (state.range(0) != 0) options.logStream = &log;
   // A wait that never ends keeps the script from finishing.
-  pc::headless::Runner runner(pc::headless::ParseScript("wait 1000000000"), options);
+  headless::Runner runner(headless::ParseScript("wait 1000000000"), options);
   runner.Run([&] {
     std::int16_t left, middle, right, x = 0, y = 0;
     for (auto _ : state) {

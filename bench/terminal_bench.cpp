@@ -20,16 +20,16 @@
 
 namespace {
 
-using tivro::pc::CellPainter;
-using tivro::pc::CellRenderer;
-using tivro::pc::ColourDepth;
 using tivro::pc::ScreenImage;
+using tivro::terminal::CellPainter;
+using tivro::terminal::CellRenderer;
+using tivro::terminal::ColourDepth;
 
 ScreenImage ScreenAfter(const std::string& script) {
-  tivro::pc::headless::Options options;
+  tivro::headless::Options options;
   options.machine.homeDirectory = TIVRO_HOME_DIR;
   options.quiet = true;
-  tivro::pc::headless::Runner runner(tivro::pc::headless::ParseScript(script), options);
+  tivro::headless::Runner runner(tivro::headless::ParseScript(script), options);
   runner.Run([] { return tivro::FrontEndMain(); });
   return runner.Pc().Video().Render();
 }
@@ -117,15 +117,15 @@ class Typist : public tivro::pc::Host {
 
  private:
   using Clock = std::chrono::steady_clock;
-  static tivro::pc::TerminalCapabilities Capabilities() {
-    tivro::pc::TerminalCapabilities capabilities;
+  static tivro::terminal::TerminalCapabilities Capabilities() {
+    tivro::terminal::TerminalCapabilities capabilities;
     capabilities.colours = ColourDepth::k256;
     capabilities.forcedWay = "cells";
     return capabilities;
   }
 
   int keys_;
-  tivro::pc::TerminalScreen screen_;
+  tivro::terminal::TerminalScreen screen_;
   int sent_ = 0;
   int idles_ = 0;
   bool waiting_ = false;

@@ -14,7 +14,7 @@ namespace {
 
 using tivro::pc::Machine;
 
-using tivro::pc::headless::NullHost;
+using tivro::headless::NullHost;
 
 // A picture the size of the top band, with every colour in it.
 tivro::Picture BannerSizedPicture() {

@@ -64,7 +64,7 @@ int main(int argc, char** argv) {
       return 2;
     }
   }
-  tivro::pc::SdlHost host;
+  tivro::sdl::SdlHost host;
   Machine machine(host, {.homeDirectory = std::filesystem::current_path().string()});
   bool firstFrameShown = false;
   if (moments) host.SetInputHook([] { LogMoment("input"); });

@@ -17,14 +17,14 @@ int main(int argc, char** argv) {
     return 2;
   }
   try {
-    const tivro::pc::PngImage png = tivro::pc::ReadPng(argv[1]);
+    const tivro::os::PngImage png = tivro::os::ReadPng(argv[1]);
     if (!png.indexed) throw std::runtime_error("not an indexed PNG");
     const tivro::Picture picture{png.width, png.height, png.indices};
     const int size = std::stoi(argv[2]);
     const std::string bytes =
-        tivro::pc::EncodeRgbaPng(size, size, tivro::IconPixels(picture, size));
+        tivro::os::EncodeRgbaPng(size, size, tivro::IconPixels(picture, size));
     try {
-      tivro::pc::WriteOutput(argv[3], bytes);
+      tivro::os::WriteOutput(argv[3], bytes);
     } catch (const std::exception& error) {
       throw std::runtime_error(fmt::format("{}: {}", argv[3], error.what()));
     }

@@ -5,7 +5,7 @@
 #include "console/cp437_shapes.h"
 #include "console/text_colours.h"
 
-namespace tivro::pc {
+namespace tivro::console {
 namespace {
 
 int ColourOf(const VTermColor& colour, int fallback) {
@@ -24,7 +24,7 @@ std::uint8_t CharacterOf(const VTermScreenCell& cell) {
 
 }  // namespace
 
-TextCell TextCellOf(const VTermScreenCell& cell) {
+pc::TextCell TextCellOf(const VTermScreenCell& cell) {
   int foreground = ColourOf(cell.fg, 7);
   int background = ColourOf(cell.bg, 0);
   if (cell.attrs.bold) foreground |= 8;
@@ -32,4 +32,4 @@ TextCell TextCellOf(const VTermScreenCell& cell) {
   return {CharacterOf(cell), static_cast<std::uint8_t>(background << 4 | foreground)};
 }
 
-}  // namespace tivro::pc
+}  // namespace tivro::console

@@ -8,8 +8,8 @@
 
 #include "pc/vga.h"
 
-namespace tivro::pc {
+namespace tivro::console {
 
-TextCell TextCellOf(const VTermScreenCell& cell);
+pc::TextCell TextCellOf(const VTermScreenCell& cell);
 
-}  // namespace tivro::pc
+}  // namespace tivro::console

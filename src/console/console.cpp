@@ -8,7 +8,7 @@
 #include "console/session_activity.h"
 #include "pc/machine.h"
 
-namespace tivro::pc {
+namespace tivro::console {
 namespace {
 
 // The bell: a short tone of the speaker.
@@ -26,24 +26,24 @@ constexpr int kReadsAtATime = 4;
 
 }  // namespace
 
-int UnstartedStatus(const CommandLine& command) {
-  return command.program.empty() ? 0 : kNotFoundStatus;
+int UnstartedStatus(const pc::CommandLine& command) {
+  return command.program.empty() ? 0 : pc::kNotFoundStatus;
 }
 
-std::optional<Console> Console::Start(Machine& machine, const CommandLine& command) {
+std::optional<Console> Console::Start(pc::Machine& machine, const pc::CommandLine& command) {
   if (command.program.empty()) return std::nullopt;
-  const auto path = FindCommand(machine, command);
+  const auto path = pc::FindCommand(machine, command);
   if (!path) return std::nullopt;
-  if (machine.Video().Mode() != VideoMode::kText) machine.SetMode(VideoMode::kText);
+  if (machine.Video().Mode() != pc::VideoMode::kText) machine.SetMode(pc::VideoMode::kText);
   auto session = PtySession::Start(*path, command, ConsoleScreen::kRows, ConsoleScreen::kColumns);
   if (!session) {
-    ReportNotFound(machine);
+    pc::ReportNotFound(machine);
     return std::nullopt;
   }
   return Console(machine, std::move(*session));
 }
 
-Console::Console(Machine& machine, PtySession session)
+Console::Console(pc::Machine& machine, PtySession session)
     : machine_(&machine), session_(std::make_unique<PtySession>(std::move(session))) {
   screen_ = std::make_unique<ConsoleScreen>(
       [program = session_.get()](std::string_view bytes) { program->Write(bytes); });
@@ -91,10 +91,10 @@ std::optional<int> Console::Ended() {
   if (exitCode_) return exitCode_;
   const auto code = session_->PollExit();
   if (!code) return std::nullopt;
-  const auto until = std::chrono::steady_clock::now() + kHangUpGrace;
+  const auto until = std::chrono::steady_clock::now() + os::kHangUpGrace;
   while (AwaitOutput(kLastOutputMs) && std::chrono::steady_clock::now() < until) {
   }
-  exitCode_ = session_->HangUp(kHangUpGrace);
+  exitCode_ = session_->HangUp(os::kHangUpGrace);
   return exitCode_;
 }
 
@@ -124,8 +124,8 @@ void Console::MouseButton(int button, bool down, int row, int column) {
 
 int Console::HangUp() {
   TakeOutput();
-  exitCode_ = session_->HangUp(kHangUpGrace);
+  exitCode_ = session_->HangUp(os::kHangUpGrace);
   return *exitCode_;
 }
 
-}  // namespace tivro::pc
+}  // namespace tivro::console

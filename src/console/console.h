@@ -14,12 +14,14 @@
 #include "pc/command_processor.h"
 
 namespace tivro::pc {
-
 class Machine;
+}  // namespace tivro::pc
+
+namespace tivro::console {
 
 // The status of a command that did not start: 0 for an empty one, else the
 // not-found status.
-int UnstartedStatus(const CommandLine& command);
+int UnstartedStatus(const pc::CommandLine& command);
 
 class Console {
  public:
@@ -27,7 +29,7 @@ class Console {
   // to the text mode from graphics), with 16 background colours while it
   // runs (the VGA's blink bit off until the console ends). Nothing when the
   // program is missing or cannot be executed; that is reported on the screen.
-  static std::optional<Console> Start(Machine& machine, const CommandLine& command);
+  static std::optional<Console> Start(pc::Machine& machine, const pc::CommandLine& command);
 
   Console(Console&&) = default;
   Console(const Console&) = delete;
@@ -61,14 +63,14 @@ class Console {
   int HangUp();
 
  private:
-  Console(Machine& machine, PtySession session);
+  Console(pc::Machine& machine, PtySession session);
   void Show();
 
-  Machine* machine_;
+  pc::Machine* machine_;
   // Both on the heap: the emulator's callbacks hold them while the console moves.
   std::unique_ptr<PtySession> session_;
   std::unique_ptr<ConsoleScreen> screen_;
   std::optional<int> exitCode_;
 };
 
-}  // namespace tivro::pc
+}  // namespace tivro::console

@@ -10,7 +10,7 @@
 #include "console/cell_of_vterm.h"
 #include "console/text_colours.h"
 
-namespace tivro::pc {
+namespace tivro::console {
 namespace {
 
 ConsoleScreen& Of(void* user) {
@@ -125,14 +125,14 @@ ConsoleScreen::~ConsoleScreen() {
   vterm_free(terminal_);
 }
 
-void ConsoleScreen::StartFrom(const Vga& vga) {
+void ConsoleScreen::StartFrom(const pc::Vga& vga) {
   std::string paint;
   int pen = -1;
   const auto& cells = vga.TextScreen();
   for (int row = 0; row < kRows; ++row) {
     paint += "\x1b[" + std::to_string(row + 1) + "H";
     for (int column = 0; column < kColumns; ++column) {
-      const TextCell cell = cells[row * kColumns + column];
+      const pc::TextCell cell = cells[row * kColumns + column];
       if (cell.attribute != pen) paint += PenFor(cell.attribute);
       pen = cell.attribute;
       AppendUtf8(paint, Cp437GlyphCodepoint(cell.character));
@@ -154,13 +154,13 @@ void ConsoleScreen::Damaged(int startRow, int endRow, int startColumn, int endCo
   lastColumn_ = std::max(lastColumn_, endColumn - 1);
 }
 
-TextCell ConsoleScreen::CellAt(int row, int column) const {
+pc::TextCell ConsoleScreen::CellAt(int row, int column) const {
   VTermScreenCell cell{};
   vterm_screen_get_cell(screen_, VTermPos{row, column}, &cell);
   return TextCellOf(cell);
 }
 
-void ConsoleScreen::ShowOn(Vga& vga) {
+void ConsoleScreen::ShowOn(pc::Vga& vga) {
   vterm_screen_flush_damage(screen_);
   for (int row = firstRow_; row <= lastRow_; ++row) {
     for (int column = firstColumn_; column <= lastColumn_; ++column) {
@@ -206,4 +206,4 @@ void ConsoleScreen::MouseButton(int button, bool down, int row, int column) {
   vterm_mouse_button(terminal_, button, down, VTERM_MOD_NONE);
 }
 
-}  // namespace tivro::pc
+}  // namespace tivro::console

@@ -14,12 +14,12 @@
 struct VTerm;
 struct VTermScreen;
 
-namespace tivro::pc {
+namespace tivro::console {
 
 class ConsoleScreen {
  public:
-  static constexpr int kRows = Vga::kTextRows;
-  static constexpr int kColumns = Vga::kTextColumns;
+  static constexpr int kRows = pc::Vga::kTextRows;
+  static constexpr int kColumns = pc::Vga::kTextColumns;
 
   // `toProgram` receives what the terminal sends: encoded keys and answers.
   explicit ConsoleScreen(std::function<void(std::string_view)> toProgram);
@@ -29,11 +29,11 @@ class ConsoleScreen {
 
   // The screen a program finds when it starts: the text screen's cells and
   // the cursor where it stands.
-  void StartFrom(const Vga& vga);
+  void StartFrom(const pc::Vga& vga);
   // The program's output.
   void Write(std::string_view bytes);
   // Cells changed since the last call, and the cursor, onto the text screen.
-  void ShowOn(Vga& vga);
+  void ShowOn(pc::Vga& vga);
   // Bells rung since the last call.
   int TakeBells();
 
@@ -58,7 +58,7 @@ class ConsoleScreen {
   void Send(std::string_view bytes) { toProgram_(bytes); }
 
  private:
-  TextCell CellAt(int row, int column) const;
+  pc::TextCell CellAt(int row, int column) const;
 
   VTerm* terminal_ = nullptr;
   VTermScreen* screen_ = nullptr;
@@ -74,4 +74,4 @@ class ConsoleScreen {
   int bells_ = 0;
 };
 
-}  // namespace tivro::pc
+}  // namespace tivro::console

@@ -6,7 +6,7 @@
 
 #include "base/cp437.h"
 
-namespace tivro::pc {
+namespace tivro::console {
 namespace {
 
 // Latin letters with marks the code page lacks, from U+00C0, as their bare letter.
@@ -77,4 +77,4 @@ std::uint8_t Cp437Shape(char32_t codepoint) {
   return '?';
 }
 
-}  // namespace tivro::pc
+}  // namespace tivro::console

@@ -5,8 +5,8 @@
 
 #include <cstdint>
 
-namespace tivro::pc {
+namespace tivro::console {
 
 std::uint8_t Cp437Shape(char32_t codepoint);
 
-}  // namespace tivro::pc
+}  // namespace tivro::console

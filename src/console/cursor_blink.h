@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-namespace tivro::pc {
+namespace tivro::console {
 
 inline constexpr std::uint64_t kCursorBlinkHalfMs = 8 * 1000 / 70;
 
@@ -16,4 +16,4 @@ constexpr std::uint64_t MillisecondsToCursorBlink(std::uint64_t milliseconds) {
   return kCursorBlinkHalfMs - milliseconds % kCursorBlinkHalfMs;
 }
 
-}  // namespace tivro::pc
+}  // namespace tivro::console

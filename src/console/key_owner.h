@@ -8,7 +8,7 @@
 #include "console/terminal_key.h"
 #include "pc/machine.h"
 
-namespace tivro::pc {
+namespace tivro::console {
 
 class KeyOwner {
  public:
@@ -28,7 +28,7 @@ class KeyOwner {
   Console* Program() const { return program_; }
 
   // A BIOS key to whoever has the keys; a full buffer drops it, as the BIOS does.
-  void Press(Machine& machine, Key key) const {
+  void Press(pc::Machine& machine, pc::Key key) const {
     if (program_ == nullptr) {
       machine.Keyboard().Push(key);
     } else if (const auto terminalKey = TerminalKeyOf(key)) {
@@ -40,4 +40,4 @@ class KeyOwner {
   Console* program_ = nullptr;
 };
 
-}  // namespace tivro::pc
+}  // namespace tivro::console

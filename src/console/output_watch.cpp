@@ -8,7 +8,7 @@
 #include <cerrno>
 #include <cstdint>
 
-namespace tivro::pc {
+namespace tivro::console {
 
 OutputWatch::OutputWatch(int terminal, int process, std::function<void()> wake)
     : terminal_(terminal),
@@ -61,4 +61,4 @@ void OutputWatch::Watch() {
   }
 }
 
-}  // namespace tivro::pc
+}  // namespace tivro::console

@@ -10,7 +10,7 @@
 #include <mutex>
 #include <thread>
 
-namespace tivro::pc {
+namespace tivro::console {
 
 class OutputWatch {
  public:
@@ -41,4 +41,4 @@ class OutputWatch {
   std::thread thread_;
 };
 
-}  // namespace tivro::pc
+}  // namespace tivro::console

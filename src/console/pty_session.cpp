@@ -15,7 +15,7 @@
 
 #include "base/runtime_error.h"
 
-namespace tivro::pc {
+namespace tivro::console {
 namespace {
 
 // The environment with the terminal's type and size in place of any given.
@@ -91,12 +91,12 @@ int Spawn(const std::string& path, const std::string& slave, std::vector<char*>&
 
 }  // namespace
 
-std::optional<PtySession> PtySession::Start(const std::string& path, const CommandLine& command,
+std::optional<PtySession> PtySession::Start(const std::string& path, const pc::CommandLine& command,
                                             int rows, int columns) {
   const int master = OpenTerminal(rows, columns);
   const char* slave = ::ptsname(master);
   std::vector<std::string> environment = ConsoleEnvironment(rows, columns);
-  auto argv = ArgumentVector(command);
+  auto argv = pc::ArgumentVector(command);
   auto envp = Pointers(environment);
   std::fflush(nullptr);
   const int child = slave ? Spawn(path, slave, argv, envp) : -1;
@@ -111,7 +111,7 @@ PtySession::PtySession(int master, int child, std::string terminalName)
     : master_(master),
       terminalName_(std::move(terminalName)),
       session_(child),
-      program_(ChildProcess::Running(child)) {}
+      program_(pc::ChildProcess::Running(child)) {}
 
 PtySession::PtySession(PtySession&& other) noexcept
     : master_(std::exchange(other.master_, -1)),
@@ -121,7 +121,7 @@ PtySession::PtySession(PtySession&& other) noexcept
       closed_(other.closed_) {}
 
 PtySession::~PtySession() {
-  if (session_ >= 0) HangUp(kHangUpGrace);
+  if (session_ >= 0) HangUp(os::kHangUpGrace);
 }
 
 std::size_t PtySession::Read(char* buffer, std::size_t size) {
@@ -152,8 +152,8 @@ int PtySession::HangUp(std::chrono::milliseconds grace) {
   while (!program_.PollExit() && std::chrono::steady_clock::now() < deadline) {
     std::this_thread::sleep_for(std::chrono::milliseconds(5));
   }
-  SignalSession(session_, SIGKILL);
+  os::SignalSession(session_, SIGKILL);
   return program_.Wait();
 }
 
-}  // namespace tivro::pc
+}  // namespace tivro::console

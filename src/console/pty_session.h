@@ -12,7 +12,7 @@
 #include "os/running_programs.h"
 #include "pc/command_processor.h"
 
-namespace tivro::pc {
+namespace tivro::console {
 
 inline constexpr std::string_view kConsoleTerminalType = "xterm-256color";
 
@@ -20,7 +20,7 @@ class PtySession {
  public:
   // Nothing when the program cannot be executed. A lack of processes,
   // terminals or memory is a run-time error.
-  static std::optional<PtySession> Start(const std::string& path, const CommandLine& command,
+  static std::optional<PtySession> Start(const std::string& path, const pc::CommandLine& command,
                                          int rows, int columns);
 
   PtySession(PtySession&& other) noexcept;
@@ -60,8 +60,8 @@ class PtySession {
   int master_ = -1;
   std::string terminalName_;
   int session_ = -1;  // -1 once moved from
-  ChildProcess program_;
+  pc::ChildProcess program_;
   bool closed_ = false;
 };
 
-}  // namespace tivro::pc
+}  // namespace tivro::console

@@ -10,7 +10,7 @@
 #include <sstream>
 #include <string>
 
-namespace tivro::pc {
+namespace tivro::console {
 namespace {
 
 namespace fs = std::filesystem;
@@ -155,4 +155,4 @@ bool SessionWaitsForTerminal(int session, const std::string& terminal) {
   return reads;
 }
 
-}  // namespace tivro::pc
+}  // namespace tivro::console

@@ -8,9 +8,9 @@
 
 #include <string>
 
-namespace tivro::pc {
+namespace tivro::console {
 
 // `terminal`: the path of the terminal the session reads, /dev/pts/N.
 bool SessionWaitsForTerminal(int session, const std::string& terminal);
 
-}  // namespace tivro::pc
+}  // namespace tivro::console

@@ -6,7 +6,7 @@
 #include "base/cp437.h"
 #include "pc/scan_codes.h"
 
-namespace tivro::pc {
+namespace tivro::console {
 namespace {
 
 using Name = TerminalKey::Name;
@@ -31,9 +31,9 @@ TerminalKey Function(int number) {
 
 // The letter on a key by its scan code; the digits by their Alt scan codes.
 std::optional<char> LetterAtScanCode(std::uint8_t code) {
-  const auto letter = std::find(scan::kLetters.begin(), scan::kLetters.end(), code);
-  if (letter != scan::kLetters.end()) {
-    return static_cast<char>('a' + (letter - scan::kLetters.begin()));
+  const auto letter = std::find(pc::scan::kLetters.begin(), pc::scan::kLetters.end(), code);
+  if (letter != pc::scan::kLetters.end()) {
+    return static_cast<char>('a' + (letter - pc::scan::kLetters.begin()));
   }
   constexpr std::string_view kDigits = "1234567890";  // Alt: 0x78..0x81
   if (code >= 0x78 && code < 0x78 + kDigits.size()) return kDigits[code - 0x78];
@@ -42,8 +42,8 @@ std::optional<char> LetterAtScanCode(std::uint8_t code) {
 
 std::optional<TerminalKey> FunctionKey(std::uint8_t code) {
   // F1..F10 plain, with Shift, Ctrl and Alt; F11 and F12 plain.
-  if (code >= scan::kF1 && code < scan::kF1 + 10) return Function(code - scan::kF1 + 1);
-  if (code == scan::kF11 || code == scan::kF12) return Function(code - scan::kF11 + 11);
+  if (code >= pc::scan::kF1 && code < pc::scan::kF1 + 10) return Function(code - pc::scan::kF1 + 1);
+  if (code == pc::scan::kF11 || code == pc::scan::kF12) return Function(code - pc::scan::kF11 + 11);
   if (code >= 0x54 && code <= 0x71) {
     TerminalKey key = Function((code - 0x54) % 10 + 1);
     const int group = (code - 0x54) / 10;
@@ -62,16 +62,16 @@ std::optional<TerminalKey> CursorKey(std::uint8_t code) {
     bool ctrl;
   };
   constexpr Entry kCursorKeys[] = {
-      {scan::kUp, Name::kUp, false},
-      {scan::kDown, Name::kDown, false},
-      {scan::kLeft, Name::kLeft, false},
-      {scan::kRight, Name::kRight, false},
-      {scan::kHome, Name::kHome, false},
-      {scan::kEnd, Name::kEnd, false},
-      {scan::kPgUp, Name::kPageUp, false},
-      {scan::kPgDn, Name::kPageDown, false},
-      {scan::kInsert, Name::kInsert, false},
-      {scan::kDelete, Name::kDelete, false},
+      {pc::scan::kUp, Name::kUp, false},
+      {pc::scan::kDown, Name::kDown, false},
+      {pc::scan::kLeft, Name::kLeft, false},
+      {pc::scan::kRight, Name::kRight, false},
+      {pc::scan::kHome, Name::kHome, false},
+      {pc::scan::kEnd, Name::kEnd, false},
+      {pc::scan::kPgUp, Name::kPageUp, false},
+      {pc::scan::kPgDn, Name::kPageDown, false},
+      {pc::scan::kInsert, Name::kInsert, false},
+      {pc::scan::kDelete, Name::kDelete, false},
       // Ctrl with the cursor keys.
       {0x73, Name::kLeft, true},
       {0x74, Name::kRight, true},
@@ -97,7 +97,7 @@ std::optional<TerminalKey> ExtendedKey(std::uint8_t code) {
     key.alt = true;
     return key;
   }
-  if (code == scan::kTab) {  // Shift+Tab
+  if (code == pc::scan::kTab) {  // Shift+Tab
     TerminalKey key = Named(Name::kTab);
     key.shift = true;
     return key;
@@ -108,7 +108,7 @@ std::optional<TerminalKey> ExtendedKey(std::uint8_t code) {
 
 }  // namespace
 
-std::optional<TerminalKey> TerminalKeyOf(Key key) {
+std::optional<TerminalKey> TerminalKeyOf(pc::Key key) {
   if (key.Extended()) return ExtendedKey(key.scan);
   switch (key.character) {
     case '\r':
@@ -130,4 +130,4 @@ std::optional<TerminalKey> TerminalKeyOf(Key key) {
   return Character(Cp437ToUnicode(key.character));
 }
 
-}  // namespace tivro::pc
+}  // namespace tivro::console

@@ -7,7 +7,7 @@
 
 #include "pc/keyboard_buffer.h"
 
-namespace tivro::pc {
+namespace tivro::console {
 
 struct TerminalKey {
   enum class Name {
@@ -40,6 +40,6 @@ struct TerminalKey {
 // The key a BIOS key stands for: characters of code page 437, Ctrl+letter
 // codes, and the scan codes of the function, cursor and Alt keys. Nothing for
 // a scan code no terminal key has.
-std::optional<TerminalKey> TerminalKeyOf(Key key);
+std::optional<TerminalKey> TerminalKeyOf(pc::Key key);
 
-}  // namespace tivro::pc
+}  // namespace tivro::console

@@ -5,7 +5,7 @@
 
 #include "pc/vga.h"
 
-namespace tivro::pc {
+namespace tivro::console {
 namespace {
 
 // ANSI black, red, green, yellow, blue, magenta, cyan, white.
@@ -35,7 +35,7 @@ int NearestTextColour(std::uint8_t red, std::uint8_t green, std::uint8_t blue) {
   int best = 0;
   int bestDistance = std::numeric_limits<int>::max();
   for (int colour = 0; colour < 16; ++colour) {
-    const auto shown = Vga::ColourToRgb(Vga::kDefaultPalette[colour]);
+    const auto shown = pc::Vga::ColourToRgb(pc::Vga::kDefaultPalette[colour]);
     const int dr = shown[0] - red;
     const int dg = shown[1] - green;
     const int db = shown[2] - blue;
@@ -55,4 +55,4 @@ int AnsiOfTextColour(int colour) {
   return 7;
 }
 
-}  // namespace tivro::pc
+}  // namespace tivro::console

@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-namespace tivro::pc {
+namespace tivro::console {
 
 // An ANSI colour number 0..255 (the 16 basic ones, the 6x6x6 cube, the greys)
 // as the nearest attribute colour 0..15.
@@ -15,4 +15,4 @@ int NearestTextColour(std::uint8_t red, std::uint8_t green, std::uint8_t blue);
 // The ANSI number 0..15 that stands for an attribute colour.
 int AnsiOfTextColour(int colour);
 
-}  // namespace tivro::pc
+}  // namespace tivro::console

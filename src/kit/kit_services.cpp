@@ -23,7 +23,7 @@ std::int16_t FileExists(std::string_view name) {
 }
 
 std::optional<std::string> FoundFile(std::string_view name) {
-  return pc::FindFirst(name);
+  return os::FindFirst(name);
 }
 
 void FlushKeyboard() {

@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-namespace tivro::pc {
+namespace tivro::os {
 
 bool DebugTraceWanted() {
   const char* value = std::getenv("TIVRO_DEBUG");
@@ -18,4 +18,4 @@ void TraceDecision(std::string_view line) {
   std::fflush(stderr);
 }
 
-}  // namespace tivro::pc
+}  // namespace tivro::os

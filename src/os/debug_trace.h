@@ -6,7 +6,7 @@
 
 #include <string_view>
 
-namespace tivro::pc {
+namespace tivro::os {
 
 // Whether TIVRO_DEBUG=1 is set.
 bool DebugTraceWanted();
@@ -14,4 +14,4 @@ bool DebugTraceWanted();
 // Writes "tivro: " and the line to standard error when the trace is wanted.
 void TraceDecision(std::string_view line);
 
-}  // namespace tivro::pc
+}  // namespace tivro::os

@@ -22,7 +22,7 @@
 #include "os/file_descriptor.h"
 #include "os/save_lock.h"
 
-namespace tivro::pc {
+namespace tivro::os {
 namespace {
 
 std::optional<ReplaceFault> injectedFault;
@@ -318,4 +318,4 @@ void InjectReplaceMidway(std::function<void()> action) {
   injectedMidway = std::move(action);
 }
 
-}  // namespace tivro::pc
+}  // namespace tivro::os

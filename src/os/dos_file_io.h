@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-namespace tivro::pc {
+namespace tivro::os {
 
 // The file's bytes, or its first `limit` bytes when it has more. Anything but
 // a regular file (a directory, a FIFO, a device) is Path/file access error
@@ -52,4 +52,4 @@ void InjectNewFilesRefused(bool refused);
 // place); an empty action clears it.
 void InjectReplaceMidway(std::function<void()> action);
 
-}  // namespace tivro::pc
+}  // namespace tivro::os

@@ -6,7 +6,7 @@
 #include <climits>
 #include <vector>
 
-namespace tivro::pc {
+namespace tivro::os {
 namespace {
 
 char Folded(char c) {
@@ -93,4 +93,4 @@ std::optional<std::string> FindFirst(std::string_view pattern) {
   return directory + *best;
 }
 
-}  // namespace tivro::pc
+}  // namespace tivro::os

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-namespace tivro::pc {
+namespace tivro::os {
 
 // A path taken apart at its last '/': the directory with that slash (empty
 // when there is none) and the name behind it.
@@ -28,4 +28,4 @@ std::optional<std::string> FindFirst(std::string_view pattern);
 // Whether a name matches a DOS wildcard pattern (case-insensitive).
 bool DosNameMatches(std::string_view pattern, std::string_view name);
 
-}  // namespace tivro::pc
+}  // namespace tivro::os

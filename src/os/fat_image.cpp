@@ -16,7 +16,7 @@
 #include "os/tool_run.h"
 #include "os/unique_names.h"
 
-namespace tivro::pc {
+namespace tivro::os {
 namespace {
 
 namespace fs = std::filesystem;
@@ -182,4 +182,4 @@ void WriteImageFile(const ImageFile& file, std::string_view bytes) {
   }
 }
 
-}  // namespace tivro::pc
+}  // namespace tivro::os

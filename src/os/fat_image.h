@@ -12,7 +12,7 @@
 #include <string>
 #include <string_view>
 
-namespace tivro::pc {
+namespace tivro::os {
 
 struct ImageFile {
   std::string image;    // the disk image on the host
@@ -43,4 +43,4 @@ void WriteImageFile(const ImageFile& file, std::string_view bytes);
 // and ".$$$", beside it.
 std::string ImageTemporaryPath(const std::string& dosPath);
 
-}  // namespace tivro::pc
+}  // namespace tivro::os

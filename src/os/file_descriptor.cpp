@@ -6,7 +6,7 @@
 #include <cerrno>
 #include <cstddef>
 
-namespace tivro::pc {
+namespace tivro::os {
 
 FileDescriptor::~FileDescriptor() {
   if (owned_ && fd_ >= 0) ::close(fd_);
@@ -39,4 +39,4 @@ int ReadAtMost(int fd, std::size_t limit, std::string& bytes) {
   return 0;
 }
 
-}  // namespace tivro::pc
+}  // namespace tivro::os

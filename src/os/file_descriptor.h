@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-namespace tivro::pc {
+namespace tivro::os {
 
 // Closes the descriptor when it goes, unless it is not owned (a standard stream).
 class FileDescriptor {
@@ -31,4 +31,4 @@ int WriteAll(int fd, std::string_view bytes);
 // holds `limit` bytes, resuming after an interruption: 0, or the errno of the failure.
 int ReadAtMost(int fd, std::size_t limit, std::string& bytes);
 
-}  // namespace tivro::pc
+}  // namespace tivro::os

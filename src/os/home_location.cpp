@@ -16,7 +16,7 @@
 #include "os/file_descriptor.h"
 #include "os/unique_names.h"
 
-namespace tivro::pc {
+namespace tivro::os {
 namespace {
 
 namespace fs = std::filesystem;
@@ -245,4 +245,4 @@ void PutHomeOnSearchPath(const HomeChoice& home) {
   ::setenv("PATH", (path.empty() ? directory : directory + ":" + path).c_str(), 1);
 }
 
-}  // namespace tivro::pc
+}  // namespace tivro::os

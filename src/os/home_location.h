@@ -8,7 +8,7 @@
 #include <optional>
 #include <string>
 
-namespace tivro::pc {
+namespace tivro::os {
 
 // The environment the choice depends on; unset variables are empty.
 struct HomeEnvironment {
@@ -52,4 +52,4 @@ std::optional<std::string> DataFileIn(const std::string& home);
 // left off (the command processor looks in the home first all the same).
 void PutHomeOnSearchPath(const HomeChoice& home);
 
-}  // namespace tivro::pc
+}  // namespace tivro::os

@@ -2,10 +2,10 @@
 
 #include <unistd.h>
 
-namespace tivro::pc {
+namespace tivro::os {
 
 bool InteractiveTerminal() {
   return ::isatty(STDIN_FILENO) == 1 && ::isatty(STDOUT_FILENO) == 1;
 }
 
-}  // namespace tivro::pc
+}  // namespace tivro::os

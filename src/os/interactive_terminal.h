@@ -1,9 +1,9 @@
 // Whether a person sits at the other end of the standard streams.
 #pragma once
 
-namespace tivro::pc {
+namespace tivro::os {
 
 // True when standard input and standard output are both terminals.
 bool InteractiveTerminal();
 
-}  // namespace tivro::pc
+}  // namespace tivro::os

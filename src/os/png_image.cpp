@@ -8,7 +8,7 @@
 #include <memory>
 #include <stdexcept>
 
-namespace tivro::pc {
+namespace tivro::os {
 namespace {
 
 struct FileCloser {
@@ -216,4 +216,4 @@ PngImage DecodePng(std::string_view bytes, int largestWidth, int largestHeight) 
   return image;
 }
 
-}  // namespace tivro::pc
+}  // namespace tivro::os

@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-namespace tivro::pc {
+namespace tivro::os {
 
 using Rgb = std::array<std::uint8_t, 3>;
 using Rgba = std::array<std::uint8_t, 4>;
@@ -40,4 +40,4 @@ std::string EncodeIndexedPng(int width, int height, const std::vector<std::uint8
 std::string EncodeRgbaPng(int width, int height, const std::vector<Rgba>& pixels);
 PngImage DecodePng(std::string_view bytes, int largestWidth = INT_MAX, int largestHeight = INT_MAX);
 
-}  // namespace tivro::pc
+}  // namespace tivro::os

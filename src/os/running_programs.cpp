@@ -11,7 +11,7 @@
 #include <cstdlib>
 #include <ctime>
 
-namespace tivro::pc {
+namespace tivro::os {
 namespace {
 
 // A front end runs one program at a time; a few places are plenty.
@@ -231,4 +231,4 @@ void SignalSession(int session, int signal) {
   if (!listed) ::kill(-session, signal);  // without /proc: the leader's group at least
 }
 
-}  // namespace tivro::pc
+}  // namespace tivro::os

@@ -8,7 +8,7 @@
 #include <chrono>
 #include <optional>
 
-namespace tivro::pc {
+namespace tivro::os {
 
 // How long a hung-up program may take to end before it is killed.
 inline constexpr std::chrono::milliseconds kHangUpGrace{1000};
@@ -43,4 +43,4 @@ void EndRunningPrograms();
 // Sends the signal to every process of the session. Async-signal-safe.
 void SignalSession(int session, int signal);
 
-}  // namespace tivro::pc
+}  // namespace tivro::os

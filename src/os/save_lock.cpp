@@ -13,7 +13,7 @@
 #include "base/runtime_error.h"
 #include "os/unique_names.h"
 
-namespace tivro::pc {
+namespace tivro::os {
 namespace {
 
 constexpr std::string_view kTemporaryMark = ".tivroset-save.";
@@ -121,4 +121,4 @@ void RemoveStaleTemporaries(const std::string& directory, std::string_view name)
   ::closedir(dir);
 }
 
-}  // namespace tivro::pc
+}  // namespace tivro::os

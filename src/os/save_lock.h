@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-namespace tivro::pc {
+namespace tivro::os {
 
 // How long a save waits for another save of the same file.
 inline constexpr std::chrono::milliseconds kSaveLockWait{3000};
@@ -43,4 +43,4 @@ int CreateLockedTemporary(std::string& pattern);
 // Nothing else is touched.
 void RemoveStaleTemporaries(const std::string& directory, std::string_view name);
 
-}  // namespace tivro::pc
+}  // namespace tivro::os

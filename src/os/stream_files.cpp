@@ -13,7 +13,7 @@
 #include "os/dos_file_io.h"
 #include "os/file_descriptor.h"
 
-namespace tivro::pc {
+namespace tivro::os {
 namespace {
 
 [[noreturn]] void RaiseReason(int errnoValue) {
@@ -75,4 +75,4 @@ void WriteOutput(const std::string& name, std::string_view bytes) {
   if (!device.Close()) RaiseReason(errno);
 }
 
-}  // namespace tivro::pc
+}  // namespace tivro::os

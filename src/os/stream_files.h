@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-namespace tivro::pc {
+namespace tivro::os {
 
 inline constexpr std::string_view kStandardStream = "-";
 
@@ -32,4 +32,4 @@ bool IsStreamOutput(const std::string& name);
 // through ReplaceFile, so that a failure leaves the old file.
 void WriteOutput(const std::string& name, std::string_view bytes);
 
-}  // namespace tivro::pc
+}  // namespace tivro::os

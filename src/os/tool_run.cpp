@@ -16,7 +16,7 @@
 
 extern char** environ;
 
-namespace tivro::pc {
+namespace tivro::os {
 namespace {
 
 constexpr std::size_t kErrorsKept = 4096;
@@ -114,4 +114,4 @@ ToolRun RunTool(const std::vector<std::string>& arguments,
   return run;
 }
 
-}  // namespace tivro::pc
+}  // namespace tivro::os

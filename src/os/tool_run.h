@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-namespace tivro::pc {
+namespace tivro::os {
 
 struct ToolRun {
   int status = 0;          // the exit status; 128 + the signal that ended it
@@ -22,4 +22,4 @@ struct ToolRun {
 ToolRun RunTool(const std::vector<std::string>& arguments,
                 const std::vector<std::string>& environment, std::size_t outputLimit);
 
-}  // namespace tivro::pc
+}  // namespace tivro::os

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cctype>
 
-namespace tivro::pc {
+namespace tivro::os {
 namespace {
 
 constexpr std::string_view kUniquePart = "XXXXXX";
@@ -20,4 +20,4 @@ bool IsUniqueNameOf(std::string_view name, std::string_view stem) {
                      [](char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0; });
 }
 
-}  // namespace tivro::pc
+}  // namespace tivro::os

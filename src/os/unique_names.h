@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-namespace tivro::pc {
+namespace tivro::os {
 
 // The pattern for mkstemp and mkdtemp: `stem` and "XXXXXX".
 std::string UniqueNamePattern(std::string_view stem);
@@ -14,4 +14,4 @@ std::string UniqueNamePattern(std::string_view stem);
 // Whether `name` is one such a pattern of `stem` makes.
 bool IsUniqueNameOf(std::string_view name, std::string_view stem);
 
-}  // namespace tivro::pc
+}  // namespace tivro::os

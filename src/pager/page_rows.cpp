@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-namespace tivro::pc {
+namespace tivro::pager {
 namespace {
 
 bool StartsCharacter(char byte) {
@@ -37,4 +37,4 @@ std::string PositionMark(int top, int shownRows, int rows) {
   return std::to_string(bottom * 100 / rows) + "%";
 }
 
-}  // namespace tivro::pc
+}  // namespace tivro::pager

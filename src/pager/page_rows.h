@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-namespace tivro::pc {
+namespace tivro::pager {
 
 // Each UTF-8 line cut into rows of `columns` characters, every character one
 // column wide (the glyphs of code page 437 are); an empty line is one row.
@@ -15,4 +15,4 @@ std::vector<std::string> PageRows(const std::vector<std::string>& lines, int col
 // as less counts it ("42%"); "Ende" once the last row shows.
 std::string PositionMark(int top, int shownRows, int rows);
 
-}  // namespace tivro::pc
+}  // namespace tivro::pager

@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-namespace tivro::pc {
+namespace tivro::pager {
 namespace {
 
 constexpr int kWheelLines = 3;
@@ -72,4 +72,4 @@ int ScrolledTop(PagerAction action, int top, int lines, int rows) {
   return std::clamp(top, 0, last);
 }
 
-}  // namespace tivro::pc
+}  // namespace tivro::pager

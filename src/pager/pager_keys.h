@@ -2,7 +2,7 @@
 // of ncurses, the scrolling is plain arithmetic.
 #pragma once
 
-namespace tivro::pc {
+namespace tivro::pager {
 
 enum class PagerAction {
   kNone,
@@ -23,4 +23,4 @@ PagerAction PagerActionOfKey(int key);
 // rows it can.
 int ScrolledTop(PagerAction action, int top, int lines, int rows);
 
-}  // namespace tivro::pc
+}  // namespace tivro::pager

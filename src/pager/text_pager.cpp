@@ -13,7 +13,7 @@
 #include "pager/page_rows.h"
 #include "pager/pager_keys.h"
 
-namespace tivro::pc {
+namespace tivro::pager {
 namespace {
 
 constexpr std::string_view kStatus =
@@ -156,4 +156,4 @@ bool ShowMessageUntilKey(const std::string& utf8) {
   return true;
 }
 
-}  // namespace tivro::pc
+}  // namespace tivro::pager

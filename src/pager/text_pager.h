@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-namespace tivro::pc {
+namespace tivro::pager {
 
 struct PagerPage {
   std::string title;               // UTF-8
@@ -22,4 +22,4 @@ bool ShowPage(const PagerPage& page);
 // Shows a message on the cleared screen until any key is pressed; false as above.
 bool ShowMessageUntilKey(const std::string& utf8);
 
-}  // namespace tivro::pc
+}  // namespace tivro::pager

@@ -100,7 +100,8 @@ std::optional<std::string> FindProgram(const std::string& name, const std::strin
 }
 
 ChildProcess::ChildProcess(int pid, bool ownSession)
-    : pid_(pid), running_(pid > 0 ? std::make_unique<RunningProgram>(pid, ownSession) : nullptr) {}
+    : pid_(pid),
+      running_(pid > 0 ? std::make_unique<os::RunningProgram>(pid, ownSession) : nullptr) {}
 
 ChildProcess ChildProcess::Finished(int exitCode) {
   ChildProcess finished(-1, false);

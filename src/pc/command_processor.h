@@ -9,11 +9,14 @@
 #include <string_view>
 #include <vector>
 
+namespace tivro::os {
+class RunningProgram;
+}  // namespace tivro::os
+
 namespace tivro::pc {
 
 class Machine;
 enum class RunMode;
-class RunningProgram;
 
 // A command line taken apart: the first word names the program, the rest is
 // split at blanks (Cp437Words). Words are in the system's form, converted
@@ -69,7 +72,7 @@ class ChildProcess {
 
   int pid_ = -1;  // -1 once reaped
   std::optional<int> exitCode_;
-  std::unique_ptr<RunningProgram> running_;
+  std::unique_ptr<os::RunningProgram> running_;
 };
 
 // Starts the program with the terminal as its standard streams and returns at

@@ -61,7 +61,7 @@ void Machine::Tone(int hertz, int ticks) {
 }
 
 std::string Machine::HomeDirectory() const {
-  return homeDirectory_ ? *homeDirectory_ : ExecutableDirectory();
+  return homeDirectory_ ? *homeDirectory_ : os::ExecutableDirectory();
 }
 
 void Machine::SetHomeDirectory(std::string directory) {

@@ -10,15 +10,16 @@
 namespace tivro::pc {
 
 void WriteScreenshot(const ScreenImage& image, const std::string& path) {
-  const std::vector<Rgb> palette(image.palette.begin(), image.palette.end());
+  const std::vector<os::Rgb> palette(image.palette.begin(), image.palette.end());
   try {
-    if (IsStreamOutput(path)) {
-      WriteOutput(path, EncodeIndexedPng(image.width, image.height, image.indices, palette));
+    if (os::IsStreamOutput(path)) {
+      os::WriteOutput(path,
+                      os::EncodeIndexedPng(image.width, image.height, image.indices, palette));
     } else {
-      WriteIndexedPng(path, image.width, image.height, image.indices, palette);
+      os::WriteIndexedPng(path, image.width, image.height, image.indices, palette);
     }
   } catch (const std::exception& error) {
-    const std::string name = path == kStandardStream ? "standard output" : path;
+    const std::string name = path == os::kStandardStream ? "standard output" : path;
     throw std::runtime_error("screenshot " + name + ": " + error.what());
   }
 }

@@ -6,8 +6,8 @@
 
 namespace tivro {
 
-std::vector<pc::Rgba> IconPixels(const Picture& picture, int size) {
-  std::vector<pc::Rgba> pixels(static_cast<std::size_t>(size) * size, pc::Rgba{0, 0, 0, 0});
+std::vector<os::Rgba> IconPixels(const Picture& picture, int size) {
+  std::vector<os::Rgba> pixels(static_cast<std::size_t>(size) * size, os::Rgba{0, 0, 0, 0});
   if (picture.width <= 0 || picture.height <= 0) return pixels;
   const int factor = std::max(1, std::min(size / picture.width, size / picture.height));
   const int left = std::max(0, (size - picture.width * factor) / 2);

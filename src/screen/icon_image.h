@@ -13,6 +13,6 @@ namespace tivro {
 inline constexpr const char* kIconPicture = "datsav";
 
 // size x size pixels, row by row.
-std::vector<pc::Rgba> IconPixels(const Picture& picture, int size);
+std::vector<os::Rgba> IconPixels(const Picture& picture, int size);
 
 }  // namespace tivro

@@ -102,7 +102,7 @@ Picture DecodePicture(std::string_view fileBytes) {
 }
 
 Picture LoadPicture(const std::string& path) {
-  return DecodePicture(pc::ReadFileStart(path, kLargestPictureFile));
+  return DecodePicture(os::ReadFileStart(path, kLargestPictureFile));
 }
 
 void DrawPicture(std::string_view name, int x, int y, std::string_view meaning) {

@@ -206,12 +206,12 @@ bool ReadSingleField(std::string_view text, const FieldInfo& field, Settings& re
 }
 
 std::string ResolveDataFile(const std::string& path) {
-  if (pc::SplitPath(path).name.find_first_of("*?") != std::string_view::npos) return path;
+  if (os::SplitPath(path).name.find_first_of("*?") != std::string_view::npos) return path;
   return FoundFile(path).value_or(path);
 }
 
 void ReadSettingsFile(const std::string& path, Settings& record, LoadTrace* trace) {
-  const std::string bytes = pc::ReadFileStart(ResolveDataFile(path), kDataFileReadLimit);
+  const std::string bytes = os::ReadFileStart(ResolveDataFile(path), kDataFileReadLimit);
   ReadSettings(bytes, record, trace);
 }
 

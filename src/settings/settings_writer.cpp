@@ -35,7 +35,7 @@ std::string SettingsBytes(const Settings& record) {
 
 void WriteSettingsFile(const std::string& path, const Settings& record) {
   const std::string bytes = SettingsBytes(record);
-  pc::ReplaceFile(ResolveDataFile(path), bytes);
+  os::ReplaceFile(ResolveDataFile(path), bytes);
 }
 
 void WriteSettings() {

@@ -27,11 +27,11 @@ std::string Expected(std::string_view name) {
 // its first wait of a given length. The messages on the buttons ("SPEICHERE",
 // "Setze Standard") show only during such a wait, and script steps, shots
 // included, come in only when the front end reads the keyboard.
-class WaitWatchingHost : public pc::headless::HeadlessHost {
+class WaitWatchingHost : public headless::HeadlessHost {
  public:
-  WaitWatchingHost(std::string_view script, const pc::headless::Options& options,
+  WaitWatchingHost(std::string_view script, const headless::Options& options,
                    std::uint32_t watchedTicks)
-      : HeadlessHost(pc::headless::ParseScript(script), options), watchedTicks_(watchedTicks) {}
+      : HeadlessHost(headless::ParseScript(script), options), watchedTicks_(watchedTicks) {}
 
   void WaitTicks(pc::Machine& machine, std::uint32_t ticks) override {
     if (ticks == watchedTicks_ && !seen_) seen_ = machine.Video().Render();
@@ -54,7 +54,7 @@ std::optional<pc::ScreenImage> ScreenAtFirstWait(FrontEndRun& run, std::string_v
   try {
     const pc::AttachedPc attached(machine);
     FrontEndMain();
-  } catch (const pc::headless::Stop&) {
+  } catch (const headless::Stop&) {
     // the script has ended
   }
   return host.Seen();

@@ -39,7 +39,8 @@ class CommandTail : public ::testing::Test {
                                      "PATH=" + home_.Path().string() + ":/usr/bin:/bin",
                                      home_.File("tivroset")};
     command.insert(command.end(), arguments.begin(), arguments.end());
-    auto started = pc::PtySession::Start("/usr/bin/env", {"env", command, "env tivroset"}, 30, 80);
+    auto started =
+        console::PtySession::Start("/usr/bin/env", {"env", command, "env tivroset"}, 30, 80);
     ASSERT_TRUE(started.has_value());
     session_.reset();
     session_.emplace(std::move(*started));
@@ -66,11 +67,11 @@ class CommandTail : public ::testing::Test {
   // The status, once the front end and whatever took its place have ended.
   int Status() {
     ReadUntil([&](const std::string&) { return session_->PollExit().has_value(); });
-    return session_->HangUp(pc::kHangUpGrace);
+    return session_->HangUp(os::kHangUpGrace);
   }
 
   testing::ScratchDirectory home_;
-  std::optional<pc::PtySession> session_;
+  std::optional<console::PtySession> session_;
   std::string output_;
 };
 

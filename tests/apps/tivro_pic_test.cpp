@@ -24,22 +24,22 @@ std::string Asset(const char* name) {
 
 TEST(Png, IndexedAndRgbImagesRoundTrip) {
   testing::ScratchDirectory scratch;
-  const std::vector<pc::Rgb> palette = {{0, 0, 0}, {0xAA, 0x55, 0}, {0xFF, 0xFF, 0xFF}};
-  pc::WriteIndexedPng(scratch.File("i.png"), 3, 2, {0, 1, 2, 2, 1, 0}, palette);
-  const pc::PngImage indexed = pc::ReadPng(scratch.File("i.png"));
+  const std::vector<os::Rgb> palette = {{0, 0, 0}, {0xAA, 0x55, 0}, {0xFF, 0xFF, 0xFF}};
+  os::WriteIndexedPng(scratch.File("i.png"), 3, 2, {0, 1, 2, 2, 1, 0}, palette);
+  const os::PngImage indexed = os::ReadPng(scratch.File("i.png"));
   EXPECT_TRUE(indexed.indexed);
   EXPECT_EQ(indexed.width, 3);
   EXPECT_EQ(indexed.indices, (std::vector<std::uint8_t>{0, 1, 2, 2, 1, 0}));
   EXPECT_EQ(indexed.palette, palette);
 
-  pc::WriteRgbPng(scratch.File("c.png"), 1, 2, {{1, 2, 3}, {250, 251, 252}});
-  const pc::PngImage rgb = pc::ReadPng(scratch.File("c.png"));
+  os::WriteRgbPng(scratch.File("c.png"), 1, 2, {{1, 2, 3}, {250, 251, 252}});
+  const os::PngImage rgb = os::ReadPng(scratch.File("c.png"));
   EXPECT_FALSE(rgb.indexed);
-  EXPECT_EQ(rgb.rgb, (std::vector<pc::Rgb>{{1, 2, 3}, {250, 251, 252}}));
+  EXPECT_EQ(rgb.rgb, (std::vector<os::Rgb>{{1, 2, 3}, {250, 251, 252}}));
 
   scratch.Write("bad.png", "not a PNG at all");
-  EXPECT_THROW(pc::ReadPng(scratch.File("bad.png")), std::runtime_error);
-  EXPECT_THROW(pc::ReadPng(scratch.File("missing.png")), std::runtime_error);
+  EXPECT_THROW(os::ReadPng(scratch.File("bad.png")), std::runtime_error);
+  EXPECT_THROW(os::ReadPng(scratch.File("missing.png")), std::runtime_error);
 }
 
 TEST(TivroPic, PicturesSurviveTheWayThroughPng) {
@@ -49,9 +49,9 @@ TEST(TivroPic, PicturesSurviveTheWayThroughPng) {
     const std::string png = scratch.File(std::string(place.name) + ".png");
     const std::string back = scratch.File(place.name);
     ASSERT_EQ(testing::RunBuiltProgram("tivro-pic", {"to-png", Asset(place.name), png}).status, 0);
-    const pc::PngImage image = pc::ReadPng(png);
+    const os::PngImage image = os::ReadPng(png);
     EXPECT_TRUE(image.indexed);
-    EXPECT_EQ(image.palette[6], (pc::Rgb{0xAA, 0x55, 0x00}));
+    EXPECT_EQ(image.palette[6], (os::Rgb{0xAA, 0x55, 0x00}));
     ASSERT_EQ(testing::RunBuiltProgram("tivro-pic", {"from-png", png, back}).status, 0);
     EXPECT_EQ(scratch.Read(place.name), testing::ScratchDirectory::ReadFile(Asset(place.name)));
   }
@@ -59,7 +59,7 @@ TEST(TivroPic, PicturesSurviveTheWayThroughPng) {
 
 TEST(TivroPic, TrueColourPngTakesTheNearestStandardColours) {
   testing::ScratchDirectory scratch;
-  pc::WriteRgbPng(scratch.File("in.png"), 4, 1,
+  os::WriteRgbPng(scratch.File("in.png"), 4, 1,
                   {{10, 0, 0}, {0xA0, 0x60, 0x10}, {0x50, 0x50, 0x60}, {0xF0, 0xF0, 0x40}});
   ASSERT_EQ(testing::RunBuiltProgram("tivro-pic",
                                      {"from-png", scratch.File("in.png"), scratch.File("pic")})
@@ -74,8 +74,8 @@ TEST(TivroPic, RefusesBadInputWithReasons) {
                 "\x01\0\0\0\0\x0C\0"
                 "\x09\0\x01\0"
                 "\x80\0\x40\0\x40\0\0\x80"s);
-  pc::WriteIndexedPng(scratch.File("wide.png"), 1, 1, {16}, std::vector<pc::Rgb>(17, {0, 0, 0}));
-  pc::WriteIndexedPng(scratch.File("huge.png"), 641, 2, std::vector<std::uint8_t>(1282, 0),
+  os::WriteIndexedPng(scratch.File("wide.png"), 1, 1, {16}, std::vector<os::Rgb>(17, {0, 0, 0}));
+  os::WriteIndexedPng(scratch.File("huge.png"), 641, 2, std::vector<std::uint8_t>(1282, 0),
                       {{0, 0, 0}});
   struct Case {
     std::vector<std::string> arguments;

@@ -46,8 +46,8 @@ TEST(DemoHome, PicturesAreTheirSourcesAndFitTheirPlaces) {
   for (const testing::PicturePlace& place : testing::kPicturePlaces) {
     SCOPED_TRACE(place.name);
     const Picture picture = LoadPicture(kHome + place.name);
-    const pc::PngImage source =
-        pc::ReadPng(std::string(TIVRO_ASSETS_DIR) + "/pictures/" + place.name + ".png");
+    const os::PngImage source =
+        os::ReadPng(std::string(TIVRO_ASSETS_DIR) + "/pictures/" + place.name + ".png");
     EXPECT_EQ(picture, (Picture{source.width, source.height, source.indices}));
     if (place.fillsFrame) {
       EXPECT_EQ(place.x + picture.width - 1, place.right);

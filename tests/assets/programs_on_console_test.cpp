@@ -155,10 +155,10 @@ TEST_F(ProgramsOnConsole, ClicksDuringTheViewerDoNotReachTheSetupScreen) {
 // Runs one program of the home on the console with the steps.
 struct ConsoleRun {
   ConsoleRun(const std::string& command, std::string_view steps) {
-    pc::headless::Options options;
+    headless::Options options;
     options.executeCommands = true;
     options.quiet = true;
-    runner = std::make_unique<pc::headless::Runner>(pc::headless::ParseScript(steps), options);
+    runner = std::make_unique<headless::Runner>(headless::ParseScript(steps), options);
     status = runner->Run([&] { return runner->Pc().RunCommand(command); });
   }
   std::string Screen() const {
@@ -166,7 +166,7 @@ struct ConsoleRun {
     for (const pc::TextCell& cell : runner->Pc().Video().TextScreen()) text += cell.character;
     return text;
   }
-  std::unique_ptr<pc::headless::Runner> runner;
+  std::unique_ptr<headless::Runner> runner;
   int status = -1;
 };
 
@@ -179,10 +179,10 @@ TEST_F(ProgramsOnConsole, TheViewerLeavesByEscEnterOrQAndNoOtherKey) {
     EXPECT_FALSE(run.runner->EndReason().has_value());
   }
   EXPECT_EQ(ConsoleRun(command, "key x\nkey F5").runner->EndReason(),
-            pc::headless::StopReason::kScriptEnd);
+            headless::StopReason::kScriptEnd);
   // A terminal sends Alt with a key as ESC and the key.
   EXPECT_EQ(ConsoleRun(command, "key Alt+Q\nkey Alt+X").runner->EndReason(),
-            pc::headless::StopReason::kScriptEnd);
+            headless::StopReason::kScriptEnd);
 }
 
 TEST_F(ProgramsOnConsole, AMissingTopicOrFileIsShownUntilAKey) {
@@ -197,7 +197,7 @@ TEST_F(ProgramsOnConsole, AMissingTopicOrFileIsShownUntilAKey) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.message);
     const ConsoleRun waiting(c.command, "");
-    EXPECT_EQ(waiting.runner->EndReason(), pc::headless::StopReason::kScriptEnd);
+    EXPECT_EQ(waiting.runner->EndReason(), headless::StopReason::kScriptEnd);
     EXPECT_THAT(waiting.Screen(), HasSubstr(c.message));
     EXPECT_THAT(waiting.Screen(), HasSubstr("Weiter mit einer beliebigen Taste"));
     EXPECT_EQ(ConsoleRun(c.command, "key x").status, 1);
@@ -206,7 +206,7 @@ TEST_F(ProgramsOnConsole, AMissingTopicOrFileIsShownUntilAKey) {
 
 TEST_F(ProgramsOnConsole, AStandInShowsItsLineAndWaitsForAKey) {
   const ConsoleRun waiting("vurn.exe abc", "");
-  EXPECT_EQ(waiting.runner->EndReason(), pc::headless::StopReason::kScriptEnd);
+  EXPECT_EQ(waiting.runner->EndReason(), headless::StopReason::kScriptEnd);
   EXPECT_THAT(waiting.Screen(), HasSubstr("vurn.exe wurde gestartet (Befehlszeile: \"abc\")"));
   EXPECT_THAT(waiting.Screen(), HasSubstr("Weiter mit einer beliebigen Taste"));
   const ConsoleRun done("vurn.exe abc", "key Enter");

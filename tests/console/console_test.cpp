@@ -23,8 +23,8 @@
 namespace tivro {
 namespace {
 
-using pc::headless::Runner;
-using pc::headless::StopReason;
+using headless::Runner;
+using headless::StopReason;
 
 class Console : public ::testing::Test {
  protected:
@@ -38,12 +38,12 @@ class Console : public ::testing::Test {
   // Runs the program on the console with the steps; gives the run's status.
   int Run(const std::string& program, std::string_view steps = "",
           std::uint64_t timeLimitMs = 60'000) {
-    pc::headless::Options options;
+    headless::Options options;
     options.executeCommands = true;
     options.quiet = true;
     options.logStream = &log_;
     options.timeLimitMs = timeLimitMs;
-    runner_ = std::make_unique<Runner>(pc::headless::ParseScript(steps), options);
+    runner_ = std::make_unique<Runner>(headless::ParseScript(steps), options);
     return runner_->Run([&] {
       before_(runner_->Pc());
       return runner_->Pc().RunCommand(program);
@@ -132,7 +132,7 @@ TEST_F(Console, BrightBackgroundsShowBrightWhileAProgramRuns) {
   const auto paper = [](const pc::ScreenImage& image, int column) {
     return image.indices[column * 8];  // the cell's top left pixel
   };
-  const pc::PngImage whileRunning = pc::ReadPng(shot);
+  const os::PngImage whileRunning = os::ReadPng(shot);
   EXPECT_EQ(whileRunning.indices[0], 13);
   EXPECT_EQ(whileRunning.indices[8], 14);
   EXPECT_EQ(paper(Video().Render(), 0), 5);
@@ -146,7 +146,7 @@ TEST_F(Console, TheCursorIsAnUnderlineInItsCell) {
   EXPECT_EQ(Run(Program("cursor", "printf '\\033[10;20H\\033[33m-\\033[D'; read x\n"),
                 "shot " + shot + "\nkey Enter"),
             0);
-  const pc::PngImage image = pc::ReadPng(shot);
+  const os::PngImage image = os::ReadPng(shot);
   ASSERT_EQ(image.height, 400);
   const auto pixel = [&](int line, int x) { return image.indices[(9 * 16 + line) * 640 + x]; };
   for (int x = 19 * 8; x < 20 * 8; ++x) {
@@ -281,7 +281,7 @@ TEST(PtySession, ProgramThatWouldKeepTheFrontEndsFilesIsNotStarted) {
     limit.rlim_cur = STDERR_FILENO + 1;
     ::setrlimit(RLIMIT_NOFILE, &limit);
     try {
-      return pc::PtySession::Start("/bin/true", pc::ParseCommandLine("true"), 25, 80) ? 1 : 0;
+      return console::PtySession::Start("/bin/true", pc::ParseCommandLine("true"), 25, 80) ? 1 : 0;
     } catch (...) {
       return 2;
     }

@@ -48,23 +48,23 @@ TEST(TerminalKeys, BiosKeysBecomeTheBytesOfATerminal) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     std::string sent;
-    pc::ConsoleScreen screen([&](std::string_view bytes) { sent += bytes; });
-    const auto key = pc::TerminalKeyOf(c.key);
+    console::ConsoleScreen screen([&](std::string_view bytes) { sent += bytes; });
+    const auto key = console::TerminalKeyOf(c.key);
     ASSERT_TRUE(key.has_value());
     screen.Press(*key);
     EXPECT_EQ(sent, c.bytes);
   }
-  EXPECT_FALSE(pc::TerminalKeyOf({0, 0x01}).has_value());
+  EXPECT_FALSE(console::TerminalKeyOf({0, 0x01}).has_value());
 }
 
 TEST(TerminalKeys, CursorKeysAndTheWheelFollowTheModesTheProgramSet) {
   std::string sent;
-  pc::ConsoleScreen screen([&](std::string_view bytes) { sent += bytes; });
+  console::ConsoleScreen screen([&](std::string_view bytes) { sent += bytes; });
   screen.Wheel(false, 2, 3);
   EXPECT_EQ(sent, "");  // nobody asked for the mouse
   // Application cursor keys and the mouse in SGR form, as full-screen programs set them.
   screen.Write("\x1b[?1h\x1b[?1000h\x1b[?1006h");
-  screen.Press(*pc::TerminalKeyOf({0, 80}));
+  screen.Press(*console::TerminalKeyOf({0, 80}));
   screen.Wheel(false, 2, 3);
   screen.Wheel(true, 2, 3);
   EXPECT_EQ(sent, "\x1bOB\x1b[<65;4;3M\x1b[<64;4;3M");

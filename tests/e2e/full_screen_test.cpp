@@ -45,7 +45,7 @@ class FullScreen : public ::testing::Test {
         RunBuiltProgram(TIVRO_HOME_DIR "/tivroset-run",
                         {"--home", home_.Path().string(), "--shot", home_.File("s.png")});
     ASSERT_EQ(run.status, 0) << run.err;
-    shot_ = pc::ReadPng(home_.File("s.png"));
+    shot_ = os::ReadPng(home_.File("s.png"));
   }
 
   void Start(const std::vector<std::string>& environment) {
@@ -82,7 +82,7 @@ class FullScreen : public ::testing::Test {
 
   std::optional<XServer> x_;
   ScratchDirectory home_;
-  pc::PngImage shot_;
+  os::PngImage shot_;
   std::optional<BesideProgram> tivroset_;
   std::string window_;
 };

@@ -123,7 +123,7 @@ class CountingProxy {
         if (count <= 0) return;
         (i == 0 ? up_ : down_) += static_cast<std::uint64_t>(count);
         const std::string_view bytes(buffer.data(), static_cast<std::size_t>(count));
-        if (pc::WriteAll(i == 0 ? server : client, bytes) != 0) return;
+        if (os::WriteAll(i == 0 ? server : client, bytes) != 0) return;
       }
     }
   }

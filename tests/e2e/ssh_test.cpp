@@ -128,7 +128,7 @@ TEST_F(OverSsh, TheForwardedWindowShowsTheScreenAndALetterCostsAFewKilobytes) {
       x.Client({"timeout", "20", "xdotool", "search", "--sync", "--name", "^tivroset$"});
   ASSERT_EQ(found.status, 0) << "no window; ssh said: " << session.Err();
   const std::string window = found.out.substr(0, found.out.find('\n'));
-  const pc::PngImage start = pc::ReadPng(headless_.File("start.png"));
+  const os::PngImage start = os::ReadPng(headless_.File("start.png"));
   int differing = 0;
   const auto showsStart = [&] {
     try {

@@ -25,7 +25,7 @@ struct PointerSquare {
 
 // The pixels of the screenshot that the window shows in another colour; all
 // of them when the window is smaller than the screen.
-inline int DifferingPixels(const WindowPicture& window, const pc::PngImage& shot,
+inline int DifferingPixels(const WindowPicture& window, const os::PngImage& shot,
                            PointerSquare pointer) {
   if (window.width < kWidth || window.height < kHeight) return kWidth * kHeight;
   const int scale = std::min(window.width / kWidth, window.height / kHeight);
@@ -46,7 +46,7 @@ inline int DifferingPixels(const WindowPicture& window, const pc::PngImage& shot
 
 // The same for a window that must hold the screen by a whole number; any
 // other size shows it wrongly as a whole.
-inline int Differences(const WindowPicture& window, const pc::PngImage& shot, Point pointer) {
+inline int Differences(const WindowPicture& window, const os::PngImage& shot, Point pointer) {
   const int scale = window.width / kWidth;
   if (scale < 1 || window.width != kWidth * scale || window.height != kHeight * scale) {
     return kWidth * kHeight;

@@ -88,7 +88,7 @@ class Window : public ::testing::Test {
 
   // Waits until the window shows the headless screenshot of that name.
   ::testing::AssertionResult WindowShows(const std::string& shot, Point pointer) {
-    const pc::PngImage expected = pc::ReadPng(headlessHome_.File(shot));
+    const os::PngImage expected = os::ReadPng(headlessHome_.File(shot));
     WindowPicture picture;
     int differing = 0;
     if (WaitUntil(
@@ -103,7 +103,7 @@ class Window : public ::testing::Test {
     }
     const std::string stem =
         ::testing::TempDir() + "tivroset-window-" + std::filesystem::path(shot).stem().string();
-    pc::WriteRgbPng(stem + ".actual.png", picture.width, picture.height, picture.pixels);
+    os::WriteRgbPng(stem + ".actual.png", picture.width, picture.height, picture.pixels);
     std::filesystem::copy_file(headlessHome_.File(shot), stem + ".png",
                                std::filesystem::copy_options::overwrite_existing);
     return ::testing::AssertionFailure()
@@ -119,7 +119,7 @@ class Window : public ::testing::Test {
   }
 
   std::vector<std::uint8_t> PixelsOf(const std::string& shot) const {
-    return pc::ReadPng(headlessHome_.File(shot)).indices;
+    return os::ReadPng(headlessHome_.File(shot)).indices;
   }
 
   bool DataFileBecomes(const std::string& bytes) {

@@ -101,7 +101,7 @@ class BesideProgram {
 struct WindowPicture {
   int width = 0;
   int height = 0;
-  std::vector<pc::Rgb> pixels;
+  std::vector<os::Rgb> pixels;
 };
 
 // An xwd dump: a header of big-endian 32-bit fields, the colour table, then

@@ -180,17 +180,17 @@ TEST(BadDataFile, ASaveFailingAtAnyByteKeepsTheOldFile) {
   dir.Write("tivro.dat", old);
   for (std::size_t at = 0; at < size; ++at) {
     const auto& cause = causes[at % std::size(causes)];
-    pc::InjectReplaceFault(pc::ReplaceFault{pc::ReplaceStep::kWrite, at, cause.errnoValue});
+    os::InjectReplaceFault(os::ReplaceFault{os::ReplaceStep::kWrite, at, cause.errnoValue});
     const int error = ErrorOf([&] { WriteSettingsFile(dir.File("tivro.dat"), changed); });
-    pc::InjectReplaceFault(std::nullopt);
+    os::InjectReplaceFault(std::nullopt);
     ASSERT_EQ(error, cause.error) << at;
     ASSERT_EQ(dir.Read("tivro.dat"), old) << at;
     ASSERT_EQ(Entries(dir.Path()), std::vector<std::string>{"tivro.dat"}) << at;
   }
   // A fault that lets every byte through changes nothing.
-  pc::InjectReplaceFault(pc::ReplaceFault{pc::ReplaceStep::kWrite, size, ENOSPC});
+  os::InjectReplaceFault(os::ReplaceFault{os::ReplaceStep::kWrite, size, ENOSPC});
   WriteSettingsFile(dir.File("tivro.dat"), changed);
-  pc::InjectReplaceFault(std::nullopt);
+  os::InjectReplaceFault(std::nullopt);
   EXPECT_EQ(dir.Read("tivro.dat"), SettingsBytes(changed));
 }
 

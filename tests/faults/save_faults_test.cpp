@@ -47,7 +47,7 @@ std::string SavedBytes() {
 
 class FailedSave : public ::testing::Test {
  protected:
-  ~FailedSave() override { pc::InjectReplaceFault(std::nullopt); }
+  ~FailedSave() override { os::InjectReplaceFault(std::nullopt); }
 
   // Edits, saves and leaves; the save must fail with `error` and change nothing.
   static void ExpectKeptAndRestarted(FrontEndRun& run, int error) {
@@ -77,8 +77,8 @@ TEST_F(FailedSave, AWriteBrokenOffAnywhereKeepsTheOldFile) {
   for (std::size_t i = 0; i < positions.size(); ++i) {
     SCOPED_TRACE("write fails after " + std::to_string(positions[i]) + " bytes");
     const auto& cause = causes[i % std::size(causes)];
-    pc::InjectReplaceFault(
-        pc::ReplaceFault{pc::ReplaceStep::kWrite, positions[i], cause.errnoValue});
+    os::InjectReplaceFault(
+        os::ReplaceFault{os::ReplaceStep::kWrite, positions[i], cause.errnoValue});
     FrontEndRun run;
     ExpectKeptAndRestarted(run, cause.error);
   }
@@ -86,16 +86,16 @@ TEST_F(FailedSave, AWriteBrokenOffAnywhereKeepsTheOldFile) {
 
 TEST_F(FailedSave, AFailingSyncOrRenameKeepsTheOldFile) {
   for (const auto& c : testing::kReplaceFaults) {
-    if (c.fault.step == pc::ReplaceStep::kWrite) continue;  // the test above
+    if (c.fault.step == os::ReplaceStep::kWrite) continue;  // the test above
     SCOPED_TRACE("step " + std::to_string(static_cast<int>(c.fault.step)));
-    pc::InjectReplaceFault(c.fault);
+    os::InjectReplaceFault(c.fault);
     FrontEndRun run;
     ExpectKeptAndRestarted(run, c.error);
   }
 }
 
 TEST_F(FailedSave, TheRestartedScreenIsTheFreshlyLoadedOne) {
-  pc::InjectReplaceFault(pc::ReplaceFault{pc::ReplaceStep::kRename, 0, EIO});
+  os::InjectReplaceFault(os::ReplaceFault{os::ReplaceStep::kRename, 0, EIO});
   FrontEndRun run;
   EXPECT_EQ(run.Run(kEditAndSave), 0);  // waiting for the next key
   EXPECT_EQ(testing::Errors(run), std::vector<int>{kDeviceIoError});

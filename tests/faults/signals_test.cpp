@@ -48,8 +48,8 @@ class SignalDuringReplace : public ::testing::TestWithParam<int> {
     dir_.Write("tivro.dat", "alt");
   }
   ~SignalDuringReplace() override {
-    pc::InjectReplaceMidway(nullptr);
-    pc::InjectReplaceFault(std::nullopt);
+    os::InjectReplaceMidway(nullptr);
+    os::InjectReplaceFault(std::nullopt);
     std::signal(GetParam(), previous_);
   }
 
@@ -57,12 +57,12 @@ class SignalDuringReplace : public ::testing::TestWithParam<int> {
   // taken effect by then.
   bool TookEffectMidway(const std::function<void()>& send) {
     bool tookEffect = true;
-    pc::InjectReplaceMidway([&] {
+    os::InjectReplaceMidway([&] {
       send();
       tookEffect = caughtSignal != 0;
     });
     try {
-      pc::ReplaceFile(dir_.File("tivro.dat"), "neu");
+      os::ReplaceFile(dir_.File("tivro.dat"), "neu");
     } catch (const std::exception&) {
     }
     return tookEffect;
@@ -97,7 +97,7 @@ TEST_P(SignalDuringReplace, ReachingAnotherThreadTakesEffectAfterwardsToo) {
 }
 
 TEST_P(SignalDuringReplace, TakesEffectOnceAFailedReplacementIsUndone) {
-  pc::InjectReplaceFault(pc::ReplaceFault{pc::ReplaceStep::kRename, 0, EIO});
+  os::InjectReplaceFault(os::ReplaceFault{os::ReplaceStep::kRename, 0, EIO});
   EXPECT_FALSE(TookEffectMidway([] { std::raise(GetParam()); }));
   EXPECT_EQ(caughtSignal, GetParam());
   EXPECT_EQ(dir_.Read("tivro.dat"), "alt");

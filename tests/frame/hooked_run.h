@@ -20,16 +20,16 @@
 
 namespace tivro::testing {
 
-class HookedHost : public pc::headless::HeadlessHost {
+class HookedHost : public headless::HeadlessHost {
  public:
   using HeadlessHost::HeadlessHost;
 
   void KeyboardIdle(pc::Machine& machine) override {
     try {
       HeadlessHost::KeyboardIdle(machine);
-    } catch (const pc::headless::Stop& stop) {
+    } catch (const headless::Stop& stop) {
       // A front end that ignored the closed window would wait here for ever.
-      if (!closeAtScriptEnd || stop.reason != pc::headless::StopReason::kScriptEnd ||
+      if (!closeAtScriptEnd || stop.reason != headless::StopReason::kScriptEnd ||
           ++readsAfterClose_ > 100)
         throw;
       machine.RequestLeave();
@@ -45,8 +45,7 @@ class HookedHost : public pc::headless::HeadlessHost {
     if (commandsFailWith) {
       // A front end that keeps trying would do so for ever, without virtual time passing.
       if (++failedCommands_ > 100)
-        throw pc::headless::Stop{pc::headless::StopReason::kError,
-                                 "commands tried again and again"};
+        throw headless::Stop{headless::StopReason::kError, "commands tried again and again"};
       RaiseError(*commandsFailWith, "cannot start " + command.text);
     }
     const int status = HeadlessHost::Run(machine, command, mode);
@@ -70,7 +69,7 @@ class HookedRun {
   static constexpr int kStopped = -1;
 
   HookedRun(FrontEndRun& run, std::string_view script)
-      : host(pc::headless::ParseScript(script), run.Options()), machine(host, host.Setup()) {}
+      : host(headless::ParseScript(script), run.Options()), machine(host, host.Setup()) {}
 
   // The front end's exit status, or kStopped when the host stopped it.
   int Run() {
@@ -78,7 +77,7 @@ class HookedRun {
     try {
       const pc::AttachedPc attached(machine);
       status = FrontEndMain();
-    } catch (const pc::headless::Stop&) {
+    } catch (const headless::Stop&) {
     }
     host.FlushLog();
     return status;

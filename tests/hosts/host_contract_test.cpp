@@ -122,20 +122,20 @@ class Window : public HostUnderTest {
     return host_.OpenWindow() ? "" : "SDL has no offscreen video driver here";
   }
   void QuickClick(int x, int y) override {
-    synthetic::PushMouseButton(1, true, x, y);
-    synthetic::PushMouseButton(1, false, x, y);
+    sdl::synthetic::PushMouseButton(1, true, x, y);
+    sdl::synthetic::PushMouseButton(1, false, x, y);
   }
   void Send(const std::vector<ButtonEvent>& events) override {
-    for (const auto& [button, down] : events) synthetic::PushMouseButton(button, down, 30, 40);
+    for (const auto& [button, down] : events) sdl::synthetic::PushMouseButton(button, down, 30, 40);
   }
   // All at once, as an input method or a paste hands the window text.
-  void TypeAhead(const std::string& letters) override { synthetic::PushText(letters); }
+  void TypeAhead(const std::string& letters) override { sdl::synthetic::PushText(letters); }
   void PressF5Later() override {
-    later_.Do([] { synthetic::PushKeyDown("F5"); });
+    later_.Do([] { sdl::synthetic::PushKeyDown("F5"); });
   }
 
  private:
-  SdlHost host_{"tivroset test", "offscreen"};
+  sdl::SdlHost host_{"tivroset test", "offscreen"};
   Later later_;
 };
 
@@ -189,7 +189,7 @@ class Terminal : public HostUnderTest {
     if (slave_ >= 0) ::close(slave_);
   }
   Host& Get() override {
-    if (!host_) host_ = std::make_unique<TerminalHost>();
+    if (!host_) host_ = std::make_unique<terminal::TerminalHost>();
     return *host_;
   }
   std::string Unavailable() override {
@@ -254,7 +254,7 @@ class Terminal : public HostUnderTest {
   std::string shown_;  // only the thread writes it, until it is joined
   std::thread drain_;
   std::optional<Later> later_{std::in_place};
-  std::unique_ptr<TerminalHost> host_;
+  std::unique_ptr<terminal::TerminalHost> host_;
 };
 
 struct HostKind {

@@ -6,7 +6,7 @@
 
 #include "support/scratch_directory.h"
 
-namespace tivro::pc {
+namespace tivro::os {
 namespace {
 
 TEST(DosNameMatches, MatchesAsDosDoes) {
@@ -74,4 +74,4 @@ TEST(ExecutableDirectory, IsTheDirectoryOfTheRunningProgram) {
 }
 
 }  // namespace
-}  // namespace tivro::pc
+}  // namespace tivro::os

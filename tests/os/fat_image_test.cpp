@@ -6,7 +6,7 @@
 
 #include "base/runtime_error.h"
 
-namespace tivro::pc {
+namespace tivro::os {
 namespace {
 
 // A 512-byte sector with the given bytes set.
@@ -57,4 +57,4 @@ TEST(FatImage, NamesAFileInsideAnImageAsMtoolsDoes) {
 }
 
 }  // namespace
-}  // namespace tivro::pc
+}  // namespace tivro::os

@@ -34,7 +34,7 @@ namespace tivro {
 namespace {
 
 namespace fs = std::filesystem;
-using pc::HomeKind;
+using os::HomeKind;
 using testing::ExitOfChild;
 
 class HomeLocation : public ::testing::Test {
@@ -51,17 +51,17 @@ class HomeLocation : public ::testing::Test {
   }
 
   std::string Program() const { return root_.File("usr/bin"); }
-  pc::InstalledSuite Suite() const {
+  os::InstalledSuite Suite() const {
     return {root_.File("usr/share/tivroset"), root_.File("usr/libexec/tivroset")};
   }
-  pc::HomeEnvironment Environment() const { return {"", "", root_.File("user")}; }
+  os::HomeEnvironment Environment() const { return {"", "", root_.File("user")}; }
   std::string PerUser() const { return root_.File("user/.local/share/tivro") + "/"; }
 
   testing::ScratchDirectory root_;
 };
 
 TEST_F(HomeLocation, TheFirstStartMakesThePerUserHomeAndLaterStartsKeepIt) {
-  const pc::HomeChoice first = pc::ChooseHome(Program(), Suite(), Environment());
+  const os::HomeChoice first = os::ChooseHome(Program(), Suite(), Environment());
   EXPECT_EQ(first.kind, HomeKind::kPerUser);
   EXPECT_EQ(first.directory, PerUser());
   EXPECT_EQ(testing::ScratchDirectory::ReadFile(PerUser() + "tivro.dat"), "installed tivro.dat");
@@ -70,7 +70,7 @@ TEST_F(HomeLocation, TheFirstStartMakesThePerUserHomeAndLaterStartsKeepIt) {
     EXPECT_TRUE(fs::is_symlink(PerUser() + name)) << name;
     EXPECT_TRUE(fs::exists(PerUser() + name)) << name;
   }
-  EXPECT_EQ(pc::DataFileIn(first.directory), PerUser() + "tivro.dat");
+  EXPECT_EQ(os::DataFileIn(first.directory), PerUser() + "tivro.dat");
   // Nothing of the laying out is left beside it.
   EXPECT_EQ(std::distance(fs::directory_iterator(root_.File("user/.local/share")),
                           fs::directory_iterator()),
@@ -78,23 +78,23 @@ TEST_F(HomeLocation, TheFirstStartMakesThePerUserHomeAndLaterStartsKeepIt) {
 
   std::ofstream(PerUser() + "tivro.dat") << "saved by the user";
   fs::remove(PerUser() + "datok");
-  const pc::HomeChoice second = pc::ChooseHome(Program(), Suite(), Environment());
+  const os::HomeChoice second = os::ChooseHome(Program(), Suite(), Environment());
   EXPECT_EQ(second.directory, PerUser());
   EXPECT_EQ(testing::ScratchDirectory::ReadFile(PerUser() + "tivro.dat"), "saved by the user");
   EXPECT_FALSE(fs::exists(PerUser() + "datok")) << "a home found is used as it is";
 }
 
 TEST_F(HomeLocation, LinksThatPointNowhereArePointedAtTheSuiteInstalledAgain) {
-  pc::ChooseHome(Program(), Suite(), Environment());
+  os::ChooseHome(Program(), Suite(), Environment());
   // The user keeps the data file on a stick that is not there now.
   fs::remove(PerUser() + "tivro.dat");
   fs::create_symlink(root_.File("stick/tivro.dat"), PerUser() + "tivro.dat");
   fs::create_symlink(root_.File("stick/notes"), PerUser() + "notes");
   // The suite removed, and installed again under another prefix.
   fs::rename(root_.Path() / "usr", root_.Path() / "opt");
-  const pc::InstalledSuite again{root_.File("opt/share/tivroset"),
+  const os::InstalledSuite again{root_.File("opt/share/tivroset"),
                                  root_.File("opt/libexec/tivroset")};
-  pc::ChooseHome(root_.File("opt/bin"), again, Environment());
+  os::ChooseHome(root_.File("opt/bin"), again, Environment());
 
   EXPECT_EQ(fs::read_symlink(PerUser() + "datok"), root_.Path() / "opt/share/tivroset/datok");
   EXPECT_EQ(fs::read_symlink(PerUser() + "tl"), root_.Path() / "opt/libexec/tivroset/tl");
@@ -107,11 +107,11 @@ TEST_F(HomeLocation, LinksThatPointNowhereArePointedAtTheSuiteInstalledAgain) {
 
 TEST_F(HomeLocation, ThePortableLayoutWinsOverTivroHomeWhichWinsOverThePerUserHome) {
   fs::create_directories(root_.Path() / "named");
-  pc::HomeEnvironment environment = Environment();
+  os::HomeEnvironment environment = Environment();
   environment.tivroHome = root_.File("named");
   environment.xdgDataHome = root_.File("xdg");
 
-  const pc::HomeChoice named = pc::ChooseHome(Program(), Suite(), environment);
+  const os::HomeChoice named = os::ChooseHome(Program(), Suite(), environment);
   EXPECT_EQ(named.kind, HomeKind::kNamed);
   EXPECT_EQ(named.directory, root_.File("named") + "/");
   EXPECT_THAT(named.why, ::testing::HasSubstr("TIVRO_HOME"));
@@ -119,7 +119,7 @@ TEST_F(HomeLocation, ThePortableLayoutWinsOverTivroHomeWhichWinsOverThePerUserHo
   EXPECT_FALSE(fs::exists(root_.Path() / "named/tivro.dat")) << "a named home is not filled";
 
   root_.Write("usr/bin/TIVRO.DAT", "portable");
-  const pc::HomeChoice portable = pc::ChooseHome(Program(), Suite(), environment);
+  const os::HomeChoice portable = os::ChooseHome(Program(), Suite(), environment);
   EXPECT_EQ(portable.kind, HomeKind::kPortable);
   EXPECT_EQ(portable.directory, Program() + "/");
 }
@@ -128,11 +128,11 @@ TEST_F(HomeLocation, ThePortableLayoutWinsOverTivroHomeWhichWinsOverThePerUserHo
 // TIVRO_HOME is taken from where the front end started, once.
 TEST_F(HomeLocation, ARelativeTivroHomeIsMadeAbsolute) {
   fs::create_directories(root_.Path() / "named");
-  pc::HomeEnvironment environment = Environment();
+  os::HomeEnvironment environment = Environment();
   environment.tivroHome = "./named/../named";
   const fs::path before = fs::current_path();
   fs::current_path(root_.Path());
-  const pc::HomeChoice named = pc::ChooseHome(Program(), Suite(), environment);
+  const os::HomeChoice named = os::ChooseHome(Program(), Suite(), environment);
   fs::current_path(before);
   EXPECT_EQ(named.kind, HomeKind::kNamed);
   EXPECT_EQ(named.directory, root_.File("named") + "/");
@@ -148,11 +148,11 @@ TEST_F(HomeLocation, XdgDataHomePlacesThePerUserHomeUnlessItIsRelative) {
       {"relative/data", PerUser()},
   };
   for (const auto& c : cases) {
-    pc::HomeEnvironment environment = Environment();
+    os::HomeEnvironment environment = Environment();
     environment.xdgDataHome = c.xdg;
-    EXPECT_EQ(pc::PerUserHome(environment), c.expected) << c.xdg;
+    EXPECT_EQ(os::PerUserHome(environment), c.expected) << c.xdg;
   }
-  EXPECT_EQ(pc::PerUserHome({}), std::nullopt);
+  EXPECT_EQ(os::PerUserHome({}), std::nullopt);
 }
 
 // What a killed first start left is cleared away by the next; a start still
@@ -167,7 +167,7 @@ TEST_F(HomeLocation, TheFirstStartRemovesTheStagingOfAKilledOne) {
   const int live = ::open((share / ".tivro-first-start-live01").c_str(), O_RDONLY | O_DIRECTORY);
   ASSERT_GE(live, 0);
   ASSERT_EQ(::flock(live, LOCK_EX), 0);
-  pc::ChooseHome(Program(), Suite(), Environment());
+  os::ChooseHome(Program(), Suite(), Environment());
   ::close(live);
   std::vector<std::string> left;
   for (const auto& entry : fs::directory_iterator(share)) left.push_back(entry.path().filename());
@@ -178,10 +178,10 @@ TEST_F(HomeLocation, TheFirstStartRemovesTheStagingOfAKilledOne) {
 
 // The directories the first start makes above the home are the user's alone.
 TEST_F(HomeLocation, TheDirectoriesMadeAboveTheHomeAreTheUsersAlone) {
-  pc::HomeEnvironment environment = Environment();
+  os::HomeEnvironment environment = Environment();
   environment.xdgDataHome = root_.File("xdg/data");
   const mode_t umask = ::umask(022);
-  const pc::HomeChoice choice = pc::ChooseHome(Program(), Suite(), environment);
+  const os::HomeChoice choice = os::ChooseHome(Program(), Suite(), environment);
   ::umask(umask);
   EXPECT_EQ(choice.directory, root_.File("xdg/data/tivro/"));
   EXPECT_EQ(fs::status(root_.Path() / "xdg").permissions(), fs::perms::owner_all);
@@ -207,7 +207,7 @@ TEST_F(HomeLocation, TheReasonSaysWhatTakesTheHomesPlace) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     c.place();
-    const pc::HomeChoice choice = pc::ChooseHome(Program(), Suite(), Environment());
+    const os::HomeChoice choice = os::ChooseHome(Program(), Suite(), Environment());
     EXPECT_THAT(choice.why, ::testing::HasSubstr(c.reason));
     EXPECT_EQ(std::distance(fs::directory_iterator(home.parent_path()), fs::directory_iterator()),
               1);
@@ -249,7 +249,7 @@ TEST_F(HomeLocation, AStartThatCanOpenNoFileSaysSoAndLeavesNothing) {
     ::getrlimit(RLIMIT_NOFILE, &limit);
     limit.rlim_cur = static_cast<rlim_t>(lowest);
     ::setrlimit(RLIMIT_NOFILE, &limit);
-    const pc::HomeChoice choice = pc::ChooseHome(Program(), Suite(), Environment());
+    const os::HomeChoice choice = os::ChooseHome(Program(), Suite(), Environment());
     return choice.why.find("it could not be made") != std::string::npos ? 0 : 1;
   });
   EXPECT_EQ(status, 0) << "the start ends, and the reason says it failed";
@@ -261,8 +261,8 @@ TEST_F(HomeLocation, AStartThatCanOpenNoFileSaysSoAndLeavesNothing) {
 TEST_F(HomeLocation, WithoutLocksTheFirstStartMakesTheHomeAllTheSame) {
   const std::optional<int> status = ExitOfChild([&] {
     if (!RefuseLocks()) return 2;
-    const pc::HomeChoice choice = pc::ChooseHome(Program(), Suite(), Environment());
-    return pc::DataFileIn(choice.directory) ? 0 : 1;
+    const os::HomeChoice choice = os::ChooseHome(Program(), Suite(), Environment());
+    return os::DataFileIn(choice.directory) ? 0 : 1;
   });
   if (status == 2) GTEST_SKIP() << "the system takes no seccomp filter here";
   EXPECT_EQ(status, 0) << "the start ends with the home made";
@@ -273,11 +273,11 @@ TEST_F(HomeLocation, WithoutLocksTheFirstStartMakesTheHomeAllTheSame) {
 
 TEST_F(HomeLocation, WithoutTheInstalledSampleNothingIsMadeAndTheReasonSaysSo) {
   fs::remove(root_.File("usr/share/tivroset/tivro.dat"));
-  const pc::HomeChoice choice = pc::ChooseHome(Program(), Suite(), Environment());
+  const os::HomeChoice choice = os::ChooseHome(Program(), Suite(), Environment());
   EXPECT_EQ(choice.directory, PerUser());
   EXPECT_FALSE(fs::exists(PerUser()));
   EXPECT_THAT(choice.why, ::testing::HasSubstr(root_.File("usr/share/tivroset/tivro.dat")));
-  EXPECT_EQ(pc::DataFileIn(choice.directory), std::nullopt);
+  EXPECT_EQ(os::DataFileIn(choice.directory), std::nullopt);
 }
 
 }  // namespace
@@ -290,18 +290,18 @@ namespace {
 TEST(HomeSearchPath, TheHomeGoesFirstOnPathWhereItCan) {
   const std::string saved = std::getenv("PATH") ? std::getenv("PATH") : "";
   const struct {
-    pc::HomeKind kind;
+    os::HomeKind kind;
     std::string home;
     std::string expected;
   } cases[] = {
-      {pc::HomeKind::kPortable, "/home/u/tivro/", "/home/u/tivro:/usr/bin:/bin"},
-      {pc::HomeKind::kNamed, "/home/u/tivro/", "/home/u/tivro:/usr/bin:/bin"},
-      {pc::HomeKind::kPerUser, "/home/u/tivro/", "/home/u/tivro:/usr/bin:/bin"},
-      {pc::HomeKind::kNamed, "/home/u/a:b/", "/usr/bin:/bin"},
+      {os::HomeKind::kPortable, "/home/u/tivro/", "/home/u/tivro:/usr/bin:/bin"},
+      {os::HomeKind::kNamed, "/home/u/tivro/", "/home/u/tivro:/usr/bin:/bin"},
+      {os::HomeKind::kPerUser, "/home/u/tivro/", "/home/u/tivro:/usr/bin:/bin"},
+      {os::HomeKind::kNamed, "/home/u/a:b/", "/usr/bin:/bin"},
   };
   for (const auto& c : cases) {
     ::setenv("PATH", "/usr/bin:/bin", 1);
-    pc::PutHomeOnSearchPath({c.kind, c.home, ""});
+    os::PutHomeOnSearchPath({c.kind, c.home, ""});
     EXPECT_EQ(std::string(std::getenv("PATH")), c.expected);
   }
   ::setenv("PATH", saved.c_str(), 1);

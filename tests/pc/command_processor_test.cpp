@@ -192,7 +192,7 @@ TEST_F(CommandProcessor, StartedProgramGivesExitOrSignalCode) {
 TEST_F(CommandProcessor, ProgramEndedWithTheFrontEndGivesItsEndToItsOwner) {
   auto child = pc::StartProgram("/bin/sleep", ParseCommandLine("sleep 30"));
   ASSERT_TRUE(child);
-  pc::EndRunningPrograms();
+  os::EndRunningPrograms();
   EXPECT_EQ(child->Wait(), 128 + SIGHUP);
   EXPECT_EQ(child->PollExit(), 128 + SIGHUP);
 }

@@ -221,14 +221,14 @@ TEST(SettingsFileSave, AFailedSaveLeavesTheOldFileAndNothingBesideIt) {
   record.scannerName = "NEU";
   enum class Way { kTemporaryFile, kHardLink, kNoNewFiles };
   struct Case {
-    std::optional<pc::ReplaceFault> fault;
+    std::optional<os::ReplaceFault> fault;
     int error;
   };
   std::vector<Case> cases{{std::nullopt, 0}};
   for (const auto& c : testing::kReplaceFaults) cases.push_back({c.fault, c.error});
   for (const Way way : {Way::kTemporaryFile, Way::kHardLink, Way::kNoNewFiles}) {
     for (const auto& c : cases) {
-      if (way != Way::kTemporaryFile && c.fault && c.fault->step == pc::ReplaceStep::kRename)
+      if (way != Way::kTemporaryFile && c.fault && c.fault->step == os::ReplaceStep::kRename)
         continue;
       SCOPED_TRACE(::testing::Message()
                    << "way " << static_cast<int>(way) << ", error " << c.error);
@@ -241,11 +241,11 @@ TEST(SettingsFileSave, AFailedSaveLeavesTheOldFileAndNothingBesideIt) {
       }
       struct stat before {};
       ASSERT_EQ(::stat(dir.File("tivro.dat").c_str(), &before), 0);
-      pc::InjectNewFilesRefused(way == Way::kNoNewFiles);
-      pc::InjectReplaceFault(c.fault);
+      os::InjectNewFilesRefused(way == Way::kNoNewFiles);
+      os::InjectReplaceFault(c.fault);
       const int error = ErrorOf([&] { WriteSettingsFile(dir.File("tivro.dat"), record); });
-      pc::InjectReplaceFault(std::nullopt);
-      pc::InjectNewFilesRefused(false);
+      os::InjectReplaceFault(std::nullopt);
+      os::InjectNewFilesRefused(false);
       EXPECT_EQ(error, c.error);
       EXPECT_EQ(dir.Read("tivro.dat"), c.error == 0 ? SettingsBytes(record) : old);
       EXPECT_EQ(Entries(dir.Path()), entries);
@@ -383,7 +383,7 @@ TEST(SettingsFileLoad, ReadsNoMoreThanItsBoundOfAHugeFile) {
   ScratchDirectory dir;
   dir.Write("tivro.dat", SampleBytes());
   fs::resize_file(dir.Path() / "tivro.dat", std::uintmax_t{3} << 29);
-  EXPECT_EQ(pc::ReadFileStart(dir.File("tivro.dat"), kDataFileReadLimit).size(),
+  EXPECT_EQ(os::ReadFileStart(dir.File("tivro.dat"), kDataFileReadLimit).size(),
             kDataFileReadLimit);
   Settings record;
   ReadSettingsFile(dir.File("tivro.dat"), record);

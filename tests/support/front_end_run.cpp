@@ -31,7 +31,7 @@ FrontEndRun::FrontEndRun(bool withPictures) {
 }
 
 int FrontEndRun::Run(std::string_view script) {
-  runner_ = std::make_unique<pc::headless::Runner>(pc::headless::ParseScript(script), options_);
+  runner_ = std::make_unique<headless::Runner>(headless::ParseScript(script), options_);
   return runner_->Run([] { return FrontEndMain(); });
 }
 

@@ -20,7 +20,7 @@ class FrontEndRun {
   explicit FrontEndRun(bool withPictures = true);
 
   ScratchDirectory& Home() { return home_; }
-  pc::headless::Options& Options() { return options_; }
+  headless::Options& Options() { return options_; }
 
   // Runs the front end on the script (one step a line) and gives its status.
   int Run(std::string_view script);
@@ -34,9 +34,9 @@ class FrontEndRun {
 
  private:
   ScratchDirectory home_;
-  pc::headless::Options options_;
+  headless::Options options_;
   std::ostringstream log_;
-  std::unique_ptr<pc::headless::Runner> runner_;
+  std::unique_ptr<headless::Runner> runner_;
 };
 
 }  // namespace tivro::testing

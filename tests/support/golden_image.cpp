@@ -22,7 +22,7 @@ std::string ActualPath(const std::string& expectedPng) {
   return path.string();
 }
 
-int CountDifferences(const pc::ScreenImage& actual, const pc::PngImage& expected) {
+int CountDifferences(const pc::ScreenImage& actual, const os::PngImage& expected) {
   int differing = 0;
   for (std::size_t i = 0; i < actual.indices.size(); ++i) {
     const std::uint8_t expectedIndex = expected.indices[i];
@@ -42,7 +42,7 @@ void WriteScreenPng(const pc::ScreenImage& image, const std::string& path) {
 }  // namespace
 
 pc::ScreenImage ScreenOfShot(const std::string& png) {
-  const pc::PngImage shot = pc::ReadPng(png);
+  const os::PngImage shot = os::ReadPng(png);
   pc::ScreenImage screen{shot.width, shot.height, shot.indices, {}};
   for (std::size_t i = 0; i < shot.palette.size() && i < screen.palette.size(); ++i) {
     screen.palette[i] = shot.palette[i];
@@ -57,9 +57,9 @@ pc::ScreenImage ScreenOfShot(const std::string& png) {
     return ::testing::AssertionSuccess() << "rewrote " << expectedPng;
   }
   const std::string actualPng = ActualPath(expectedPng);
-  pc::PngImage expected;
+  os::PngImage expected;
   try {
-    expected = pc::ReadPng(expectedPng);
+    expected = os::ReadPng(expectedPng);
   } catch (const std::exception& error) {
     WriteScreenPng(actual, actualPng);
     return ::testing::AssertionFailure() << "cannot read " << expectedPng << " (" << error.what()

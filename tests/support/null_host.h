@@ -14,14 +14,14 @@
 
 namespace tivro::testing {
 
-class NullHost : public pc::headless::NullHost, public pc::headless::EventLines {
+class NullHost : public headless::NullHost, public headless::EventLines {
  public:
   void Printed(std::string_view cp437) override { TextPrinted(cp437); }
 
   std::vector<nlohmann::json> events;
 
  private:
-  void Emit(const pc::headless::EventLine& line) override { events.push_back(line); }
+  void Emit(const headless::EventLine& line) override { events.push_back(line); }
 };
 
 // A machine on a NullHost, attached as the front end's machine while it lives.

@@ -10,19 +10,19 @@
 namespace tivro::testing {
 
 struct ReplaceFaultCase {
-  pc::ReplaceFault fault;
+  os::ReplaceFault fault;
   int error;
 };
 
 inline constexpr ReplaceFaultCase kReplaceFaults[] = {
-    {{pc::ReplaceStep::kWrite, 0, ENOSPC}, kDiskFull},
-    {{pc::ReplaceStep::kWrite, 100, EDQUOT}, kDiskFull},
-    {{pc::ReplaceStep::kWrite, 1000, EIO}, kDeviceIoError},
-    {{pc::ReplaceStep::kSync, 0, EIO}, kDeviceIoError},
-    {{pc::ReplaceStep::kSync, 0, ENOSPC}, kDiskFull},
-    {{pc::ReplaceStep::kRename, 0, EACCES}, kPermissionDenied},
-    {{pc::ReplaceStep::kRename, 0, EROFS}, kPermissionDenied},
-    {{pc::ReplaceStep::kRename, 0, EIO}, kDeviceIoError},
+    {{os::ReplaceStep::kWrite, 0, ENOSPC}, kDiskFull},
+    {{os::ReplaceStep::kWrite, 100, EDQUOT}, kDiskFull},
+    {{os::ReplaceStep::kWrite, 1000, EIO}, kDeviceIoError},
+    {{os::ReplaceStep::kSync, 0, EIO}, kDeviceIoError},
+    {{os::ReplaceStep::kSync, 0, ENOSPC}, kDiskFull},
+    {{os::ReplaceStep::kRename, 0, EACCES}, kPermissionDenied},
+    {{os::ReplaceStep::kRename, 0, EROFS}, kPermissionDenied},
+    {{os::ReplaceStep::kRename, 0, EIO}, kDeviceIoError},
 };
 
 }  // namespace tivro::testing

@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <cstdint>
 
-namespace tivro::pc::synthetic {
+namespace tivro::sdl::synthetic {
 namespace {
 
 std::uint16_t ModState(const KeyModifiers& modifiers) {
@@ -58,4 +58,4 @@ void PushWindowClose() {
   SDL_PushEvent(&event);
 }
 
-}  // namespace tivro::pc::synthetic
+}  // namespace tivro::sdl::synthetic

@@ -6,7 +6,7 @@
 
 #include "hosts/sdl/sdl_keymap.h"
 
-namespace tivro::pc::synthetic {
+namespace tivro::sdl::synthetic {
 
 // A key going down at the position SDL names `position` ("F1", "Return").
 void PushKeyDown(std::string_view position, KeyModifiers modifiers = {});
@@ -17,4 +17,4 @@ void PushMouseButton(int button, bool down, int x, int y);
 // The window's close button.
 void PushWindowClose();
 
-}  // namespace tivro::pc::synthetic
+}  // namespace tivro::sdl::synthetic

@@ -2,7 +2,7 @@
 
 #include "base/cp437.h"
 
-namespace tivro::pc::headless {
+namespace tivro::headless {
 
 EventLine EventLines::Line(std::string_view kind) {
   EventLine line;
@@ -10,9 +10,9 @@ EventLine EventLines::Line(std::string_view kind) {
   return line;
 }
 
-void EventLines::ModeSet(VideoMode mode) {
+void EventLines::ModeSet(pc::VideoMode mode) {
   auto line = Line("mode");
-  line["mode"] = mode == VideoMode::kGraphics ? "graphics" : "text";
+  line["mode"] = mode == pc::VideoMode::kGraphics ? "graphics" : "text";
   Emit(line);
 }
 
@@ -22,7 +22,7 @@ void EventLines::TextPrinted(std::string_view cp437) {
   Emit(line);
 }
 
-void EventLines::MouseCalled(MouseFunction function) {
+void EventLines::MouseCalled(pc::MouseFunction function) {
   auto line = Line("mouse");
   line["fn"] = static_cast<int>(function);
   Emit(line);
@@ -35,8 +35,8 @@ void EventLines::ToneStarted(int hertz, int ticks) {
   Emit(line);
 }
 
-void EventLines::CommandStarted(std::string_view text, RunMode mode) {
-  auto line = Line(mode == RunMode::kInPlace ? "handover" : "run");
+void EventLines::CommandStarted(std::string_view text, pc::RunMode mode) {
+  auto line = Line(mode == pc::RunMode::kInPlace ? "handover" : "run");
   line["cmd"] = text;
   Emit(line);
 }
@@ -53,4 +53,4 @@ void EventLines::Exited(int code) {
   Emit(line);
 }
 
-}  // namespace tivro::pc::headless
+}  // namespace tivro::headless

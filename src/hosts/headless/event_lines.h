@@ -8,16 +8,16 @@
 
 #include "pc/machine_events.h"
 
-namespace tivro::pc::headless {
+namespace tivro::headless {
 
 using EventLine = nlohmann::ordered_json;
 
-class EventLines : public MachineEvents {
+class EventLines : public pc::MachineEvents {
  public:
-  void ModeSet(VideoMode mode) override;
-  void MouseCalled(MouseFunction function) override;
+  void ModeSet(pc::VideoMode mode) override;
+  void MouseCalled(pc::MouseFunction function) override;
   void ToneStarted(int hertz, int ticks) override;
-  void CommandStarted(std::string_view text, RunMode mode) override;
+  void CommandStarted(std::string_view text, pc::RunMode mode) override;
   void ErrorRaised(int number) override;
   void Exited(int code) override;
   // Not one of the machine's events: the host's Printed hands it on.
@@ -29,4 +29,4 @@ class EventLines : public MachineEvents {
   virtual void Emit(const EventLine& line) = 0;
 };
 
-}  // namespace tivro::pc::headless
+}  // namespace tivro::headless

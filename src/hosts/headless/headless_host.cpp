@@ -13,7 +13,7 @@
 #include "pc/machine.h"
 #include "pc/screenshot.h"
 
-namespace tivro::pc::headless {
+namespace tivro::headless {
 
 HeadlessHost::HeadlessHost(std::vector<Step> script, const Options& options)
     : script_(std::move(script)), options_(options), log_(options.logStream) {
@@ -25,7 +25,7 @@ HeadlessHost::HeadlessHost(std::vector<Step> script, const Options& options)
 }
 
 // When the front end waits for input, the next step comes in.
-void HeadlessHost::KeyboardIdle(Machine& machine) {
+void HeadlessHost::KeyboardIdle(pc::Machine& machine) {
   ++now_;
   CheckTimeLimit();
   if (!idleReads_.EmptyRead() || now_ < resumeAt_) return;
@@ -35,8 +35,8 @@ void HeadlessHost::KeyboardIdle(Machine& machine) {
 }
 
 // The length of a number of ticks, rounded up so that the count surely moves on.
-void HeadlessHost::WaitTicks(Machine&, std::uint32_t ticks) {
-  now_ += MillisecondsUntil(ticks);
+void HeadlessHost::WaitTicks(pc::Machine&, std::uint32_t ticks) {
+  now_ += pc::MillisecondsUntil(ticks);
   CheckTimeLimit();
 }
 
@@ -48,23 +48,23 @@ void HeadlessHost::CheckTimeLimit() const {
 
 // A program run in place would take the runner with it, so it is run and
 // waited for like any other command.
-int HeadlessHost::Run(Machine& machine, const CommandLine& command, RunMode) {
+int HeadlessHost::Run(pc::Machine& machine, const pc::CommandLine& command, pc::RunMode) {
   if (!options_.executeCommands) return 0;
   FlushLog();
   return RunOnConsole(machine, command);
 }
 
-int HeadlessHost::RunOnConsole(Machine& machine, const CommandLine& command) {
-  auto console = Console::Start(machine, command);
-  if (!console) return UnstartedStatus(command);
-  const KeyOwner::Lent lent(keys_, *console);
+int HeadlessHost::RunOnConsole(pc::Machine& machine, const pc::CommandLine& command) {
+  auto console = console::Console::Start(machine, command);
+  if (!console) return console::UnstartedStatus(command);
+  const console::KeyOwner::Lent lent(keys_, *console);
   // The pointer stays where it was for the program; the front end's driver
   // sees none of its moves. A button held when the program started was let
   // go where the front end did not see it.
   pointerX_ = machine.Mouse().X();
   pointerY_ = machine.Mouse().Y();
   struct ReleaseButtons {
-    Machine& machine;
+    pc::Machine& machine;
     ~ReleaseButtons() { machine.Mouse().ReleaseAll(); }
   } release{machine};
   for (;;) {
@@ -87,7 +87,7 @@ int HeadlessHost::RunOnConsole(Machine& machine, const CommandLine& command) {
 
 // The program waits: virtual time passes, then the next step comes in. A
 // wait step's time passes at once, as the program sleeps through it.
-void HeadlessHost::ProgramWaits(Machine& machine) {
+void HeadlessHost::ProgramWaits(pc::Machine& machine) {
   now_ = std::max(now_ + kQuietMs, resumeAt_);
   CheckTimeLimit();
   if (next_ == script_.size()) throw Stop{StopReason::kScriptEnd, {}};
@@ -98,7 +98,7 @@ void HeadlessHost::ProgramWaits(Machine& machine) {
 // asks for it on standard error as well.
 void HeadlessHost::Printed(std::string_view cp437) {
   TextPrinted(cp437);
-  if (!options_.quiet && DebugTraceWanted()) std::cerr << Cp437ToUtf8(cp437);
+  if (!options_.quiet && os::DebugTraceWanted()) std::cerr << Cp437ToUtf8(cp437);
 }
 
 // The time first, then the kind and what belongs to it.
@@ -128,7 +128,7 @@ void HeadlessHost::FlushLog() {
   if (log_ != nullptr) log_->flush();
 }
 
-void HeadlessHost::Apply(Machine& machine, const Step& step) {
+void HeadlessHost::Apply(pc::Machine& machine, const Step& step) {
   switch (step.kind) {
     case StepKind::kKey:
       keys_.Press(machine, step.key);
@@ -149,7 +149,7 @@ void HeadlessHost::Apply(Machine& machine, const Step& step) {
   }
 }
 
-void HeadlessHost::ApplyToFrontEnd(Machine& machine, const Step& step) {
+void HeadlessHost::ApplyToFrontEnd(pc::Machine& machine, const Step& step) {
   switch (step.kind) {
     case StepKind::kMove:
       machine.Mouse().MoveTo(step.x, step.y);
@@ -174,13 +174,13 @@ void HeadlessHost::ApplyToFrontEnd(Machine& machine, const Step& step) {
 namespace {
 
 // libvterm's numbers of the buttons.
-int TerminalButton(MouseButtonBit button) {
+int TerminalButton(pc::MouseButtonBit button) {
   switch (button) {
-    case kLeftButton:
+    case pc::kLeftButton:
       return 1;
-    case kMiddleButton:
+    case pc::kMiddleButton:
       return 2;
-    case kRightButton:
+    case pc::kRightButton:
       return 3;
   }
   return 1;
@@ -189,13 +189,13 @@ int TerminalButton(MouseButtonBit button) {
 }  // namespace
 
 // The text screen's cells are 8x16 pixels; below its 25 rows is the last.
-void HeadlessHost::ApplyToProgram(Console& program, const Step& step) {
+void HeadlessHost::ApplyToProgram(console::Console& program, const Step& step) {
   if (step.kind == StepKind::kMove || step.kind == StepKind::kClick) {
     pointerX_ = step.x;
     pointerY_ = step.y;
   }
-  const int row = std::min(pointerY_ / Vga::kCellHeight, Vga::kTextRows - 1);
-  const int column = pointerX_ / Vga::kCellWidth;
+  const int row = std::min(pointerY_ / pc::Vga::kCellHeight, pc::Vga::kTextRows - 1);
+  const int column = pointerX_ / pc::Vga::kCellWidth;
   switch (step.kind) {
     case StepKind::kMove:
       program.MouseMove(row, column);
@@ -219,21 +219,21 @@ void HeadlessHost::ApplyToProgram(Console& program, const Step& step) {
 }
 
 // A click that no poll has seen yet is let go before the next button step.
-void HeadlessHost::PressButton(MouseDriver& mouse, MouseButtonBit button, bool down) {
+void HeadlessHost::PressButton(pc::MouseDriver& mouse, pc::MouseButtonBit button, bool down) {
   mouse.LetGoHeldReleases();
   mouse.SetButton(button, down);
 }
 
-void HeadlessHost::TakeScreenshot(Vga& video, const std::string& file) const {
+void HeadlessHost::TakeScreenshot(pc::Vga& video, const std::string& file) const {
   std::filesystem::path path(file);
   if (!options_.screenshotDirectory.empty() && path.is_relative()) {
     path = std::filesystem::path(options_.screenshotDirectory) / path;
   }
   try {
-    WriteScreenshot(video.Render(), path.string());
+    pc::WriteScreenshot(video.Render(), path.string());
   } catch (const std::exception& error) {
     throw Stop{StopReason::kError, error.what()};
   }
 }
 
-}  // namespace tivro::pc::headless
+}  // namespace tivro::headless

@@ -33,14 +33,14 @@
 #include "pc/machine_events.h"
 #include "pc/machine_setup.h"
 
-namespace tivro::pc::headless {
+namespace tivro::headless {
 
 inline constexpr int kQuietMs = 50;
 
 struct Options {
   // The home, the command tail and the mouse; where its events go is the
   // host's to say (Setup).
-  MachineSetup machine;
+  pc::MachineSetup machine;
   std::string logPath;  // the event log; empty: logStream, if any
   std::ostream* logStream = nullptr;
   std::string screenshotDirectory;      // where relative shot names go; empty: as given
@@ -51,26 +51,26 @@ struct Options {
 };
 
 // The host and, when there is a log, what the machine reports to it.
-class HeadlessHost : public Host, public EventLines {
+class HeadlessHost : public pc::Host, public EventLines {
  public:
   HeadlessHost(std::vector<Step> script, const Options& options);
 
   // Where a machine on this host reports its events: the log, if there is one.
-  MachineEvents* Events() { return log_ != nullptr ? this : nullptr; }
+  pc::MachineEvents* Events() { return log_ != nullptr ? this : nullptr; }
   // The machine's setup from the options, reporting to Events().
-  MachineSetup Setup() {
-    MachineSetup setup = options_.machine;
+  pc::MachineSetup Setup() {
+    pc::MachineSetup setup = options_.machine;
     setup.events = Events();
     return setup;
   }
 
-  void PumpInput(Machine&) override {}
-  void KeyboardIdle(Machine& machine) override;
-  std::uint32_t Ticks() override { return TicksAfter(now_); }
-  void WaitTicks(Machine& machine, std::uint32_t ticks) override;
+  void PumpInput(pc::Machine&) override {}
+  void KeyboardIdle(pc::Machine& machine) override;
+  std::uint32_t Ticks() override { return pc::TicksAfter(now_); }
+  void WaitTicks(pc::Machine& machine, std::uint32_t ticks) override;
   void StartTone(int, int) override {}
   bool DisplayAvailable() override { return options_.displayAvailable; }
-  int Run(Machine& machine, const CommandLine& command, RunMode mode) override;
+  int Run(pc::Machine& machine, const pc::CommandLine& command, pc::RunMode mode) override;
   void Printed(std::string_view cp437) override;
 
   // The event log (the machine's events: EventLines).
@@ -85,13 +85,13 @@ class HeadlessHost : public Host, public EventLines {
  private:
   void Emit(const EventLine& line) override;
   void CheckTimeLimit() const;
-  void Apply(Machine& machine, const Step& step);
-  void ApplyToFrontEnd(Machine& machine, const Step& step);
-  void ApplyToProgram(Console& program, const Step& step);
-  static void PressButton(MouseDriver& mouse, MouseButtonBit button, bool down);
-  void TakeScreenshot(Vga& video, const std::string& file) const;
-  int RunOnConsole(Machine& machine, const CommandLine& command);
-  void ProgramWaits(Machine& machine);
+  void Apply(pc::Machine& machine, const Step& step);
+  void ApplyToFrontEnd(pc::Machine& machine, const Step& step);
+  void ApplyToProgram(console::Console& program, const Step& step);
+  static void PressButton(pc::MouseDriver& mouse, pc::MouseButtonBit button, bool down);
+  void TakeScreenshot(pc::Vga& video, const std::string& file) const;
+  int RunOnConsole(pc::Machine& machine, const pc::CommandLine& command);
+  void ProgramWaits(pc::Machine& machine);
 
   std::vector<Step> script_;
   std::size_t next_ = 0;
@@ -101,11 +101,11 @@ class HeadlessHost : public Host, public EventLines {
 
   std::uint64_t now_ = 0;
   std::uint64_t resumeAt_ = 0;  // a wait step holds the next step back until then
-  IdleReads idleReads_;
-  KeyOwner keys_;
+  pc::IdleReads idleReads_;
+  console::KeyOwner keys_;
   int pointerX_ = 0;  // where the pointer is over the program's screen
   int pointerY_ = 0;
   std::uint64_t workedMs_ = 0;  // real time programs spent on their way
 };
 
-}  // namespace tivro::pc::headless
+}  // namespace tivro::headless

@@ -8,20 +8,20 @@
 
 #include "pc/host.h"
 
-namespace tivro::pc::headless {
+namespace tivro::headless {
 
-class NullHost : public Host {
+class NullHost : public pc::Host {
  public:
-  void PumpInput(Machine&) override {}
-  void KeyboardIdle(Machine&) override {}
+  void PumpInput(pc::Machine&) override {}
+  void KeyboardIdle(pc::Machine&) override {}
   std::uint32_t Ticks() override { return ticks; }
-  void WaitTicks(Machine&, std::uint32_t count) override { ticks += count; }
+  void WaitTicks(pc::Machine&, std::uint32_t count) override { ticks += count; }
   void StartTone(int, int) override {}
   bool DisplayAvailable() override { return displayAvailable; }
-  int Run(Machine&, const CommandLine&, RunMode) override { return 0; }
+  int Run(pc::Machine&, const pc::CommandLine&, pc::RunMode) override { return 0; }
 
   std::uint32_t ticks = 0;
   bool displayAvailable = true;
 };
 
-}  // namespace tivro::pc::headless
+}  // namespace tivro::headless

@@ -4,7 +4,7 @@
 
 #include "pc/current_machine.h"
 
-namespace tivro::pc::headless {
+namespace tivro::headless {
 
 Runner::Runner(std::vector<Step> script, const Options& options)
     : host_(std::move(script), options), machine_(host_, host_.Setup()) {}
@@ -13,7 +13,7 @@ int Runner::Run(const std::function<int()>& frontEnd) {
   endReason_.reset();
   int status = 0;
   try {
-    const AttachedPc attached(machine_);
+    const pc::AttachedPc attached(machine_);
     status = frontEnd();
   } catch (const Stop& stop) {
     status = Stopped(stop);
@@ -29,4 +29,4 @@ int Runner::Stopped(const Stop& stop) {
   return KindOf(stop.reason).exitStatus;
 }
 
-}  // namespace tivro::pc::headless
+}  // namespace tivro::headless

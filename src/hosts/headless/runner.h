@@ -11,13 +11,13 @@
 #include "hosts/headless/stop.h"
 #include "pc/machine.h"
 
-namespace tivro::pc::headless {
+namespace tivro::headless {
 
 class Runner {
  public:
   Runner(std::vector<Step> script, const Options& options);
 
-  Machine& Pc() { return machine_; }
+  pc::Machine& Pc() { return machine_; }
   HeadlessHost& Backend() { return host_; }
 
   // Attaches the machine, runs the front end and gives its exit code; when
@@ -31,8 +31,8 @@ class Runner {
   int Stopped(const Stop& stop);
 
   HeadlessHost host_;
-  Machine machine_;
+  pc::Machine machine_;
   std::optional<StopReason> endReason_;
 };
 
-}  // namespace tivro::pc::headless
+}  // namespace tivro::headless

@@ -9,50 +9,50 @@
 #include "base/cp437.h"
 #include "pc/scan_codes.h"
 
-namespace tivro::pc::headless {
+namespace tivro::headless {
 namespace {
 
 struct NamedKey {
   std::string_view name;
-  Key key;
+  pc::Key key;
 };
 
 // One wheel step turns it at most this often.
 constexpr int kMostWheelTurns = 100;
 
-constexpr Key Extended(int scan) {
+constexpr pc::Key Extended(int scan) {
   return {0, static_cast<std::uint8_t>(scan)};
 }
 
 // Normal keys carry their character, extended ones NUL and the scan code.
 constexpr std::array<NamedKey, 27> kNamedKeys{{
-    {"F1", Extended(scan::kF1)},
-    {"F2", Extended(scan::kF1 + 1)},
-    {"F3", Extended(scan::kF1 + 2)},
-    {"F4", Extended(scan::kF1 + 3)},
-    {"F5", Extended(scan::kF1 + 4)},
-    {"F6", Extended(scan::kF1 + 5)},
-    {"F7", Extended(scan::kF1 + 6)},
-    {"F8", Extended(scan::kF1 + 7)},
-    {"F9", Extended(scan::kF1 + 8)},
-    {"F10", Extended(scan::kF1 + 9)},
-    {"F11", Extended(scan::kF11)},
-    {"F12", Extended(scan::kF12)},
-    {"Esc", {27, scan::kEsc}},
-    {"Enter", {13, scan::kEnter}},
-    {"Backspace", {8, scan::kBackspace}},
-    {"Tab", {9, scan::kTab}},
-    {"Space", {32, scan::kSpace}},
-    {"Up", Extended(scan::kUp)},
-    {"Down", Extended(scan::kDown)},
-    {"Left", Extended(scan::kLeft)},
-    {"Right", Extended(scan::kRight)},
-    {"Home", Extended(scan::kHome)},
-    {"End", Extended(scan::kEnd)},
-    {"PgUp", Extended(scan::kPgUp)},
-    {"PgDn", Extended(scan::kPgDn)},
-    {"Insert", Extended(scan::kInsert)},
-    {"Delete", Extended(scan::kDelete)},
+    {"F1", Extended(pc::scan::kF1)},
+    {"F2", Extended(pc::scan::kF1 + 1)},
+    {"F3", Extended(pc::scan::kF1 + 2)},
+    {"F4", Extended(pc::scan::kF1 + 3)},
+    {"F5", Extended(pc::scan::kF1 + 4)},
+    {"F6", Extended(pc::scan::kF1 + 5)},
+    {"F7", Extended(pc::scan::kF1 + 6)},
+    {"F8", Extended(pc::scan::kF1 + 7)},
+    {"F9", Extended(pc::scan::kF1 + 8)},
+    {"F10", Extended(pc::scan::kF1 + 9)},
+    {"F11", Extended(pc::scan::kF11)},
+    {"F12", Extended(pc::scan::kF12)},
+    {"Esc", {27, pc::scan::kEsc}},
+    {"Enter", {13, pc::scan::kEnter}},
+    {"Backspace", {8, pc::scan::kBackspace}},
+    {"Tab", {9, pc::scan::kTab}},
+    {"Space", {32, pc::scan::kSpace}},
+    {"Up", Extended(pc::scan::kUp)},
+    {"Down", Extended(pc::scan::kDown)},
+    {"Left", Extended(pc::scan::kLeft)},
+    {"Right", Extended(pc::scan::kRight)},
+    {"Home", Extended(pc::scan::kHome)},
+    {"End", Extended(pc::scan::kEnd)},
+    {"PgUp", Extended(pc::scan::kPgUp)},
+    {"PgDn", Extended(pc::scan::kPgDn)},
+    {"Insert", Extended(pc::scan::kInsert)},
+    {"Delete", Extended(pc::scan::kDelete)},
 }};
 
 bool SameName(std::string_view a, std::string_view b) {
@@ -92,22 +92,24 @@ std::optional<int> Number(std::string_view text, int minimum, int maximum) {
   return value;
 }
 
-std::optional<Key> CodedKey(std::string_view name) {
+std::optional<pc::Key> CodedKey(std::string_view name) {
   const auto words = Words(name);
   if (words.size() != 2) return std::nullopt;
   if (SameName(words[0], "ext")) {
-    if (const auto scan = Number(words[1], 0, 255)) return Key{0, static_cast<std::uint8_t>(*scan)};
+    if (const auto scan = Number(words[1], 0, 255))
+      return pc::Key{0, static_cast<std::uint8_t>(*scan)};
   } else if (SameName(words[0], "code")) {
-    if (const auto code = Number(words[1], 1, 255)) return Key{static_cast<std::uint8_t>(*code), 0};
+    if (const auto code = Number(words[1], 1, 255))
+      return pc::Key{static_cast<std::uint8_t>(*code), 0};
   }
   return std::nullopt;
 }
 
-std::optional<Key> AltLetter(std::string_view name) {
+std::optional<pc::Key> AltLetter(std::string_view name) {
   if (name.size() != 5 || !SameName(name.substr(0, 4), "Alt+")) return std::nullopt;
   const int letter = std::toupper(static_cast<unsigned char>(name[4]));
   if (letter < 'A' || letter > 'Z') return std::nullopt;
-  return Key{0, scan::kLetters[letter - 'A']};
+  return pc::Key{0, pc::scan::kLetters[letter - 'A']};
 }
 
 class Parser {
@@ -163,10 +165,10 @@ class Parser {
     return step;
   }
 
-  MouseButtonBit Button(std::string_view name) const {
-    if (SameName(name, "left")) return kLeftButton;
-    if (SameName(name, "right")) return kRightButton;
-    if (SameName(name, "middle")) return kMiddleButton;
+  pc::MouseButtonBit Button(std::string_view name) const {
+    if (SameName(name, "left")) return pc::kLeftButton;
+    if (SameName(name, "right")) return pc::kRightButton;
+    if (SameName(name, "middle")) return pc::kMiddleButton;
     Fail(fmt::format("unknown button '{}'", name));
   }
 
@@ -238,7 +240,7 @@ class Parser {
 ScriptError::ScriptError(int line, const std::string& reason)
     : std::runtime_error(fmt::format("line {}: {}", line, reason)), line_(line) {}
 
-std::optional<Key> KeyNamed(std::string_view name) {
+std::optional<pc::Key> KeyNamed(std::string_view name) {
   for (const auto& named : kNamedKeys) {
     if (SameName(name, named.name)) return named.key;
   }
@@ -246,7 +248,7 @@ std::optional<Key> KeyNamed(std::string_view name) {
   if (const auto key = CodedKey(name)) return key;
   const auto character = Utf8ToCp437(name);
   if (character && character->size() == 1 && (*character)[0] != '\0') {
-    return Key{static_cast<std::uint8_t>((*character)[0]), 0};
+    return pc::Key{static_cast<std::uint8_t>((*character)[0]), 0};
   }
   return std::nullopt;
 }
@@ -268,4 +270,4 @@ std::vector<Step> ParseScript(std::string_view text) {
   return steps;
 }
 
-}  // namespace tivro::pc::headless
+}  // namespace tivro::headless

@@ -21,17 +21,17 @@
 #include "pc/keyboard_buffer.h"
 #include "pc/mouse_driver.h"
 
-namespace tivro::pc::headless {
+namespace tivro::headless {
 
 enum class StepKind { kKey, kMove, kDown, kUp, kClick, kWait, kShot, kWheel };
 
 struct Step {
   StepKind kind = StepKind::kKey;
   int line = 0;  // where it stands in the script
-  Key key;
+  pc::Key key;
   int x = 0;
   int y = 0;
-  MouseButtonBit button = kLeftButton;
+  pc::MouseButtonBit button = pc::kLeftButton;
   std::uint32_t milliseconds = 0;
   std::string file;
   bool wheelUp = false;
@@ -49,9 +49,9 @@ class ScriptError : public std::runtime_error {
 };
 
 // The key a name stands for, as the BIOS would store it.
-std::optional<Key> KeyNamed(std::string_view name);
+std::optional<pc::Key> KeyNamed(std::string_view name);
 
 // A `type` line becomes one key step per character.
 std::vector<Step> ParseScript(std::string_view text);
 
-}  // namespace tivro::pc::headless
+}  // namespace tivro::headless

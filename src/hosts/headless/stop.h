@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-namespace tivro::pc::headless {
+namespace tivro::headless {
 
 enum class StopReason { kScriptEnd, kTimeout, kError };
 
@@ -36,4 +36,4 @@ struct Stop {
   std::string message;  // what went wrong, for an error
 };
 
-}  // namespace tivro::pc::headless
+}  // namespace tivro::headless

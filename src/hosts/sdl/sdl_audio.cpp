@@ -9,7 +9,7 @@
 #include "pc/bios_clock.h"
 #include "pc/machine.h"
 
-namespace tivro::pc {
+namespace tivro::sdl {
 namespace {
 
 constexpr int kWantedRate = 44100;
@@ -72,9 +72,9 @@ void SdlSpeaker::Play(int hertz, int ticks) {
   SDL_LockAudioDevice(device_);
   cyclesPerSample_ = hertz > 0 ? std::min<double>(hertz, nyquist) / sampleRate_ : 0;
   phase_ = 0;
-  samplesLeft_ = std::llround(ticks * sampleRate_ / Machine::kTicksPerSecond);
+  samplesLeft_ = std::llround(ticks * sampleRate_ / pc::Machine::kTicksPerSecond);
   SDL_UnlockAudioDevice(device_);
-  quietFromMs_ = SDL_GetTicks64() + MillisecondsUntil(static_cast<std::uint32_t>(ticks));
+  quietFromMs_ = SDL_GetTicks64() + pc::MillisecondsUntil(static_cast<std::uint32_t>(ticks));
 }
 
 void SdlSpeaker::Fill(void* self, std::uint8_t* stream, int length) {
@@ -94,4 +94,4 @@ void SdlSpeaker::Fill(void* self, std::uint8_t* stream, int length) {
   }
 }
 
-}  // namespace tivro::pc
+}  // namespace tivro::sdl

@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <optional>
 
-namespace tivro::pc {
+namespace tivro::sdl {
 
 class SdlSpeaker {
  public:
@@ -42,4 +42,4 @@ class SdlSpeaker {
   std::int64_t samplesLeft_ = 0;
 };
 
-}  // namespace tivro::pc
+}  // namespace tivro::sdl

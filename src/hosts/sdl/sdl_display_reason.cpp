@@ -4,7 +4,7 @@
 
 #include <cstdlib>
 
-namespace tivro::pc {
+namespace tivro::sdl {
 namespace {
 
 bool Set(const char* name) {
@@ -26,4 +26,4 @@ std::string NoDisplayReason(std::string_view libraryReason) {
   return fmt::format("the window could not be opened: {}", libraryReason);
 }
 
-}  // namespace tivro::pc
+}  // namespace tivro::sdl

@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-namespace tivro::pc {
+namespace tivro::sdl {
 
 // Whether DISPLAY, WAYLAND_DISPLAY or SDL_VIDEODRIVER names a display.
 bool DisplayNamed();
@@ -13,4 +13,4 @@ bool DisplayNamed();
 // `libraryReason` is what SDL said, if anything.
 std::string NoDisplayReason(std::string_view libraryReason);
 
-}  // namespace tivro::pc
+}  // namespace tivro::sdl

@@ -3,14 +3,14 @@
 #include <algorithm>
 #include <cstring>
 
-namespace tivro::pc {
+namespace tivro::sdl {
 namespace {
 
 // For each of `count` output pixels from `origin`, the picture pixel under it.
 std::vector<int> SourcePixels(const Viewport& view, int count, bool columns) {
   std::vector<int> source(static_cast<std::size_t>(std::max(count, 0)));
   for (int i = 0; i < count; ++i) {
-    const PixelPoint pixel =
+    const pc::PixelPoint pixel =
         columns ? view.ToImage(view.left + i, view.top) : view.ToImage(view.left, view.top + i);
     source[static_cast<std::size_t>(i)] = columns ? pixel.x : pixel.y;
   }
@@ -32,7 +32,7 @@ ScaledPicture::ScaledPicture(const Viewport& view)
       columns_(SourcePixels(view, view.width, true)),
       rows_(SourcePixels(view, view.height, false)) {}
 
-PixelBox ScaledPicture::Covering(const PixelBox& box) const {
+pc::PixelBox ScaledPicture::Covering(const pc::PixelBox& box) const {
   const auto [left, right] = Run(columns_, box.left, box.right);
   const auto [top, bottom] = Run(rows_, box.top, box.bottom);
   if (left >= right || top >= bottom) return {};
@@ -40,7 +40,7 @@ PixelBox ScaledPicture::Covering(const PixelBox& box) const {
 }
 
 void ScaledPicture::Draw(const std::vector<std::uint8_t>& indices,
-                         const std::array<std::uint32_t, 16>& colours, const PixelBox& shown,
+                         const std::array<std::uint32_t, 16>& colours, const pc::PixelBox& shown,
                          std::uint8_t* pixels, int pitch) const {
   const std::size_t rowBytes = static_cast<std::size_t>(shown.Width()) * sizeof(std::uint32_t);
   const int firstColumn = shown.left - view_.left;
@@ -60,4 +60,4 @@ void ScaledPicture::Draw(const std::vector<std::uint8_t>& indices,
   }
 }
 
-}  // namespace tivro::pc
+}  // namespace tivro::sdl

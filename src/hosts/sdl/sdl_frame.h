@@ -11,7 +11,7 @@
 #include "hosts/sdl/sdl_viewport.h"
 #include "pc/pixel_box.h"
 
-namespace tivro::pc {
+namespace tivro::sdl {
 
 class ScaledPicture {
  public:
@@ -20,11 +20,11 @@ class ScaledPicture {
   const Viewport& View() const { return view_; }
   // The output pixels that show a box of picture pixels; empty when none do
   // (a shrunk picture).
-  PixelBox Covering(const PixelBox& box) const;
+  pc::PixelBox Covering(const pc::PixelBox& box) const;
   // Writes the output pixels of `shown` (from Covering) in 32-bit colours:
   // `indices` is the picture, `pixels` the output's first row.
   void Draw(const std::vector<std::uint8_t>& indices, const std::array<std::uint32_t, 16>& colours,
-            const PixelBox& shown, std::uint8_t* pixels, int pitch) const;
+            const pc::PixelBox& shown, std::uint8_t* pixels, int pitch) const;
 
  private:
   Viewport view_;
@@ -34,4 +34,4 @@ class ScaledPicture {
   std::vector<int> rows_;
 };
 
-}  // namespace tivro::pc
+}  // namespace tivro::sdl

@@ -4,7 +4,7 @@
 
 #include "hosts/sdl/x_window.h"
 
-namespace tivro::pc {
+namespace tivro::sdl {
 
 bool WindowManagerPresent(SDL_Window* window) {
 #if defined(SDL_VIDEO_DRIVER_X11)
@@ -68,4 +68,4 @@ void FullScreen::Uncover(SDL_Window* window) {
   SDL_SetWindowPosition(window, place.x, place.y);
 }
 
-}  // namespace tivro::pc
+}  // namespace tivro::sdl

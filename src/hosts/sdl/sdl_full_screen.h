@@ -9,7 +9,7 @@
 
 #include <optional>
 
-namespace tivro::pc {
+namespace tivro::sdl {
 
 // Whether a window manager looks after the window's display (always so off X11).
 bool WindowManagerPresent(SDL_Window* window);
@@ -28,4 +28,4 @@ class FullScreen {
   std::optional<SDL_Rect> covered_;  // the window's place before it covered the display
 };
 
-}  // namespace tivro::pc
+}  // namespace tivro::sdl

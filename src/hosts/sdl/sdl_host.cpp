@@ -13,7 +13,7 @@
 #include "hosts/sdl/session_bus.h"
 #include "pc/machine.h"
 
-namespace tivro::pc {
+namespace tivro::sdl {
 namespace {
 
 constexpr std::uint64_t kAwakeSpellMs = 500;  // how long after input the rests stay short
@@ -46,15 +46,15 @@ bool SdlHost::DisplayAvailable() {
   return *displayAvailable_;
 }
 
-void SdlHost::PumpInput(Machine& machine) {
-  if (Console* program = keys_.Program()) {
+void SdlHost::PumpInput(pc::Machine& machine) {
+  if (console::Console* program = keys_.Program()) {
     input_.PumpWhileAway(machine, *program);
   } else if (input_.Pump(machine)) {
     InputCame();
   }
 }
 
-void SdlHost::PointerPlaced(Machine& machine) {
+void SdlHost::PointerPlaced(pc::Machine& machine) {
   window_.WarpPointerTo(machine.Mouse().X(), machine.Mouse().Y());
 }
 
@@ -65,23 +65,23 @@ std::uint64_t SdlHost::Milliseconds() const {
 }
 
 // Held input goes in as the buffer empties.
-void SdlHost::Tend(Machine& machine) {
+void SdlHost::Tend(pc::Machine& machine) {
   if (input_.FeedHeld(machine)) InputCame();
   window_.PresentIfDue(machine);
   speaker_.RestWhenQuiet();
 }
 
 // Until an event or the next thing due.
-void SdlHost::RestUntilInput(Machine& machine) {
+void SdlHost::RestUntilInput(pc::Machine& machine) {
   Rest(MillisecondsToNextTimer(machine));
 }
 
 // A present that falls due in a wait ends the rest: no event would.
-void SdlHost::RestAtMost(Machine&, std::uint64_t milliseconds) {
+void SdlHost::RestAtMost(pc::Machine&, std::uint64_t milliseconds) {
   Rest(std::max<std::uint64_t>(*Sooner(milliseconds, window_.MillisecondsToPresent()), 1));
 }
 
-std::optional<std::uint64_t> SdlHost::MillisecondsToNextTimer(Machine& machine) const {
+std::optional<std::uint64_t> SdlHost::MillisecondsToNextTimer(pc::Machine& machine) const {
   DueThings due;
   due.present = window_.MillisecondsToPresent();
   due.speakerRest = speaker_.MillisecondsToRest();
@@ -101,29 +101,29 @@ void SdlHost::Rest(std::optional<std::uint64_t> milliseconds) {
 
 // ---- programs and messages ----
 
-int SdlHost::Run(Machine& machine, const CommandLine& command, RunMode mode) {
+int SdlHost::Run(pc::Machine& machine, const pc::CommandLine& command, pc::RunMode mode) {
   heldMessages_.clear();  // what led up to the program ("Lade Hilfedatei ...")
   EndTerminalLines();
   std::fflush(nullptr);
   if (window_.IsOpen() && !machine.LeaveRequested()) return RunOnConsole(machine, command);
   // The program takes over the terminal: the window and the sound go before it starts.
-  if (mode == RunMode::kInPlace) {
+  if (mode == pc::RunMode::kInPlace) {
     window_.Close();
     speaker_.Close();
   }
-  return ExecuteCommand(machine, command, mode);
+  return pc::ExecuteCommand(machine, command, mode);
 }
 
 // The program runs on the console until it ends or the window is closed. The
 // window rests until an event, the program's output or end (the watch posts
 // an event for them), a present that is due or the cursor's next blink.
-int SdlHost::RunOnConsole(Machine& machine, const CommandLine& command) {
-  auto console = Console::Start(machine, command);
-  if (!console) return UnstartedStatus(command);
-  std::optional<KeyOwner::Lent> lent(std::in_place, keys_, *console);
+int SdlHost::RunOnConsole(pc::Machine& machine, const pc::CommandLine& command) {
+  auto console = console::Console::Start(machine, command);
+  if (!console) return console::UnstartedStatus(command);
+  std::optional<console::KeyOwner::Lent> lent(std::in_place, keys_, *console);
   std::optional<int> code;
   {
-    OutputWatch watch(console->Terminal(), console->Session(), [] {
+    console::OutputWatch watch(console->Terminal(), console->Session(), [] {
       SDL_Event wake{};
       wake.type = SDL_USEREVENT;  // only to end the rest; handled as nothing
       SDL_PushEvent(&wake);
@@ -176,4 +176,4 @@ void SdlHost::EndTerminalLines() {
   if (stderrLineOpen_) WriteToTerminal(stderr, "\n");
 }
 
-}  // namespace tivro::pc
+}  // namespace tivro::sdl

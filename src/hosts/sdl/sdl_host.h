@@ -33,9 +33,9 @@
 #include "hosts/sdl/sdl_window.h"
 #include "pc/real_time_host.h"
 
-namespace tivro::pc {
+namespace tivro::sdl {
 
-class SdlHost : public RealTimeHost {
+class SdlHost : public pc::RealTimeHost {
  public:
   // `videoDriver` names SDL's video driver ("offscreen" draws into memory, for
   // checks without a display); empty leaves the choice to SDL.
@@ -51,7 +51,7 @@ class SdlHost : public RealTimeHost {
   // error says why, where a display was named.
   void UseTerminalInstead() { window_.SayWhyNotOpen(true); }
   // The window's icon, size x size pixels.
-  void SetWindowIcon(int size, std::vector<Rgba> pixels) {
+  void SetWindowIcon(int size, std::vector<os::Rgba> pixels) {
     window_.SetIcon(size, std::move(pixels));
   }
 
@@ -60,21 +60,21 @@ class SdlHost : public RealTimeHost {
   void SetPresentHook(PresentHook hook) { window_.SetPresentHook(std::move(hook)); }
   void SetInputHook(InputHook hook) { input_.SetInputHook(std::move(hook)); }
 
-  void PumpInput(Machine& machine) override;
+  void PumpInput(pc::Machine& machine) override;
   void StartTone(int hertz, int ticks) override { speaker_.Play(hertz, ticks); }
   bool DisplayAvailable() override;
-  int Run(Machine& machine, const CommandLine& command, RunMode mode) override;
+  int Run(pc::Machine& machine, const pc::CommandLine& command, pc::RunMode mode) override;
   void Printed(std::string_view cp437) override;
-  void PointerPlaced(Machine& machine) override;
+  void PointerPlaced(pc::Machine& machine) override;
 
  private:
   std::uint64_t Milliseconds() const override;
-  void Tend(Machine& machine) override;
-  void RestUntilInput(Machine& machine) override;
-  void RestAtMost(Machine& machine, std::uint64_t milliseconds) override;
-  std::optional<std::uint64_t> MillisecondsToNextTimer(Machine& machine) const;
+  void Tend(pc::Machine& machine) override;
+  void RestUntilInput(pc::Machine& machine) override;
+  void RestAtMost(pc::Machine& machine, std::uint64_t milliseconds) override;
+  std::optional<std::uint64_t> MillisecondsToNextTimer(pc::Machine& machine) const;
   void Rest(std::optional<std::uint64_t> milliseconds);
-  int RunOnConsole(Machine& machine, const CommandLine& command);
+  int RunOnConsole(pc::Machine& machine, const pc::CommandLine& command);
 
   void WriteToTerminal(std::FILE* stream, std::string_view utf8);
   void EndTerminalLines();
@@ -82,7 +82,7 @@ class SdlHost : public RealTimeHost {
   SdlSpeaker speaker_;
   SdlWindow window_;
   SdlInput input_{window_};
-  KeyOwner keys_;
+  console::KeyOwner keys_;
   std::uint64_t startMs_ = 0;
   std::optional<bool> displayAvailable_;
 
@@ -93,4 +93,4 @@ class SdlHost : public RealTimeHost {
   bool stderrLineOpen_ = false;
 };
 
-}  // namespace tivro::pc
+}  // namespace tivro::sdl

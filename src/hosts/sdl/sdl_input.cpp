@@ -11,7 +11,7 @@
 #include "hosts/sdl/sdl_window.h"
 #include "pc/machine.h"
 
-namespace tivro::pc {
+namespace tivro::sdl {
 namespace {
 
 KeyModifiers ModifiersFrom(std::uint16_t state) {
@@ -50,7 +50,7 @@ bool IsUserInput(const SDL_Event& event) {
 
 // Input only: the front end calls this in the middle of its drawing too, and a
 // half-drawn screen is not worth showing. What it drew is shown when it waits.
-bool SdlInput::Pump(Machine& machine) {
+bool SdlInput::Pump(pc::Machine& machine) {
   bool any = false;
   SDL_Event event;
   while (SDL_PollEvent(&event)) {
@@ -62,7 +62,7 @@ bool SdlInput::Pump(Machine& machine) {
   return any;
 }
 
-void SdlInput::Handle(Machine& machine, const SDL_Event& event) {
+void SdlInput::Handle(pc::Machine& machine, const SDL_Event& event) {
   // Text that a mapped key produces as well is dropped: it arrives right after its key.
   const bool dropText = dropNextText_;
   dropNextText_ = false;
@@ -78,7 +78,7 @@ void SdlInput::Handle(Machine& machine, const SDL_Event& event) {
       }
       break;
     case SDL_MOUSEMOTION:
-      held_.Hold(MouseAction{ScreenPointAt(event.motion.x, event.motion.y), {}, false});
+      held_.Hold(pc::MouseAction{ScreenPointAt(event.motion.x, event.motion.y), {}, false});
       break;
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP:
@@ -89,7 +89,7 @@ void SdlInput::Handle(Machine& machine, const SDL_Event& event) {
   }
 }
 
-bool SdlInput::HandleWindowLevel(Machine& machine, const SDL_Event& event) {
+bool SdlInput::HandleWindowLevel(pc::Machine& machine, const SDL_Event& event) {
   switch (event.type) {
     case SDL_QUIT:
       machine.RequestLeave();
@@ -106,14 +106,14 @@ bool SdlInput::HandleWindowLevel(Machine& machine, const SDL_Event& event) {
   }
 }
 
-void SdlInput::PumpWhileAway(Machine& machine, Console& console) {
+void SdlInput::PumpWhileAway(pc::Machine& machine, console::Console& console) {
   SDL_Event event;
   while (SDL_PollEvent(&event)) {
     if (!HandleWindowLevel(machine, event)) HandleAway(console, event);
   }
 }
 
-void SdlInput::HandleAway(Console& console, const SDL_Event& event) {
+void SdlInput::HandleAway(console::Console& console, const SDL_Event& event) {
   const bool dropText = std::exchange(dropNextText_, false);
   switch (event.type) {
     case SDL_KEYDOWN: {
@@ -132,10 +132,10 @@ void SdlInput::HandleAway(Console& console, const SDL_Event& event) {
       int x = 0;
       int y = 0;
       SDL_GetMouseState(&x, &y);
-      const PixelPoint pixel = window_.ScreenPointAt(x, y);
+      const pc::PixelPoint pixel = window_.ScreenPointAt(x, y);
       const int direction = event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -1 : 1;
-      console.Wheel(event.wheel.y * direction > 0, static_cast<int>(pixel.y) / Vga::kCellHeight,
-                    static_cast<int>(pixel.x) / Vga::kCellWidth);
+      console.Wheel(event.wheel.y * direction > 0, static_cast<int>(pixel.y) / pc::Vga::kCellHeight,
+                    static_cast<int>(pixel.x) / pc::Vga::kCellWidth);
       break;
     }
     default:
@@ -143,7 +143,7 @@ void SdlInput::HandleAway(Console& console, const SDL_Event& event) {
   }
 }
 
-void SdlInput::Back(MouseDriver& mouse) {
+void SdlInput::Back(pc::MouseDriver& mouse) {
   mouse.ReleaseAll();
   dropNextText_ = false;
 }
@@ -169,11 +169,11 @@ void SdlInput::HandleText(const char* utf8) {
   const auto cp437 = Utf8ToCp437(utf8);
   if (!cp437) return;  // a character the screen cannot show cannot be typed either
   for (const char byte : *cp437) {
-    held_.Hold(Key{static_cast<std::uint8_t>(byte), 0});
+    held_.Hold(pc::Key{static_cast<std::uint8_t>(byte), 0});
   }
 }
 
-void SdlInput::HandleWindowEvent(Machine& machine, const SDL_Event& event) {
+void SdlInput::HandleWindowEvent(pc::Machine& machine, const SDL_Event& event) {
   switch (event.window.event) {
     case SDL_WINDOWEVENT_CLOSE:
       machine.RequestLeave();
@@ -197,17 +197,17 @@ void SdlInput::HandleWindowEvent(Machine& machine, const SDL_Event& event) {
 }
 
 void SdlInput::HandleButton(const SDL_Event& event) {
-  MouseAction action{ScreenPointAt(event.button.x, event.button.y), {}, false};
+  pc::MouseAction action{ScreenPointAt(event.button.x, event.button.y), {}, false};
   action.down = event.type == SDL_MOUSEBUTTONDOWN;
-  if (event.button.button == SDL_BUTTON_LEFT) action.button = kLeftButton;
-  if (event.button.button == SDL_BUTTON_RIGHT) action.button = kRightButton;
-  if (event.button.button == SDL_BUTTON_MIDDLE) action.button = kMiddleButton;
+  if (event.button.button == SDL_BUTTON_LEFT) action.button = pc::kLeftButton;
+  if (event.button.button == SDL_BUTTON_RIGHT) action.button = pc::kRightButton;
+  if (event.button.button == SDL_BUTTON_MIDDLE) action.button = pc::kMiddleButton;
   held_.Hold(action);
 }
 
-std::optional<PixelPoint> SdlInput::ScreenPointAt(int windowX, int windowY) const {
+std::optional<pc::PixelPoint> SdlInput::ScreenPointAt(int windowX, int windowY) const {
   if (!window_.IsOpen()) return std::nullopt;
   return window_.ScreenPointAt(windowX, windowY);
 }
 
-}  // namespace tivro::pc
+}  // namespace tivro::sdl

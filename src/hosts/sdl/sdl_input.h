@@ -14,11 +14,17 @@
 
 union SDL_Event;
 
-namespace tivro::pc {
-
+namespace tivro::console {
 class Console;
+}  // namespace tivro::console
+
+namespace tivro::pc {
 class Machine;
 class MouseDriver;
+}  // namespace tivro::pc
+
+namespace tivro::sdl {
+
 class SdlWindow;
 struct KeyPress;
 
@@ -30,16 +36,16 @@ class SdlInput {
   explicit SdlInput(SdlWindow& window) : window_(window) {}
 
   // Handles every pending event; true when there was one.
-  bool Pump(Machine& machine);
+  bool Pump(pc::Machine& machine);
   // Hands held input to the machine as the buffer empties; true when any went in.
-  bool FeedHeld(Machine& machine) { return held_.Feed(machine); }
+  bool FeedHeld(pc::Machine& machine) { return held_.Feed(machine); }
   // While a program runs on the console, keys, typed text and the wheel go
   // to it as a terminal sends them; buttons and pointer moves are meant for
   // nobody. Alt+Enter stays the window's.
-  void PumpWhileAway(Machine& machine, Console& console);
+  void PumpWhileAway(pc::Machine& machine, console::Console& console);
   // The program has ended: a button held when it started was released where
   // nobody saw it.
-  void Back(MouseDriver& mouse);
+  void Back(pc::MouseDriver& mouse);
 
   // When the last event came, in SDL's milliseconds.
   std::uint64_t LastEventMs() const { return lastEventMs_; }
@@ -47,21 +53,21 @@ class SdlInput {
   void SetInputHook(InputHook hook) { inputHook_ = std::move(hook); }
 
  private:
-  void Handle(Machine& machine, const SDL_Event& event);
-  bool HandleWindowLevel(Machine& machine, const SDL_Event& event);
-  void HandleWindowEvent(Machine& machine, const SDL_Event& event);
+  void Handle(pc::Machine& machine, const SDL_Event& event);
+  bool HandleWindowLevel(pc::Machine& machine, const SDL_Event& event);
+  void HandleWindowEvent(pc::Machine& machine, const SDL_Event& event);
   bool ToggledFullScreen(const KeyPress& press, bool repeat);
   void HandleKeyDown(const SDL_Event& event);
-  void HandleAway(Console& console, const SDL_Event& event);
+  void HandleAway(console::Console& console, const SDL_Event& event);
   void HandleText(const char* utf8);
   void HandleButton(const SDL_Event& event);
-  std::optional<PixelPoint> ScreenPointAt(int windowX, int windowY) const;
+  std::optional<pc::PixelPoint> ScreenPointAt(int windowX, int windowY) const;
 
   SdlWindow& window_;
-  HeldInput held_;
+  pc::HeldInput held_;
   bool dropNextText_ = false;
   std::uint64_t lastEventMs_ = 0;
   InputHook inputHook_;
 };
 
-}  // namespace tivro::pc
+}  // namespace tivro::sdl

@@ -9,31 +9,31 @@
 
 #include "pc/pc_keyboard.h"
 
-namespace tivro::pc {
+namespace tivro::sdl {
 namespace {
 
 // A key that types nothing, by its name on the PC keyboard.
 struct SpecialKey {
   SDL_Scancode scancode;
-  PcKey key;
+  pc::PcKey key;
 };
 
 constexpr std::array kSpecialKeys = {
-    SpecialKey{SDL_SCANCODE_ESCAPE, PcKey::kEscape},
-    SpecialKey{SDL_SCANCODE_BACKSPACE, PcKey::kBackspace},
-    SpecialKey{SDL_SCANCODE_TAB, PcKey::kTab},
-    SpecialKey{SDL_SCANCODE_RETURN, PcKey::kEnter},
-    SpecialKey{SDL_SCANCODE_KP_ENTER, PcKey::kKeypadEnter},
-    SpecialKey{SDL_SCANCODE_INSERT, PcKey::kInsert},
-    SpecialKey{SDL_SCANCODE_DELETE, PcKey::kDelete},
-    SpecialKey{SDL_SCANCODE_HOME, PcKey::kHome},
-    SpecialKey{SDL_SCANCODE_END, PcKey::kEnd},
-    SpecialKey{SDL_SCANCODE_PAGEUP, PcKey::kPageUp},
-    SpecialKey{SDL_SCANCODE_PAGEDOWN, PcKey::kPageDown},
-    SpecialKey{SDL_SCANCODE_UP, PcKey::kUp},
-    SpecialKey{SDL_SCANCODE_DOWN, PcKey::kDown},
-    SpecialKey{SDL_SCANCODE_LEFT, PcKey::kLeft},
-    SpecialKey{SDL_SCANCODE_RIGHT, PcKey::kRight},
+    SpecialKey{SDL_SCANCODE_ESCAPE, pc::PcKey::kEscape},
+    SpecialKey{SDL_SCANCODE_BACKSPACE, pc::PcKey::kBackspace},
+    SpecialKey{SDL_SCANCODE_TAB, pc::PcKey::kTab},
+    SpecialKey{SDL_SCANCODE_RETURN, pc::PcKey::kEnter},
+    SpecialKey{SDL_SCANCODE_KP_ENTER, pc::PcKey::kKeypadEnter},
+    SpecialKey{SDL_SCANCODE_INSERT, pc::PcKey::kInsert},
+    SpecialKey{SDL_SCANCODE_DELETE, pc::PcKey::kDelete},
+    SpecialKey{SDL_SCANCODE_HOME, pc::PcKey::kHome},
+    SpecialKey{SDL_SCANCODE_END, pc::PcKey::kEnd},
+    SpecialKey{SDL_SCANCODE_PAGEUP, pc::PcKey::kPageUp},
+    SpecialKey{SDL_SCANCODE_PAGEDOWN, pc::PcKey::kPageDown},
+    SpecialKey{SDL_SCANCODE_UP, pc::PcKey::kUp},
+    SpecialKey{SDL_SCANCODE_DOWN, pc::PcKey::kDown},
+    SpecialKey{SDL_SCANCODE_LEFT, pc::PcKey::kLeft},
+    SpecialKey{SDL_SCANCODE_RIGHT, pc::PcKey::kRight},
 };
 
 // The keypad's digits move the cursor while Num Lock is off (or Shift is held).
@@ -70,16 +70,16 @@ constexpr std::array kPunctuationKeys = {
     TypingKey{SDL_SCANCODE_SLASH, '/'},
 };
 
-PcModifiers PcModifiersOf(const KeyModifiers& modifiers) {
+pc::PcModifiers PcModifiersOf(const KeyModifiers& modifiers) {
   return {modifiers.shift, modifiers.ctrl, modifiers.alt};
 }
 
 // F11 and F12 count among the keys that type nothing even with AltGr.
-std::optional<Key> SpecialKeyFor(SDL_Scancode scancode, const KeyModifiers& modifiers) {
-  if (scancode == SDL_SCANCODE_F11) return FunctionKeyCode(11, PcModifiersOf(modifiers));
-  if (scancode == SDL_SCANCODE_F12) return FunctionKeyCode(12, PcModifiersOf(modifiers));
+std::optional<pc::Key> SpecialKeyFor(SDL_Scancode scancode, const KeyModifiers& modifiers) {
+  if (scancode == SDL_SCANCODE_F11) return pc::FunctionKeyCode(11, PcModifiersOf(modifiers));
+  if (scancode == SDL_SCANCODE_F12) return pc::FunctionKeyCode(12, PcModifiersOf(modifiers));
   for (const auto& key : kSpecialKeys) {
-    if (key.scancode == scancode) return PcKeyCode(key.key, PcModifiersOf(modifiers));
+    if (key.scancode == scancode) return pc::PcKeyCode(key.key, PcModifiersOf(modifiers));
   }
   return std::nullopt;
 }
@@ -92,7 +92,7 @@ bool IsSpecialKey(SDL_Scancode scancode) {
   return false;
 }
 
-std::optional<Key> KeypadFor(SDL_Scancode scancode, const KeyModifiers& modifiers) {
+std::optional<pc::Key> KeypadFor(SDL_Scancode scancode, const KeyModifiers& modifiers) {
   const bool movesCursor = !modifiers.numLock || modifiers.shift;
   if (!movesCursor || modifiers.alt) return std::nullopt;  // digits, or Alt's code entry
   for (const auto& key : kKeypadCursorKeys) {
@@ -107,29 +107,30 @@ std::optional<Key> KeypadFor(SDL_Scancode scancode, const KeyModifiers& modifier
 
 // Ctrl+letter follows the layout's letter (Ctrl+Z is Ctrl+Z on any keyboard);
 // the scan code stays the key's position.
-std::optional<Key> LetterFor(int index, char32_t layoutCharacter, const KeyModifiers& modifiers) {
-  const auto byPosition = LetterKeyCode(index, PcModifiersOf(modifiers));
+std::optional<pc::Key> LetterFor(int index, char32_t layoutCharacter,
+                                 const KeyModifiers& modifiers) {
+  const auto byPosition = pc::LetterKeyCode(index, PcModifiersOf(modifiers));
   if (!byPosition || modifiers.alt) return byPosition;
   const bool layoutLetter = layoutCharacter >= U'a' && layoutCharacter <= U'z';
   const int letter = layoutLetter ? static_cast<int>(layoutCharacter - U'a') : index;
-  return Key{static_cast<std::uint8_t>(letter + 1), byPosition->scan};
+  return pc::Key{static_cast<std::uint8_t>(letter + 1), byPosition->scan};
 }
 
-std::optional<Key> AltTypingKeyFor(SDL_Scancode scancode, const KeyModifiers& modifiers) {
+std::optional<pc::Key> AltTypingKeyFor(SDL_Scancode scancode, const KeyModifiers& modifiers) {
   if (!modifiers.alt || modifiers.ctrl) return std::nullopt;
   if (scancode >= SDL_SCANCODE_1 && scancode <= SDL_SCANCODE_9) {
-    return AltTypingKeyCode(static_cast<char>('1' + (scancode - SDL_SCANCODE_1)));
+    return pc::AltTypingKeyCode(static_cast<char>('1' + (scancode - SDL_SCANCODE_1)));
   }
-  if (scancode == SDL_SCANCODE_0) return AltTypingKeyCode('0');
+  if (scancode == SDL_SCANCODE_0) return pc::AltTypingKeyCode('0');
   for (const auto& key : kPunctuationKeys) {
-    if (key.scancode == scancode) return AltTypingKeyCode(key.character);
+    if (key.scancode == scancode) return pc::AltTypingKeyCode(key.character);
   }
   return std::nullopt;
 }
 
 }  // namespace
 
-std::optional<Key> BiosKeyFor(const KeyPress& press) {
+std::optional<pc::Key> BiosKeyFor(const KeyPress& press) {
   const auto scancode = static_cast<SDL_Scancode>(press.scancode);
   KeyModifiers modifiers = press.modifiers;
   if (modifiers.altGr) {
@@ -139,7 +140,7 @@ std::optional<Key> BiosKeyFor(const KeyPress& press) {
   }
   if (IsSpecialKey(scancode)) return SpecialKeyFor(scancode, modifiers);
   if (scancode >= SDL_SCANCODE_F1 && scancode <= SDL_SCANCODE_F10) {
-    return FunctionKeyCode(scancode - SDL_SCANCODE_F1 + 1, PcModifiersOf(modifiers));
+    return pc::FunctionKeyCode(scancode - SDL_SCANCODE_F1 + 1, PcModifiersOf(modifiers));
   }
   if (scancode >= SDL_SCANCODE_A && scancode <= SDL_SCANCODE_Z) {
     return LetterFor(scancode - SDL_SCANCODE_A, press.layoutCharacter, modifiers);
@@ -160,4 +161,4 @@ int ScancodeByName(std::string_view name) {
   return SDL_GetScancodeFromName(std::string(name).c_str());
 }
 
-}  // namespace tivro::pc
+}  // namespace tivro::sdl

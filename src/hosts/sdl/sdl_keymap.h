@@ -9,7 +9,7 @@
 
 #include "pc/keyboard_buffer.h"
 
-namespace tivro::pc {
+namespace tivro::sdl {
 
 struct KeyModifiers {
   bool shift = false;
@@ -26,7 +26,7 @@ struct KeyPress {
 };
 
 // The key to push, or nothing when the press types text (or means nothing).
-std::optional<Key> BiosKeyFor(const KeyPress& press);
+std::optional<pc::Key> BiosKeyFor(const KeyPress& press);
 
 // Alt+Enter switches between the window and full screen instead of typing.
 bool TogglesFullScreen(const KeyPress& press);
@@ -34,4 +34,4 @@ bool TogglesFullScreen(const KeyPress& press);
 // The scancode of a key position by SDL's name for it ("Z", "F1", "Keypad 8").
 int ScancodeByName(std::string_view name);
 
-}  // namespace tivro::pc
+}  // namespace tivro::sdl

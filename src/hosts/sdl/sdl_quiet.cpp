@@ -8,7 +8,7 @@
 
 #include "os/debug_trace.h"
 
-namespace tivro::pc {
+namespace tivro::sdl {
 namespace {
 
 void DropMessage(void*, int, SDL_LogPriority, const char*) {}
@@ -17,7 +17,7 @@ void DropMessage(void*, int, SDL_LogPriority, const char*) {}
 
 // The same switch as the trace of the host's decisions.
 bool LibraryMessagesWanted() {
-  return DebugTraceWanted();
+  return os::DebugTraceWanted();
 }
 
 void QuietSdlLog() {
@@ -41,4 +41,4 @@ QuietLibraries::~QuietLibraries() {
   ::close(savedError_);
 }
 
-}  // namespace tivro::pc
+}  // namespace tivro::sdl

@@ -4,7 +4,7 @@
 // through.
 #pragma once
 
-namespace tivro::pc {
+namespace tivro::sdl {
 
 // Whether TIVRO_DEBUG=1 asks for the libraries' messages.
 bool LibraryMessagesWanted();
@@ -25,4 +25,4 @@ class QuietLibraries {
   int savedError_ = -1;
 };
 
-}  // namespace tivro::pc
+}  // namespace tivro::sdl

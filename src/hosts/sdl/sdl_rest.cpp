@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-namespace tivro::pc {
+namespace tivro::sdl {
 std::optional<std::uint64_t> Sooner(std::optional<std::uint64_t> a,
                                     std::optional<std::uint64_t> b) {
   if (!a) return b;
@@ -16,4 +16,4 @@ std::optional<std::uint64_t> RestLength(const DueThings& due) {
   return rest;
 }
 
-}  // namespace tivro::pc
+}  // namespace tivro::sdl

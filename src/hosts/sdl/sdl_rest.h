@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <optional>
 
-namespace tivro::pc {
+namespace tivro::sdl {
 
 struct DueThings {
   std::optional<std::uint64_t> present;      // a present held back by the frame pacing
@@ -25,4 +25,4 @@ std::optional<std::uint64_t> Sooner(std::optional<std::uint64_t> a, std::optiona
 // Milliseconds to rest; nothing: until the next event.
 std::optional<std::uint64_t> RestLength(const DueThings& due);
 
-}  // namespace tivro::pc
+}  // namespace tivro::sdl

@@ -1,6 +1,6 @@
 #include "hosts/sdl/sdl_terminal_keys.h"
 
-namespace tivro::pc {
+namespace tivro::sdl {
 namespace {
 
 bool IsLetter(char32_t character) {
@@ -13,18 +13,18 @@ bool IsDigit(char32_t character) {
 
 }  // namespace
 
-std::optional<TerminalKey> TerminalKeyFor(const KeyPress& press) {
+std::optional<console::TerminalKey> TerminalKeyFor(const KeyPress& press) {
   const KeyModifiers& held = press.modifiers;
   const char32_t character = press.layoutCharacter;
   if ((held.alt || held.ctrl) && !held.altGr && (IsLetter(character) || IsDigit(character))) {
-    TerminalKey key;
+    console::TerminalKey key;
     key.character = held.shift && IsLetter(character) ? character - U'a' + U'A' : character;
     key.alt = held.alt;
     key.ctrl = held.ctrl;
     return key;
   }
-  if (const auto bios = BiosKeyFor(press)) return TerminalKeyOf(*bios);
+  if (const auto bios = BiosKeyFor(press)) return console::TerminalKeyOf(*bios);
   return std::nullopt;
 }
 
-}  // namespace tivro::pc
+}  // namespace tivro::sdl

@@ -10,8 +10,8 @@
 #include "console/terminal_key.h"
 #include "hosts/sdl/sdl_keymap.h"
 
-namespace tivro::pc {
+namespace tivro::sdl {
 
-std::optional<TerminalKey> TerminalKeyFor(const KeyPress& press);
+std::optional<console::TerminalKey> TerminalKeyFor(const KeyPress& press);
 
-}  // namespace tivro::pc
+}  // namespace tivro::sdl

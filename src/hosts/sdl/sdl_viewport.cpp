@@ -5,14 +5,14 @@
 
 #include "pc/vga.h"
 
-namespace tivro::pc {
+namespace tivro::sdl {
 
 Viewport Viewport::Fit(int outputWidth, int outputHeight, int imageWidth, int imageHeight) {
   Viewport view;
   view.imageWidth = imageWidth;
   view.imageHeight = imageHeight;
-  const double fit = std::min(static_cast<double>(outputWidth) / Vga::kWidth,
-                              static_cast<double>(outputHeight) / Vga::kHeight);
+  const double fit = std::min(static_cast<double>(outputWidth) / pc::Vga::kWidth,
+                              static_cast<double>(outputHeight) / pc::Vga::kHeight);
   view.scale = fit >= 1 ? std::floor(fit) : std::max(fit, 0.0);
   view.width = static_cast<int>(std::lround(imageWidth * view.scale));
   view.height = static_cast<int>(std::lround(imageHeight * view.scale));
@@ -21,7 +21,7 @@ Viewport Viewport::Fit(int outputWidth, int outputHeight, int imageWidth, int im
   return view;
 }
 
-PixelPoint Viewport::ToImage(double outputX, double outputY) const {
+pc::PixelPoint Viewport::ToImage(double outputX, double outputY) const {
   if (scale <= 0) return {};
   const auto onto = [this](double position, int origin, int size) {
     const auto pixel = static_cast<int>(std::floor((position - origin) / scale));
@@ -30,11 +30,11 @@ PixelPoint Viewport::ToImage(double outputX, double outputY) const {
   return {onto(outputX, left, imageWidth), onto(outputY, top, imageHeight)};
 }
 
-PixelPoint Viewport::ToOutput(int imageX, int imageY) const {
+pc::PixelPoint Viewport::ToOutput(int imageX, int imageY) const {
   const auto out = [this](int pixel, int origin) {
     return origin + static_cast<int>(std::floor((pixel + 0.5) * scale));
   };
   return {out(imageX, left), out(imageY, top)};
 }
 
-}  // namespace tivro::pc
+}  // namespace tivro::sdl

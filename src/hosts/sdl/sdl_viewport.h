@@ -6,7 +6,7 @@
 
 #include "pc/pixel_box.h"
 
-namespace tivro::pc {
+namespace tivro::sdl {
 
 struct Viewport {
   double scale = 1;
@@ -21,9 +21,9 @@ struct Viewport {
   static Viewport Fit(int outputWidth, int outputHeight, int imageWidth, int imageHeight);
 
   // The picture pixel under an output position, clamped onto the picture.
-  PixelPoint ToImage(double outputX, double outputY) const;
+  pc::PixelPoint ToImage(double outputX, double outputY) const;
   // The output position of a picture pixel's centre.
-  PixelPoint ToOutput(int imageX, int imageY) const;
+  pc::PixelPoint ToOutput(int imageX, int imageY) const;
 };
 
-}  // namespace tivro::pc
+}  // namespace tivro::sdl

@@ -19,7 +19,7 @@
 #include "pc/changed_boxes.h"
 #include "pc/machine.h"
 
-namespace tivro::pc {
+namespace tivro::sdl {
 namespace {
 
 constexpr std::uint64_t kFrameMs = 16;  // present at most this often
@@ -28,7 +28,7 @@ int InitialScale() {
   SDL_Rect usable{};
   if (SDL_GetDisplayUsableBounds(0, &usable) != 0) return 1;
   constexpr int kDecoration = 64;  // title bar and panels
-  const int fit = std::min(usable.w / Vga::kWidth, (usable.h - kDecoration) / Vga::kHeight);
+  const int fit = std::min(usable.w / pc::Vga::kWidth, (usable.h - kDecoration) / pc::Vga::kHeight);
   return std::max(fit, 1);
 }
 
@@ -81,7 +81,7 @@ bool SdlWindow::Open() {
     whyNotOpen_ = NoDisplayReason(reason);
     return false;
   }
-  SDL_SetWindowMinimumSize(window_, Vga::kWidth / 2, Vga::kHeight / 2);
+  SDL_SetWindowMinimumSize(window_, pc::Vga::kWidth / 2, pc::Vga::kHeight / 2);
   PutIcon();
   if (settings.fullScreen) fullScreen_.Toggle(window_);
   SDL_ShowCursor(SDL_DISABLE);  // the driver's arrow is drawn instead
@@ -115,8 +115,9 @@ bool SdlWindow::Create(int scale, std::string& reason) {
   }
   PreferPlainWindowPixels();
   if (scale == 0) scale = InitialScale();
-  window_ = SDL_CreateWindow(title_.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                             Vga::kWidth * scale, Vga::kHeight * scale, SDL_WINDOW_RESIZABLE);
+  window_ =
+      SDL_CreateWindow(title_.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                       pc::Vga::kWidth * scale, pc::Vga::kHeight * scale, SDL_WINDOW_RESIZABLE);
   if (window_ && XServerRefusesSharedMemory(window_)) {
     plain_ = std::make_unique<XPlainImage>(window_);
   }
@@ -162,22 +163,22 @@ void SdlWindow::Raise() {
   if (window_) SDL_RaiseWindow(window_);
 }
 
-PixelPoint SdlWindow::ScreenPointAt(int windowX, int windowY) const {
+pc::PixelPoint SdlWindow::ScreenPointAt(int windowX, int windowY) const {
   const double ratio = OutputPerWindowPixel();
   return CurrentViewport().ToImage(windowX * ratio, windowY * ratio);
 }
 
 void SdlWindow::WarpPointerTo(int screenX, int screenY) {
   if (!window_ || SDL_GetMouseFocus() != window_) return;
-  const PixelPoint output = CurrentViewport().ToOutput(screenX, screenY);
+  const pc::PixelPoint output = CurrentViewport().ToOutput(screenX, screenY);
   const double ratio = OutputPerWindowPixel();
   SDL_WarpMouseInWindow(window_, static_cast<int>(output.x / ratio),
                         static_cast<int>(output.y / ratio));
 }
 
-std::optional<std::uint64_t> SdlWindow::MillisecondsToCursorBlink(Machine& machine) const {
+std::optional<std::uint64_t> SdlWindow::MillisecondsToCursorBlink(pc::Machine& machine) const {
   if (!window_ || !machine.Video().TextCursorShown()) return std::nullopt;
-  return tivro::pc::MillisecondsToCursorBlink(SDL_GetTicks64());
+  return tivro::console::MillisecondsToCursorBlink(SDL_GetTicks64());
 }
 
 std::optional<std::uint64_t> SdlWindow::MillisecondsToPresent() const {
@@ -187,13 +188,13 @@ std::optional<std::uint64_t> SdlWindow::MillisecondsToPresent() const {
   return due > now ? due - now : 0;
 }
 
-SdlWindow::Shown SdlWindow::WhatToShow(Machine& machine) {
-  const MouseDriver& mouse = machine.Mouse();
+SdlWindow::Shown SdlWindow::WhatToShow(pc::Machine& machine) {
+  const pc::MouseDriver& mouse = machine.Mouse();
   Shown what;
   what.generation = machine.Video().Generation();
-  what.pointer = machine.Video().Mode() == VideoMode::kGraphics && mouse.PointerVisible();
-  what.cursorLit = machine.Video().Mode() == VideoMode::kText &&
-                   machine.Video().TextCursorShown() && CursorLitAt(SDL_GetTicks64());
+  what.pointer = machine.Video().Mode() == pc::VideoMode::kGraphics && mouse.PointerVisible();
+  what.cursorLit = machine.Video().Mode() == pc::VideoMode::kText &&
+                   machine.Video().TextCursorShown() && console::CursorLitAt(SDL_GetTicks64());
   if (what.pointer) {
     what.pointerX = mouse.X();
     what.pointerY = mouse.Y();
@@ -201,10 +202,10 @@ SdlWindow::Shown SdlWindow::WhatToShow(Machine& machine) {
   return what;
 }
 
-void SdlWindow::PresentIfDue(Machine& machine) {
+void SdlWindow::PresentIfDue(pc::Machine& machine) {
   if (!window_) {
     // A front end that never asked for the display still gets one for its graphics.
-    if (tried_ || machine.Video().Mode() != VideoMode::kGraphics) return;
+    if (tried_ || machine.Video().Mode() != pc::VideoMode::kGraphics) return;
     if (!Open()) return SayWhyNotOpen();
   }
   if (shown_ && *shown_ == WhatToShow(machine)) return;
@@ -215,7 +216,7 @@ void SdlWindow::PresentIfDue(Machine& machine) {
   Present(machine);
 }
 
-void SdlWindow::Present(Machine& machine) {
+void SdlWindow::Present(pc::Machine& machine) {
   lastPresentMs_ = SDL_GetTicks64();  // also paces retries when drawing fails
   const Shown what = WhatToShow(machine);
   if (picture_.indices.empty() || !shown_ || shown_->generation != what.generation ||
@@ -224,7 +225,7 @@ void SdlWindow::Present(Machine& machine) {
   }
   frame_.assign(picture_.indices.begin(), picture_.indices.end());
   if (what.pointer) {
-    OverlayArrowPointer(frame_, picture_.width, picture_.height, what.pointerX, what.pointerY);
+    pc::OverlayArrowPointer(frame_, picture_.width, picture_.height, what.pointerX, what.pointerY);
   }
   SDL_Surface* surface = WindowSurface();
   if (!surface || !DrawFrame(surface)) return;
@@ -240,9 +241,9 @@ bool SdlWindow::DrawFrame(SDL_Surface* surface) {
                      onScreen_->surfaceWidth != surface->w ||
                      onScreen_->surfaceHeight != surface->h || onScreen_->width != picture_.width ||
                      onScreen_->height != picture_.height || onScreen_->palette != picture_.palette;
-  const std::vector<PixelBox> changed =
-      whole ? std::vector{PixelBox{0, 0, picture_.width, picture_.height}}
-            : ChangedBoxes(onScreen_->indices, frame_, picture_.width, picture_.height);
+  const std::vector<pc::PixelBox> changed =
+      whole ? std::vector{pc::PixelBox{0, 0, picture_.width, picture_.height}}
+            : pc::ChangedBoxes(onScreen_->indices, frame_, picture_.width, picture_.height);
   if (changed.empty()) return true;
   if (whole) {
     scaled_.emplace(Viewport::Fit(surface->w, surface->h, picture_.width, picture_.height));
@@ -251,8 +252,8 @@ bool SdlWindow::DrawFrame(SDL_Surface* surface) {
   if (SDL_LockSurface(target) != 0) return false;
   const auto colours = ColoursIn(target);
   std::vector<SDL_Rect> updates;
-  for (const PixelBox& box : changed) {
-    const PixelBox shown = scaled_->Covering(box);
+  for (const pc::PixelBox& box : changed) {
+    const pc::PixelBox shown = scaled_->Covering(box);
     if (shown.Empty()) continue;  // a shrunk picture shows no pixel of it
     scaled_->Draw(frame_, colours, shown, static_cast<std::uint8_t*>(target->pixels),
                   target->pitch);
@@ -305,8 +306,8 @@ Viewport SdlWindow::CurrentViewport() const {
   int width = 0;
   int height = 0;
   SDL_GetWindowSizeInPixels(window_, &width, &height);
-  const int imageWidth = picture_.width > 0 ? picture_.width : Vga::kWidth;
-  const int imageHeight = picture_.height > 0 ? picture_.height : Vga::kHeight;
+  const int imageWidth = picture_.width > 0 ? picture_.width : pc::Vga::kWidth;
+  const int imageHeight = picture_.height > 0 ? picture_.height : pc::Vga::kHeight;
   return Viewport::Fit(width, height, imageWidth, imageHeight);
 }
 
@@ -321,4 +322,4 @@ double SdlWindow::OutputPerWindowPixel() const {
   return windowWidth > 0 && outputWidth > 0 ? static_cast<double>(outputWidth) / windowWidth : 1;
 }
 
-}  // namespace tivro::pc
+}  // namespace tivro::sdl

@@ -22,12 +22,15 @@ struct SDL_Window;
 struct SDL_Surface;
 
 namespace tivro::pc {
-
 class Machine;
+}  // namespace tivro::pc
+
+namespace tivro::sdl {
+
 class XPlainImage;
 
 // Called after every present with the screen as shown, without the pointer.
-using PresentHook = std::function<void(Machine& machine, const ScreenImage& picture)>;
+using PresentHook = std::function<void(pc::Machine& machine, const pc::ScreenImage& picture)>;
 
 class SdlWindow {
  public:
@@ -45,7 +48,7 @@ class SdlWindow {
   // ssh) the terminal is simply the way in, and only TIVRO_DEBUG=1 says so.
   void SayWhyNotOpen(bool terminalInstead = false);
   // The icon it gets when it opens: size x size pixels, row by row.
-  void SetIcon(int size, std::vector<Rgba> pixels) {
+  void SetIcon(int size, std::vector<os::Rgba> pixels) {
     iconSize_ = size;
     icon_ = std::move(pixels);
     if (window_) PutIcon();
@@ -56,18 +59,18 @@ class SdlWindow {
 
   // Shows what changed, unless the last present was less than a frame ago;
   // then it is due and shown by a later call.
-  void PresentIfDue(Machine& machine);
+  void PresentIfDue(pc::Machine& machine);
   // How long until a due present may be shown; nothing when none is due.
   std::optional<std::uint64_t> MillisecondsToPresent() const;
   // How long until the text cursor blinks; nothing while it is off.
-  std::optional<std::uint64_t> MillisecondsToCursorBlink(Machine& machine) const;
+  std::optional<std::uint64_t> MillisecondsToCursorBlink(pc::Machine& machine) const;
   // The window's pixels are lost or moved: all of them are drawn at the next chance.
   void DrawAllAgain();
 
   void ToggleFullScreen();
   void Raise();
   // The screen pixel under a point of the window, in the window's units.
-  PixelPoint ScreenPointAt(int windowX, int windowY) const;
+  pc::PixelPoint ScreenPointAt(int windowX, int windowY) const;
   // Puts the real pointer on a screen pixel, but only while it is over the
   // window; elsewhere it is the user's.
   void WarpPointerTo(int screenX, int screenY);
@@ -99,8 +102,8 @@ class SdlWindow {
   // kept quiet; false with the reason.
   bool Create(int scale, std::string& reason);
   void PutIcon();
-  void Present(Machine& machine);
-  static Shown WhatToShow(Machine& machine);
+  void Present(pc::Machine& machine);
+  static Shown WhatToShow(pc::Machine& machine);
   bool DrawFrame(SDL_Surface* surface);
   SDL_Surface* WindowSurface();
   bool SendToWindow(const std::vector<SDL_Rect>& rects);
@@ -118,9 +121,9 @@ class SdlWindow {
   bool everOpened_ = false;
   FullScreen fullScreen_;
   int iconSize_ = 0;
-  std::vector<Rgba> icon_;
+  std::vector<os::Rgba> icon_;
 
-  ScreenImage picture_;              // the last rendered screen, without the pointer
+  pc::ScreenImage picture_;          // the last rendered screen, without the pointer
   std::vector<std::uint8_t> frame_;  // the picture with the pointer on it
   std::optional<OnScreen> onScreen_;
   std::optional<ScaledPicture> scaled_;
@@ -129,4 +132,4 @@ class SdlWindow {
   PresentHook presentHook_;
 };
 
-}  // namespace tivro::pc
+}  // namespace tivro::sdl

@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <string_view>
 
-namespace tivro::pc {
+namespace tivro::sdl {
 
 WindowSettings ParseWindowSettings(const char* fullScreen, const char* scale) {
   WindowSettings settings;
@@ -37,4 +37,4 @@ WindowSettings WindowSettingsFromEnvironment() {
   return ParseWindowSettings(std::getenv("TIVRO_FULLSCREEN"), std::getenv("TIVRO_SCALE"));
 }
 
-}  // namespace tivro::pc
+}  // namespace tivro::sdl

@@ -9,7 +9,7 @@
 #include <optional>
 #include <string>
 
-namespace tivro::pc {
+namespace tivro::sdl {
 
 struct WindowSettings {
   bool fullScreen = false;
@@ -23,4 +23,4 @@ inline constexpr int kLargestScale = 16;
 WindowSettings ParseWindowSettings(const char* fullScreen, const char* scale);
 WindowSettings WindowSettingsFromEnvironment();
 
-}  // namespace tivro::pc
+}  // namespace tivro::sdl

@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <string>
 
-namespace tivro::pc {
+namespace tivro::sdl {
 namespace {
 
 // libdbus takes the user's bus at $XDG_RUNTIME_DIR/bus before it autolaunches.
@@ -24,4 +24,4 @@ void KeepSessionBusFromAutolaunching() {
   ::setenv("DBUS_SESSION_BUS_ADDRESS", "disabled:", 1);
 }
 
-}  // namespace tivro::pc
+}  // namespace tivro::sdl

@@ -4,11 +4,11 @@
 // and outlives the program, and through `ssh -X` keeps the login from ending.
 #pragma once
 
-namespace tivro::pc {
+namespace tivro::sdl {
 
 // Where no session bus is named and the user's own ($XDG_RUNTIME_DIR/bus) is
 // not there, names the bus "disabled:" for this program, so that SDL finds
 // none and does without it. Call before SDL starts.
 void KeepSessionBusFromAutolaunching();
 
-}  // namespace tivro::pc
+}  // namespace tivro::sdl

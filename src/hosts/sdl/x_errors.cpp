@@ -3,7 +3,7 @@
 #include <X11/Xlib.h>
 #include <X11/Xproto.h>
 
-namespace tivro::pc {
+namespace tivro::sdl {
 namespace {
 
 XErrorHandler previousHandler = nullptr;
@@ -23,4 +23,4 @@ void LetPassEventsToVanishedWindows() {
   static_cast<void>(installed);
 }
 
-}  // namespace tivro::pc
+}  // namespace tivro::sdl

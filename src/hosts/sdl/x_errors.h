@@ -1,7 +1,7 @@
 // X errors that need not end the program.
 #pragma once
 
-namespace tivro::pc {
+namespace tivro::sdl {
 
 // SDL ends its own wait for events by sending an event to the window over a
 // second X connection. When the window is destroyed before the X server gets
@@ -14,4 +14,4 @@ namespace tivro::pc {
 // it back in place when it closes them. Once is enough; later calls do nothing.
 void LetPassEventsToVanishedWindows();
 
-}  // namespace tivro::pc
+}  // namespace tivro::sdl

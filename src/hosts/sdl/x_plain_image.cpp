@@ -3,7 +3,7 @@
 #include <SDL2/SDL.h>
 #include <X11/Xutil.h>
 
-namespace tivro::pc {
+namespace tivro::sdl {
 
 SDL_Surface* XPlainImage::Surface() {
   int width = 0;
@@ -77,4 +77,4 @@ void XPlainImage::Release() {
   surface_ = nullptr;
 }
 
-}  // namespace tivro::pc
+}  // namespace tivro::sdl

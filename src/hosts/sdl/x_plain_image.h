@@ -10,7 +10,7 @@
 struct SDL_Surface;
 struct SDL_Rect;
 
-namespace tivro::pc {
+namespace tivro::sdl {
 
 class XPlainImage {
  public:
@@ -36,4 +36,4 @@ class XPlainImage {
   SDL_Surface* surface_ = nullptr;
 };
 
-}  // namespace tivro::pc
+}  // namespace tivro::sdl

@@ -8,7 +8,7 @@
 
 #include "hosts/sdl/x_window.h"
 
-namespace tivro::pc {
+namespace tivro::sdl {
 namespace {
 
 bool refused = false;
@@ -53,4 +53,4 @@ bool XServerRefusesSharedMemory(SDL_Window* window) {
   return result;
 }
 
-}  // namespace tivro::pc
+}  // namespace tivro::sdl

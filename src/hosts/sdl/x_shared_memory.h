@@ -4,7 +4,7 @@
 
 struct SDL_Window;
 
-namespace tivro::pc {
+namespace tivro::sdl {
 
 // True when the window is on an X server that offers shared memory but
 // refuses it to this program. An X server counts a client reached through
@@ -14,4 +14,4 @@ namespace tivro::pc {
 // handler, which ends the program. Found by attaching a small segment once.
 bool XServerRefusesSharedMemory(SDL_Window* window);
 
-}  // namespace tivro::pc
+}  // namespace tivro::sdl

@@ -2,7 +2,7 @@
 
 #include <SDL2/SDL_syswm.h>
 
-namespace tivro::pc {
+namespace tivro::sdl {
 
 std::optional<XWindowHandle> XWindowOf(SDL_Window* window) {
   SDL_SysWMinfo info;
@@ -11,4 +11,4 @@ std::optional<XWindowHandle> XWindowOf(SDL_Window* window) {
   return XWindowHandle{info.info.x11.display, info.info.x11.window};
 }
 
-}  // namespace tivro::pc
+}  // namespace tivro::sdl

@@ -7,7 +7,7 @@
 
 struct SDL_Window;
 
-namespace tivro::pc {
+namespace tivro::sdl {
 
 struct XWindowHandle {
   Display* display = nullptr;  // SDL's connection
@@ -17,4 +17,4 @@ struct XWindowHandle {
 // Nothing when the window is not on an X server.
 std::optional<XWindowHandle> XWindowOf(SDL_Window* window);
 
-}  // namespace tivro::pc
+}  // namespace tivro::sdl

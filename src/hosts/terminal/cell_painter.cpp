@@ -9,7 +9,7 @@
 
 #include "base/cp437.h"
 
-namespace tivro::pc {
+namespace tivro::terminal {
 namespace {
 
 // The 16 colours as the terminal's standard palette holds them, in SGR order
@@ -145,4 +145,4 @@ void CellPainter::AppendColour(std::string& out, const CellColour& colour, bool 
   }
 }
 
-}  // namespace tivro::pc
+}  // namespace tivro::terminal

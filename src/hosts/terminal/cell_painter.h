@@ -9,7 +9,7 @@
 #include "hosts/terminal/terminal_cell.h"
 #include "hosts/terminal/terminal_charset.h"
 
-namespace tivro::pc {
+namespace tivro::terminal {
 
 // k16 has bright backgrounds (SGR 100-107), k8 bright letters only.
 enum class ColourDepth { kTrueColour, k256, k16, k8 };
@@ -38,4 +38,4 @@ class CellPainter {
   std::optional<TerminalCell> pen_;  // the colours and underline the terminal writes with
 };
 
-}  // namespace tivro::pc
+}  // namespace tivro::terminal

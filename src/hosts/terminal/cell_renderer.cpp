@@ -6,7 +6,7 @@
 #include "base/cp437.h"
 #include "hosts/terminal/picture_words.h"
 
-namespace tivro::pc {
+namespace tivro::terminal {
 namespace {
 
 constexpr int kCellWidth = GlyphMatcher::kCellWidth;
@@ -14,8 +14,8 @@ constexpr int kCellHeight = GlyphMatcher::kCellHeight;
 
 }  // namespace
 
-const CellGrid& CellRenderer::Graphics(const ScreenImage& image,
-                                       const std::vector<PictureNote>& pictures) {
+const CellGrid& CellRenderer::Graphics(const pc::ScreenImage& image,
+                                       const std::vector<pc::PictureNote>& pictures) {
   const int columns = image.width / kCellWidth;
   const int rows = image.height / kCellHeight;
   const bool fresh = !previous_ || grid_.columns != columns || grid_.rows != rows ||
@@ -33,7 +33,7 @@ const CellGrid& CellRenderer::Graphics(const ScreenImage& image,
   return grid_;
 }
 
-bool CellRenderer::CellUnchanged(const ScreenImage& image, int column, int row) const {
+bool CellRenderer::CellUnchanged(const pc::ScreenImage& image, int column, int row) const {
   const std::size_t start = static_cast<std::size_t>(row) * kCellHeight * image.width +
                             static_cast<std::size_t>(column) * kCellWidth;
   for (int y = 0; y < kCellHeight; ++y) {
@@ -46,7 +46,7 @@ bool CellRenderer::CellUnchanged(const ScreenImage& image, int column, int row) 
   return true;
 }
 
-TerminalCell CellRenderer::GraphicsCell(const ScreenImage& image, int column, int row) {
+TerminalCell CellRenderer::GraphicsCell(const pc::ScreenImage& image, int column, int row) {
   const std::size_t start = static_cast<std::size_t>(row) * kCellHeight * image.width +
                             static_cast<std::size_t>(column) * kCellWidth;
   const std::uint8_t* pixels = image.indices.data() + start;
@@ -65,18 +65,18 @@ TerminalCell CellRenderer::GraphicsCell(const ScreenImage& image, int column, in
 }
 
 // A cell's background as the VGA shows it; a terminal cell does not blink.
-CellGrid CellRenderer::Text(const Vga& video) {
-  CellGrid grid{Vga::kTextColumns, Vga::kTextRows,
-                std::vector<TerminalCell>(Vga::kTextColumns * Vga::kTextRows)};
+CellGrid CellRenderer::Text(const pc::Vga& video) {
+  CellGrid grid{pc::Vga::kTextColumns, pc::Vga::kTextRows,
+                std::vector<TerminalCell>(pc::Vga::kTextColumns * pc::Vga::kTextRows)};
   const auto& screen = video.TextScreen();
   for (std::size_t k = 0; k < screen.size(); ++k) {
-    const TextCell& cell = screen[k];
+    const pc::TextCell& cell = screen[k];
     grid.cells[k] =
         WritingCell(Cp437GlyphCodepoint(cell.character),
-                    Vga::ColourToRgb(video.PaletteEntry(cell.attribute & 15)),
-                    Vga::ColourToRgb(video.PaletteEntry(video.TextBackground(cell.attribute))));
+                    pc::Vga::ColourToRgb(video.PaletteEntry(cell.attribute & 15)),
+                    pc::Vga::ColourToRgb(video.PaletteEntry(video.TextBackground(cell.attribute))));
   }
   return grid;
 }
 
-}  // namespace tivro::pc
+}  // namespace tivro::terminal

@@ -11,7 +11,7 @@
 #include "pc/screen_notes.h"
 #include "pc/vga.h"
 
-namespace tivro::pc {
+namespace tivro::terminal {
 
 class CellRenderer {
  public:
@@ -20,21 +20,22 @@ class CellRenderer {
   // The 80x30 cells of a 640x480 graphics screen, each picture that says
   // something as its words. Cells whose pixels and colours are as in the
   // previous call keep their result.
-  const CellGrid& Graphics(const ScreenImage& image, const std::vector<PictureNote>& pictures = {});
+  const CellGrid& Graphics(const pc::ScreenImage& image,
+                           const std::vector<pc::PictureNote>& pictures = {});
   // The 80x25 cells of the text mode, straight from its characters.
-  static CellGrid Text(const Vga& video);
+  static CellGrid Text(const pc::Vga& video);
 
   // What one cell of the graphics screen becomes.
-  TerminalCell GraphicsCell(const ScreenImage& image, int column, int row);
+  TerminalCell GraphicsCell(const pc::ScreenImage& image, int column, int row);
 
  private:
-  bool CellUnchanged(const ScreenImage& image, int column, int row) const;
+  bool CellUnchanged(const pc::ScreenImage& image, int column, int row) const;
 
   GlyphMatcher matcher_;
   CellSymbols symbols_;
-  std::optional<ScreenImage> previous_;
-  std::vector<PictureNote> pictures_;
+  std::optional<pc::ScreenImage> previous_;
+  std::vector<pc::PictureNote> pictures_;
   CellGrid grid_;
 };
 
-}  // namespace tivro::pc
+}  // namespace tivro::terminal

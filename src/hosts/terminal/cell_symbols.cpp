@@ -4,7 +4,7 @@
 
 #include "hosts/terminal/glyph_matcher.h"
 
-namespace tivro::pc {
+namespace tivro::terminal {
 namespace {
 
 CellColour Unpacked(guint32 packed) {
@@ -69,4 +69,4 @@ TerminalCell CellSymbols::Pick(const std::uint8_t* rgb, int stride) {
   return cell;
 }
 
-}  // namespace tivro::pc
+}  // namespace tivro::terminal

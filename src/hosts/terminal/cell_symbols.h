@@ -9,7 +9,7 @@
 
 struct ChafaCanvas;
 
-namespace tivro::pc {
+namespace tivro::terminal {
 
 // The symbols a terminal's font is known to have, besides the blank and the
 // full block.
@@ -29,4 +29,4 @@ class CellSymbols {
   ChafaCanvas* canvas_ = nullptr;
 };
 
-}  // namespace tivro::pc
+}  // namespace tivro::terminal

@@ -6,7 +6,7 @@
 
 #include "pc/vga.h"
 
-namespace tivro::pc {
+namespace tivro::terminal {
 namespace {
 
 constexpr int kBottomRow = GlyphMatcher::kCellHeight - 1;
@@ -27,7 +27,7 @@ std::size_t GlyphMatcher::PatternHash::operator()(const Pattern& pattern) const 
 // Characters that look alike (the blanks 0, 32 and 255) are shown as the
 // first that prints: text before the graphics, the control glyphs last.
 GlyphMatcher::GlyphMatcher() {
-  const auto& font = VgaFont();
+  const auto& font = pc::VgaFont();
   auto add = [&](int character) {
     Pattern pattern{};
     for (int row = 0; row < kCellHeight; ++row) pattern[row] = font[character * kCellHeight + row];
@@ -84,4 +84,4 @@ std::optional<GlyphMatch> GlyphMatcher::Match(const std::uint8_t* pixels, int st
   return firstIsInk ? MatchInks(inverse, *second, first) : MatchInks(pattern, first, *second);
 }
 
-}  // namespace tivro::pc
+}  // namespace tivro::terminal

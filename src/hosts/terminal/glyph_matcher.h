@@ -10,7 +10,7 @@
 
 #include "pc/vga.h"
 
-namespace tivro::pc {
+namespace tivro::terminal {
 
 struct GlyphMatch {
   std::uint8_t character = ' ';  // code page 437
@@ -21,8 +21,8 @@ struct GlyphMatch {
 
 class GlyphMatcher {
  public:
-  static constexpr int kCellWidth = Vga::kCellWidth;
-  static constexpr int kCellHeight = Vga::kCellHeight;
+  static constexpr int kCellWidth = pc::Vga::kCellWidth;
+  static constexpr int kCellHeight = pc::Vga::kCellHeight;
 
   GlyphMatcher();
 
@@ -42,4 +42,4 @@ class GlyphMatcher {
   std::unordered_map<Pattern, std::uint8_t, PatternHash> glyphs_;
 };
 
-}  // namespace tivro::pc
+}  // namespace tivro::terminal

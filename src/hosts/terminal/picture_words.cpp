@@ -6,7 +6,7 @@
 #include "base/cp437.h"
 #include "hosts/terminal/glyph_matcher.h"
 
-namespace tivro::pc {
+namespace tivro::terminal {
 namespace {
 
 constexpr int kCellWidth = GlyphMatcher::kCellWidth;
@@ -14,25 +14,25 @@ constexpr int kCellHeight = GlyphMatcher::kCellHeight;
 
 }  // namespace
 
-CellSpan CellsOf(const PictureNote& picture) {
+CellSpan CellsOf(const pc::PictureNote& picture) {
   return {picture.x / kCellWidth, (picture.x + picture.width - 1) / kCellWidth,
           picture.y / kCellHeight, (picture.y + picture.height - 1) / kCellHeight};
 }
 
-bool SameNotes(const std::vector<PictureNote>& a, const std::vector<PictureNote>& b) {
+bool SameNotes(const std::vector<pc::PictureNote>& a, const std::vector<pc::PictureNote>& b) {
   return std::equal(a.begin(), a.end(), b.begin(), b.end(),
-                    [](const PictureNote& x, const PictureNote& y) {
+                    [](const pc::PictureNote& x, const pc::PictureNote& y) {
                       return x.x == y.x && x.y == y.y && x.width == y.width &&
                              x.height == y.height && x.cp437 == y.cp437;
                     });
 }
 
-bool Inside(const PictureNote& picture, const ScreenImage& image) {
+bool Inside(const pc::PictureNote& picture, const pc::ScreenImage& image) {
   return picture.width > 0 && picture.height > 0 && picture.x >= 0 && picture.y >= 0 &&
          picture.x + picture.width <= image.width && picture.y + picture.height <= image.height;
 }
 
-std::array<int, 2> MainColours(const ScreenImage& image, int x1, int y1, int x2, int y2) {
+std::array<int, 2> MainColours(const pc::ScreenImage& image, int x1, int y1, int x2, int y2) {
   std::array<int, 16> counts{};
   for (int y = std::max(0, y1); y < std::min(image.height, y2); ++y) {
     for (int x = std::max(0, x1); x < std::min(image.width, x2); ++x) {
@@ -45,11 +45,11 @@ std::array<int, 2> MainColours(const ScreenImage& image, int x1, int y1, int x2,
   return {order[0], counts[order[1]] > 0 ? order[1] : (order[0] == 15 ? 0 : 15)};
 }
 
-TerminalCell Blank(const ScreenImage& image, int colour) {
+TerminalCell Blank(const pc::ScreenImage& image, int colour) {
   return TerminalCell{U' ', image.palette[colour], image.palette[colour], false, false};
 }
 
-void PutWords(CellGrid& grid, const ScreenImage& image, const PictureNote& picture) {
+void PutWords(CellGrid& grid, const pc::ScreenImage& image, const pc::PictureNote& picture) {
   const auto [paper, ink] = MainColours(image, picture.x, picture.y, picture.x + picture.width,
                                         picture.y + picture.height);
   const CellSpan span = CellsOf(picture);
@@ -68,11 +68,11 @@ void PutWords(CellGrid& grid, const ScreenImage& image, const PictureNote& pictu
   }
 }
 
-void PutAllWords(CellGrid& grid, const ScreenImage& image,
-                 const std::vector<PictureNote>& pictures) {
-  for (const PictureNote& picture : pictures) {
+void PutAllWords(CellGrid& grid, const pc::ScreenImage& image,
+                 const std::vector<pc::PictureNote>& pictures) {
+  for (const pc::PictureNote& picture : pictures) {
     if (Inside(picture, image) && !picture.cp437.empty()) PutWords(grid, image, picture);
   }
 }
 
-}  // namespace tivro::pc
+}  // namespace tivro::terminal

@@ -10,27 +10,27 @@
 #include "pc/screen_notes.h"
 #include "pc/vga.h"
 
-namespace tivro::pc {
+namespace tivro::terminal {
 
 // The text cells a picture covers, first and last of each.
 struct CellSpan {
   int firstColumn, lastColumn, firstRow, lastRow;
 };
-CellSpan CellsOf(const PictureNote& picture);
+CellSpan CellsOf(const pc::PictureNote& picture);
 
-bool SameNotes(const std::vector<PictureNote>& a, const std::vector<PictureNote>& b);
+bool SameNotes(const std::vector<pc::PictureNote>& a, const std::vector<pc::PictureNote>& b);
 
 // Whether the picture lies on the screen whole.
-bool Inside(const PictureNote& picture, const ScreenImage& image);
+bool Inside(const pc::PictureNote& picture, const pc::ScreenImage& image);
 
 // The colour most pixels of the rectangle have, and the next one after it.
-std::array<int, 2> MainColours(const ScreenImage& image, int x1, int y1, int x2, int y2);
+std::array<int, 2> MainColours(const pc::ScreenImage& image, int x1, int y1, int x2, int y2);
 
-TerminalCell Blank(const ScreenImage& image, int colour);
+TerminalCell Blank(const pc::ScreenImage& image, int colour);
 
-void PutWords(CellGrid& grid, const ScreenImage& image, const PictureNote& picture);
+void PutWords(CellGrid& grid, const pc::ScreenImage& image, const pc::PictureNote& picture);
 // Every picture on the screen with words.
-void PutAllWords(CellGrid& grid, const ScreenImage& image,
-                 const std::vector<PictureNote>& pictures);
+void PutAllWords(CellGrid& grid, const pc::ScreenImage& image,
+                 const std::vector<pc::PictureNote>& pictures);
 
-}  // namespace tivro::pc
+}  // namespace tivro::terminal

@@ -9,7 +9,7 @@
 #include "hosts/terminal/terminal_images.h"
 #include "pc/changed_boxes.h"
 
-namespace tivro::pc {
+namespace tivro::terminal {
 
 // Below the image: the row the cursor goes to after it, which must not
 // scroll the screen, and one to spare.
@@ -27,16 +27,16 @@ PixelLayout LayoutFor(const TerminalSize& size) {
   const int height = layout.cellHeight * (size.rows - kFreeRows);
   // Only a whole scale shows every pixel as it is; a terminal too small for
   // that gets cells (a shrunk screen loses strokes of its letters).
-  const int scale = std::min(width / Vga::kWidth, height / Vga::kHeight);
+  const int scale = std::min(width / pc::Vga::kWidth, height / pc::Vga::kHeight);
   if (scale < 1) return {};
-  layout.imageWidth = Vga::kWidth * scale;
-  layout.imageHeight = Vga::kHeight * scale;
+  layout.imageWidth = pc::Vga::kWidth * scale;
+  layout.imageHeight = pc::Vga::kHeight * scale;
   return layout;
 }
 
 PixelPainter::PixelPainter(PixelProtocol protocol) : protocol_(protocol) {}
 
-std::string PixelPainter::Update(const ScreenImage& image, const TerminalSize& size) {
+std::string PixelPainter::Update(const pc::ScreenImage& image, const TerminalSize& size) {
   const PixelLayout layout = LayoutFor(size);
   if (layout.imageWidth <= 0 || layout.imageHeight <= 0) return {};
   if (shown_ && (shownLayout_ != layout || shown_->width != image.width ||
@@ -68,10 +68,10 @@ std::string PixelPainter::Remove() {
 }
 
 // The cells the changed pixels lie in; all of the image's cells when nothing is shown.
-std::optional<PixelPainter::CellBox> PixelPainter::ChangedCells(const ScreenImage& image,
+std::optional<PixelPainter::CellBox> PixelPainter::ChangedCells(const pc::ScreenImage& image,
                                                                 const PixelLayout& layout) const {
-  std::optional<PixelBox> changed = PixelBox{0, 0, image.width, image.height};
-  if (shown_) changed = ChangedBox(shown_->indices, image.indices, image.width, image.height);
+  std::optional<pc::PixelBox> changed = pc::PixelBox{0, 0, image.width, image.height};
+  if (shown_) changed = pc::ChangedBox(shown_->indices, image.indices, image.width, image.height);
   if (!changed) return std::nullopt;
   const long toX = layout.imageWidth, toY = layout.imageHeight;
   const int firstColumn = static_cast<int>(changed->left * toX / image.width / layout.cellWidth);
@@ -85,7 +85,7 @@ std::optional<PixelPainter::CellBox> PixelPainter::ChangedCells(const ScreenImag
 
 // The box's terminal pixels, each the colour of the screen pixel it falls on
 // (black past the image's edge), as one image placed at the box's first cell.
-std::string PixelPainter::Image(const ScreenImage& image, const PixelLayout& layout,
+std::string PixelPainter::Image(const pc::ScreenImage& image, const PixelLayout& layout,
                                 const CellBox& box) {
   // The image ends with the box's cells, also where that is no whole number
   // of sixel bands: a terminal may clear the cells an image touches (mlterm
@@ -135,4 +135,4 @@ std::string PixelPainter::KittyPatch(const IndexedPicture& picture, const Palett
   return out;
 }
 
-}  // namespace tivro::pc
+}  // namespace tivro::terminal

@@ -16,7 +16,7 @@
 #include "pc/pixel_box.h"
 #include "pc/vga.h"
 
-namespace tivro::pc {
+namespace tivro::terminal {
 
 // Where the image lies: from the terminal's top left corner, in its pixels.
 struct PixelLayout {
@@ -37,7 +37,7 @@ class PixelPainter {
   PixelPainter(const PixelPainter&) = delete;
   PixelPainter& operator=(const PixelPainter&) = delete;
 
-  std::string Update(const ScreenImage& image, const TerminalSize& size);
+  std::string Update(const pc::ScreenImage& image, const TerminalSize& size);
   // The terminal shows something else now: the screen goes again in full.
   void Forget() { shown_.reset(); }
   // The images go from the terminal (kitty keeps them through a clearing).
@@ -45,10 +45,11 @@ class PixelPainter {
 
  private:
   // A box of the terminal's cells, counted in cells.
-  using CellBox = PixelBox;
-  std::optional<CellBox> ChangedCells(const ScreenImage& image, const PixelLayout& layout) const;
+  using CellBox = pc::PixelBox;
+  std::optional<CellBox> ChangedCells(const pc::ScreenImage& image,
+                                      const PixelLayout& layout) const;
   using Palette = std::array<std::array<std::uint8_t, 3>, 16>;
-  std::string Image(const ScreenImage& image, const PixelLayout& layout, const CellBox& box);
+  std::string Image(const pc::ScreenImage& image, const PixelLayout& layout, const CellBox& box);
   std::string KittyPatch(const IndexedPicture& picture, const Palette& palette, const CellBox& box);
 
   struct Patch {
@@ -57,10 +58,10 @@ class PixelPainter {
   };
 
   PixelProtocol protocol_;
-  std::optional<ScreenImage> shown_;
+  std::optional<pc::ScreenImage> shown_;
   PixelLayout shownLayout_;
   std::vector<Patch> patches_;  // kitty's images, in the order they were laid
   int nextKittyId_ = 1;
 };
 
-}  // namespace tivro::pc
+}  // namespace tivro::terminal

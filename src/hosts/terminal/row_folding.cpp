@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <numeric>
 
-namespace tivro::pc {
+namespace tivro::terminal {
 namespace {
 
 bool HasText(const CellGrid& grid, int row) {
@@ -100,4 +100,4 @@ int TerminalRowOf(const std::vector<int>& rows, int gridRow) {
   return static_cast<int>(next - rows.begin());
 }
 
-}  // namespace tivro::pc
+}  // namespace tivro::terminal

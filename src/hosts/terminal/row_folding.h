@@ -9,7 +9,7 @@
 
 #include "hosts/terminal/terminal_cell.h"
 
-namespace tivro::pc {
+namespace tivro::terminal {
 
 // The grid's rows that `terminalRows` rows show, top to bottom; none where
 // even folding every row without text leaves too many.
@@ -25,4 +25,4 @@ CellGrid ShownRows(const CellGrid& grid, const std::vector<int>& rows);
 // below a folded one.
 int TerminalRowOf(const std::vector<int>& rows, int gridRow);
 
-}  // namespace tivro::pc
+}  // namespace tivro::terminal

@@ -10,7 +10,7 @@
 #include "hosts/terminal/terminal_description.h"
 #include "hosts/terminal/terminal_session.h"
 
-namespace tivro::pc {
+namespace tivro::terminal {
 namespace {
 
 constexpr int kSgrPixelMode = 1016;
@@ -170,4 +170,4 @@ std::vector<TerminalEvent> QueryTerminal(TerminalCapabilities& capabilities,
   }
 }
 
-}  // namespace tivro::pc
+}  // namespace tivro::terminal

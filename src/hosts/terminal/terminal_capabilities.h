@@ -12,7 +12,7 @@
 #include "hosts/terminal/cell_symbols.h"
 #include "hosts/terminal/terminal_input.h"
 
-namespace tivro::pc {
+namespace tivro::terminal {
 
 class TerminalSession;
 
@@ -61,4 +61,4 @@ std::vector<TerminalEvent> QueryTerminal(TerminalCapabilities& capabilities,
                                          TerminalSession& session, TerminalInput& input,
                                          int timeoutMs);
 
-}  // namespace tivro::pc
+}  // namespace tivro::terminal

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <vector>
 
-namespace tivro::pc {
+namespace tivro::terminal {
 
 using CellColour = std::array<std::uint8_t, 3>;  // RGB
 
@@ -41,4 +41,4 @@ struct CellGrid {
   const TerminalCell& At(int column, int row) const { return cells[row * columns + column]; }
 };
 
-}  // namespace tivro::pc
+}  // namespace tivro::terminal

@@ -11,7 +11,7 @@
 
 #include "base/cp437.h"
 
-namespace tivro::pc {
+namespace tivro::terminal {
 namespace {
 
 struct Fallback {
@@ -112,4 +112,4 @@ std::string CodesetOfLocale(const std::string& name) {
   return dot == std::string::npos ? "ANSI_X3.4-1968" : name.substr(dot + 1);
 }
 
-}  // namespace tivro::pc
+}  // namespace tivro::terminal

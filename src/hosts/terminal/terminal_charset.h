@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-namespace tivro::pc {
+namespace tivro::terminal {
 
 class TerminalCharset {
  public:
@@ -31,4 +31,4 @@ class TerminalCharset {
 // name's own suffix where the locale is not installed.
 std::string CodesetOfLocale(const std::string& name);
 
-}  // namespace tivro::pc
+}  // namespace tivro::terminal

@@ -4,7 +4,7 @@
 #include <term.h>
 #include <unistd.h>
 
-namespace tivro::pc {
+namespace tivro::terminal {
 namespace {
 
 bool Flag(const char* name) {
@@ -27,4 +27,4 @@ TerminalDescription DescriptionOf(const std::string& term) {
   return description;
 }
 
-}  // namespace tivro::pc
+}  // namespace tivro::terminal

@@ -4,7 +4,7 @@
 
 #include <string>
 
-namespace tivro::pc {
+namespace tivro::terminal {
 
 struct TerminalDescription {
   bool known = false;  // the database has the type
@@ -15,4 +15,4 @@ struct TerminalDescription {
 
 TerminalDescription DescriptionOf(const std::string& term);
 
-}  // namespace tivro::pc
+}  // namespace tivro::terminal

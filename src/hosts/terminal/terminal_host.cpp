@@ -13,7 +13,7 @@
 #include "os/debug_trace.h"
 #include "pc/machine.h"
 
-namespace tivro::pc {
+namespace tivro::terminal {
 namespace {
 
 constexpr int kQueryTimeoutMs = 300;
@@ -80,7 +80,7 @@ void TerminalHost::Start() {
   // Alt+letter as ESC and the letter, which no character set confuses with a letter.
   if (capabilities_.turnOnMetaEscape) session_.TurnOn(kMetaSendsEscape);
   screen_ = std::make_unique<TerminalScreen>(capabilities_);
-  TraceDecision(CapabilitiesLine(capabilities_));
+  os::TraceDecision(CapabilitiesLine(capabilities_));
 }
 
 void TerminalHost::End() {
@@ -114,14 +114,14 @@ TerminalSize TerminalHost::Size() const {
 
 // ---- input ----
 
-void TerminalHost::PumpInput(Machine& machine) {
+void TerminalHost::PumpInput(pc::Machine& machine) {
   if (!started_) return;
   for (const TerminalEvent& event : early_) Hold(event);
   early_.clear();
   Await(machine, 0);
 }
 
-void TerminalHost::Await(Machine& machine, int milliseconds) {
+void TerminalHost::Await(pc::Machine& machine, int milliseconds) {
   std::string bytes;
   if (!session_.Read(bytes, milliseconds)) machine.RequestLeave();  // the connection is gone
   if (session_.TakeRedrawNeed()) {
@@ -138,7 +138,7 @@ void TerminalHost::Await(Machine& machine, int milliseconds) {
 
 // Nothing acts on a screen that the terminal is too small to show: such
 // input goes, with the terminal's bell. ESC leaves, as the message says.
-void TerminalHost::Feed(Machine& machine) {
+void TerminalHost::Feed(pc::Machine& machine) {
   if (held_.Empty()) return;
   if (!screen_->Fits(machine.Video(), Size())) {
     constexpr std::uint8_t kEscape = 0x1B;
@@ -151,27 +151,27 @@ void TerminalHost::Feed(Machine& machine) {
 }
 
 void TerminalHost::Hold(const TerminalEvent& event) {
-  if (const auto* key = std::get_if<Key>(&event)) {
+  if (const auto* key = std::get_if<pc::Key>(&event)) {
     held_.Hold(*key);
   } else if (const auto* report = std::get_if<MouseReport>(&event)) {
     held_.Hold(ActionFor(*report));
   }
 }
 
-MouseAction TerminalHost::ActionFor(const MouseReport& report) const {
-  MouseAction action;
+pc::MouseAction TerminalHost::ActionFor(const MouseReport& report) const {
+  pc::MouseAction action;
   action.at = ScreenPointFor(report, screen_->Pointer(Size()));
   action.down = report.kind == MouseReport::Kind::kPress;
   if (report.kind == MouseReport::Kind::kDrag) return action;
   switch (report.button) {
     case 1:
-      action.button = kLeftButton;
+      action.button = pc::kLeftButton;
       break;
     case 2:
-      action.button = kMiddleButton;
+      action.button = pc::kMiddleButton;
       break;
     case 3:
-      action.button = kRightButton;
+      action.button = pc::kRightButton;
       break;
     default:
       break;  // a move, or the wheel
@@ -188,17 +188,17 @@ std::uint64_t TerminalHost::Milliseconds() const {
 }
 
 // Held input goes in as the buffer empties.
-void TerminalHost::Tend(Machine& machine) {
+void TerminalHost::Tend(pc::Machine& machine) {
   Present(machine);
   Feed(machine);
 }
 
 // Nothing is due until input comes, but the rest of a key sequence.
-void TerminalHost::RestUntilInput(Machine& machine) {
+void TerminalHost::RestUntilInput(pc::Machine& machine) {
   Await(machine, input_->Incomplete() ? input_->WaitMilliseconds() : -1);
 }
 
-void TerminalHost::RestAtMost(Machine& machine, std::uint64_t milliseconds) {
+void TerminalHost::RestAtMost(pc::Machine& machine, std::uint64_t milliseconds) {
   Await(machine, static_cast<int>(std::min<std::uint64_t>(milliseconds, INT32_MAX)));
 }
 
@@ -207,7 +207,7 @@ void TerminalHost::StartTone(int /*hertz*/, int /*ticks*/) {
     session_.Write("\a");
 }
 
-void TerminalHost::Present(Machine& machine) {
+void TerminalHost::Present(pc::Machine& machine) {
   Start();
   const std::string bytes = screen_->Update(machine.Video(), Size(), machine.Notes());
   if (!bytes.empty()) session_.Write(bytes);
@@ -215,19 +215,19 @@ void TerminalHost::Present(Machine& machine) {
 
 // ---- programs and messages ----
 
-int TerminalHost::Run(Machine& machine, const CommandLine& command, RunMode mode) {
+int TerminalHost::Run(pc::Machine& machine, const pc::CommandLine& command, pc::RunMode mode) {
   std::fflush(nullptr);
-  if (!session_.Active()) return ExecuteCommand(machine, command, mode);
-  if (mode == RunMode::kInPlace) {
+  if (!session_.Active()) return pc::ExecuteCommand(machine, command, mode);
+  if (mode == pc::RunMode::kInPlace) {
     End();
-    return ExecuteCommand(machine, command, mode);
+    return pc::ExecuteCommand(machine, command, mode);
   }
   // What was printed for the program ("Lade Hilfedatei ...") is shown on
   // the screen while the program starts, and goes with it.
   Present(machine);
   messages_.clear();
   session_.LendToProgram();
-  const int code = ExecuteCommand(machine, command, mode);
+  const int code = pc::ExecuteCommand(machine, command, mode);
   session_.TakeBack();
   screen_->DrawAllAgain();
   // A button held when the program started was released where nobody saw it.
@@ -249,4 +249,4 @@ void TerminalHost::Printed(std::string_view cp437) {
   std::fflush(stdout);
 }
 
-}  // namespace tivro::pc
+}  // namespace tivro::terminal

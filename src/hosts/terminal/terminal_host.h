@@ -27,19 +27,19 @@
 #include "pc/mouse_driver.h"
 #include "pc/real_time_host.h"
 
-namespace tivro::pc {
+namespace tivro::terminal {
 
-class TerminalHost : public RealTimeHost {
+class TerminalHost : public pc::RealTimeHost {
  public:
   TerminalHost();
   ~TerminalHost() override;
 
-  void PumpInput(Machine& machine) override;
+  void PumpInput(pc::Machine& machine) override;
   // A DOS tone is no terminal bell, but for a screen reader's user the bell
   // is how an action is heard.
   void StartTone(int hertz, int ticks) override;
   bool DisplayAvailable() override;
-  int Run(Machine& machine, const CommandLine& command, RunMode mode) override;
+  int Run(pc::Machine& machine, const pc::CommandLine& command, pc::RunMode mode) override;
   void Printed(std::string_view cp437) override;
 
  private:
@@ -47,17 +47,17 @@ class TerminalHost : public RealTimeHost {
   void End();
   void WriteMessages();
   // Waits up to `milliseconds` for input and takes in what came.
-  void Await(Machine& machine, int milliseconds);
+  void Await(pc::Machine& machine, int milliseconds);
   void Hold(const TerminalEvent& event);
   // Hands held input to the machine as far as it has room for it.
-  void Feed(Machine& machine);
-  MouseAction ActionFor(const MouseReport& report) const;
-  void Present(Machine& machine);
+  void Feed(pc::Machine& machine);
+  pc::MouseAction ActionFor(const MouseReport& report) const;
+  void Present(pc::Machine& machine);
   TerminalSize Size() const;
   std::uint64_t Milliseconds() const override;
-  void Tend(Machine& machine) override;
-  void RestUntilInput(Machine& machine) override;
-  void RestAtMost(Machine& machine, std::uint64_t milliseconds) override;
+  void Tend(pc::Machine& machine) override;
+  void RestUntilInput(pc::Machine& machine) override;
+  void RestAtMost(pc::Machine& machine, std::uint64_t milliseconds) override;
 
   std::chrono::steady_clock::time_point start_;
   TerminalCapabilities capabilities_;
@@ -65,11 +65,11 @@ class TerminalHost : public RealTimeHost {
   std::unique_ptr<TerminalInput> input_;
   std::unique_ptr<TerminalScreen> screen_;
   std::vector<TerminalEvent> early_;  // input that came with the answers to the queries
-  HeldInput held_;                    // keys and clicks the machine has no room for yet
+  pc::HeldInput held_;                // keys and clicks the machine has no room for yet
   std::string messages_;              // shown again on the terminal when the screen goes
   int cellWidth_ = 0;                 // terminal pixels a cell, from the queries
   int cellHeight_ = 0;
   bool started_ = false;
 };
 
-}  // namespace tivro::pc
+}  // namespace tivro::terminal

@@ -7,7 +7,7 @@
 
 #include "os/png_image.h"
 
-namespace tivro::pc {
+namespace tivro::terminal {
 namespace {
 
 constexpr int kSixelBand = 6;
@@ -20,8 +20,8 @@ std::string Base64(const std::string& bytes) {
 }
 
 std::string Png(const IndexedPicture& picture, const ImagePalette& palette) {
-  const std::vector<Rgb> colours(palette.begin(), palette.end());
-  return EncodeIndexedPng(picture.width, picture.height, picture.indices, colours);
+  const std::vector<os::Rgb> colours(palette.begin(), palette.end());
+  return os::EncodeIndexedPng(picture.width, picture.height, picture.indices, colours);
 }
 
 int Percent(std::uint8_t level) {
@@ -124,4 +124,4 @@ std::string Iterm2Image(const IndexedPicture& picture, const ImagePalette& palet
       png.size(), picture.width, picture.height, Base64(png));
 }
 
-}  // namespace tivro::pc
+}  // namespace tivro::terminal

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-namespace tivro::pc {
+namespace tivro::terminal {
 
 using ImagePalette = std::array<std::array<std::uint8_t, 3>, 16>;
 
@@ -27,4 +27,4 @@ std::string KittyDelete(int id);
 std::string KittyDeleteAll();
 std::string Iterm2Image(const IndexedPicture& picture, const ImagePalette& palette);
 
-}  // namespace tivro::pc
+}  // namespace tivro::terminal

@@ -6,7 +6,7 @@
 
 #include "hosts/terminal/terminal_keymap.h"
 
-namespace tivro::pc {
+namespace tivro::terminal {
 namespace {
 
 // How many bytes the UTF-8 sequence led by `lead` has; 0 for no valid lead.
@@ -177,4 +177,4 @@ int TerminalInput::WaitMilliseconds() const {
   return termkey_get_waittime(termkey_);
 }
 
-}  // namespace tivro::pc
+}  // namespace tivro::terminal

@@ -11,7 +11,7 @@
 #include "hosts/terminal/terminal_keymap.h"
 #include "pc/keyboard_buffer.h"
 
-namespace tivro::pc {
+namespace tivro::terminal {
 
 struct MouseReport {
   enum class Kind { kPress, kDrag, kRelease };
@@ -34,7 +34,7 @@ struct CsiReply {
   std::vector<long> arguments;
 };
 
-using TerminalEvent = std::variant<Key, MouseReport, ModeReport, CsiReply>;
+using TerminalEvent = std::variant<pc::Key, MouseReport, ModeReport, CsiReply>;
 
 class TerminalInput {
  public:
@@ -67,4 +67,4 @@ class TerminalInput {
   std::string heldBytes_;  // the start of a UTF-8 sequence that came cut
 };
 
-}  // namespace tivro::pc
+}  // namespace tivro::terminal

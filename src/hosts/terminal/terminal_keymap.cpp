@@ -6,85 +6,86 @@
 #include "pc/pc_keyboard.h"
 #include "pc/scan_codes.h"
 
-namespace tivro::pc {
+namespace tivro::terminal {
 namespace {
 
 struct SymbolKey {
   TermKeySym symbol;
-  PcKey key;
+  pc::PcKey key;
 };
 
 constexpr std::array kSymbolKeys = {
-    SymbolKey{TERMKEY_SYM_ESCAPE, PcKey::kEscape},
-    SymbolKey{TERMKEY_SYM_BACKSPACE, PcKey::kBackspace},
-    SymbolKey{TERMKEY_SYM_DEL, PcKey::kBackspace},
-    SymbolKey{TERMKEY_SYM_TAB, PcKey::kTab},
-    SymbolKey{TERMKEY_SYM_ENTER, PcKey::kEnter},
-    SymbolKey{TERMKEY_SYM_KPENTER, PcKey::kKeypadEnter},
-    SymbolKey{TERMKEY_SYM_INSERT, PcKey::kInsert},
-    SymbolKey{TERMKEY_SYM_DELETE, PcKey::kDelete},
-    SymbolKey{TERMKEY_SYM_HOME, PcKey::kHome},
-    SymbolKey{TERMKEY_SYM_FIND, PcKey::kHome},  // the VT220 keypad's names
-    SymbolKey{TERMKEY_SYM_END, PcKey::kEnd},
-    SymbolKey{TERMKEY_SYM_SELECT, PcKey::kEnd},
-    SymbolKey{TERMKEY_SYM_PAGEUP, PcKey::kPageUp},
-    SymbolKey{TERMKEY_SYM_PAGEDOWN, PcKey::kPageDown},
-    SymbolKey{TERMKEY_SYM_UP, PcKey::kUp},
-    SymbolKey{TERMKEY_SYM_DOWN, PcKey::kDown},
-    SymbolKey{TERMKEY_SYM_LEFT, PcKey::kLeft},
-    SymbolKey{TERMKEY_SYM_RIGHT, PcKey::kRight},
+    SymbolKey{TERMKEY_SYM_ESCAPE, pc::PcKey::kEscape},
+    SymbolKey{TERMKEY_SYM_BACKSPACE, pc::PcKey::kBackspace},
+    SymbolKey{TERMKEY_SYM_DEL, pc::PcKey::kBackspace},
+    SymbolKey{TERMKEY_SYM_TAB, pc::PcKey::kTab},
+    SymbolKey{TERMKEY_SYM_ENTER, pc::PcKey::kEnter},
+    SymbolKey{TERMKEY_SYM_KPENTER, pc::PcKey::kKeypadEnter},
+    SymbolKey{TERMKEY_SYM_INSERT, pc::PcKey::kInsert},
+    SymbolKey{TERMKEY_SYM_DELETE, pc::PcKey::kDelete},
+    SymbolKey{TERMKEY_SYM_HOME, pc::PcKey::kHome},
+    SymbolKey{TERMKEY_SYM_FIND, pc::PcKey::kHome},  // the VT220 keypad's names
+    SymbolKey{TERMKEY_SYM_END, pc::PcKey::kEnd},
+    SymbolKey{TERMKEY_SYM_SELECT, pc::PcKey::kEnd},
+    SymbolKey{TERMKEY_SYM_PAGEUP, pc::PcKey::kPageUp},
+    SymbolKey{TERMKEY_SYM_PAGEDOWN, pc::PcKey::kPageDown},
+    SymbolKey{TERMKEY_SYM_UP, pc::PcKey::kUp},
+    SymbolKey{TERMKEY_SYM_DOWN, pc::PcKey::kDown},
+    SymbolKey{TERMKEY_SYM_LEFT, pc::PcKey::kLeft},
+    SymbolKey{TERMKEY_SYM_RIGHT, pc::PcKey::kRight},
 };
 
-PcModifiers ModifiersOf(const TermKeyKey& key) {
+pc::PcModifiers ModifiersOf(const TermKeyKey& key) {
   return {(key.modifiers & TERMKEY_KEYMOD_SHIFT) != 0, (key.modifiers & TERMKEY_KEYMOD_CTRL) != 0,
           (key.modifiers & TERMKEY_KEYMOD_ALT) != 0};
 }
 
-std::optional<Key> SymbolKeyFor(const TermKeyKey& key) {
-  if (key.code.sym == TERMKEY_SYM_SPACE) return Key{' ', scan::kSpace};
+std::optional<pc::Key> SymbolKeyFor(const TermKeyKey& key) {
+  if (key.code.sym == TERMKEY_SYM_SPACE) return pc::Key{' ', pc::scan::kSpace};
   for (const auto& entry : kSymbolKeys) {
-    if (entry.symbol == key.code.sym) return PcKeyCode(entry.key, ModifiersOf(key));
+    if (entry.symbol == key.code.sym) return pc::PcKeyCode(entry.key, ModifiersOf(key));
   }
   return std::nullopt;
 }
 
-std::optional<Key> FunctionKeyFor(const TermKeyKey& key, FunctionKeyNumbering numbering) {
-  PcModifiers modifiers = ModifiersOf(key);
+std::optional<pc::Key> FunctionKeyFor(const TermKeyKey& key, FunctionKeyNumbering numbering) {
+  pc::PcModifiers modifiers = ModifiersOf(key);
   int number = key.code.number;
   if (numbering == FunctionKeyNumbering::kRxvt) {
     if (number >= 13 && number <= 20) {
       number -= 10;
       modifiers.shift = true;
     }
-    return FunctionKeyCode(number, modifiers);
+    return pc::FunctionKeyCode(number, modifiers);
   }
   const int group = (number - 1) / 12;  // plain, Shift, Ctrl, Ctrl+Shift, Alt, Alt+Shift
   number -= 12 * group;
   modifiers.shift = modifiers.shift || group == 1 || group == 3 || group == 5;
   modifiers.ctrl = modifiers.ctrl || group == 2 || group == 3;
   modifiers.alt = modifiers.alt || group == 4 || group == 5;
-  return FunctionKeyCode(number, modifiers);
+  return pc::FunctionKeyCode(number, modifiers);
 }
 
-std::optional<Key> CharacterKeyFor(const TermKeyKey& key) {
-  const PcModifiers modifiers = ModifiersOf(key);
+std::optional<pc::Key> CharacterKeyFor(const TermKeyKey& key) {
+  const pc::PcModifiers modifiers = ModifiersOf(key);
   const char32_t codepoint = key.code.codepoint;
   const bool letter =
       (codepoint >= U'a' && codepoint <= U'z') || (codepoint >= U'A' && codepoint <= U'Z');
   if (modifiers.ctrl && !modifiers.alt && (codepoint == U'h' || codepoint == U'H')) {
-    return PcKeyCode(PcKey::kBackspace, {});  // 0x08 from a terminal that sends it for Backspace
+    return pc::PcKeyCode(pc::PcKey::kBackspace,
+                         {});  // 0x08 from a terminal that sends it for Backspace
   }
   if ((modifiers.alt || modifiers.ctrl) && letter) {
-    return LetterKeyCode(static_cast<int>((codepoint | 0x20) - U'a'), modifiers);
+    return pc::LetterKeyCode(static_cast<int>((codepoint | 0x20) - U'a'), modifiers);
   }
   if (modifiers.alt) {
     if (modifiers.ctrl || codepoint > 0x7F) return std::nullopt;
-    return AltTypingKeyCode(static_cast<char>(codepoint));
+    return pc::AltTypingKeyCode(static_cast<char>(codepoint));
   }
   if (modifiers.ctrl) return std::nullopt;
   const auto byte = UnicodeToCp437(codepoint);
   if (!byte || *byte < 0x20) return std::nullopt;  // only what the screen shows can be typed
-  return Key{*byte, 0};
+  return pc::Key{*byte, 0};
 }
 
 }  // namespace
@@ -94,7 +95,7 @@ FunctionKeyNumbering NumberingFor(const std::string& term) {
   return rxvtLike ? FunctionKeyNumbering::kRxvt : FunctionKeyNumbering::kXterm;
 }
 
-std::optional<Key> BiosKeyFor(const TermKeyKey& key, FunctionKeyNumbering numbering) {
+std::optional<pc::Key> BiosKeyFor(const TermKeyKey& key, FunctionKeyNumbering numbering) {
   switch (key.type) {
     case TERMKEY_TYPE_UNICODE:
       return CharacterKeyFor(key);
@@ -107,4 +108,4 @@ std::optional<Key> BiosKeyFor(const TermKeyKey& key, FunctionKeyNumbering number
   }
 }
 
-}  // namespace tivro::pc
+}  // namespace tivro::terminal

@@ -10,7 +10,7 @@
 
 #include "pc/keyboard_buffer.h"
 
-namespace tivro::pc {
+namespace tivro::terminal {
 
 // What function keys past F12 stand for. xterm's terminal descriptions (and
 // tmux's) count Shift+F1 as F13, Ctrl+F1 as F25, Ctrl+Shift+F1 as F37 and
@@ -19,6 +19,6 @@ enum class FunctionKeyNumbering { kXterm, kRxvt };
 
 FunctionKeyNumbering NumberingFor(const std::string& term);
 
-std::optional<Key> BiosKeyFor(const TermKeyKey& key, FunctionKeyNumbering numbering);
+std::optional<pc::Key> BiosKeyFor(const TermKeyKey& key, FunctionKeyNumbering numbering);
 
-}  // namespace tivro::pc
+}  // namespace tivro::terminal

@@ -4,7 +4,7 @@
 
 #include "pc/vga.h"
 
-namespace tivro::pc {
+namespace tivro::terminal {
 namespace {
 
 // Terminal pixels to screen pixels, counted in halves so that a cell's
@@ -24,7 +24,7 @@ long UnfoldedLine(long line, const std::vector<int>& rows) {
 
 }  // namespace
 
-PixelPoint ScreenPointFor(const MouseReport& report, const PointerGeometry& geometry) {
+pc::PixelPoint ScreenPointFor(const MouseReport& report, const PointerGeometry& geometry) {
   long twiceX = 0;
   long twiceY = 0;
   if (geometry.pixelReports) {
@@ -36,8 +36,8 @@ PixelPoint ScreenPointFor(const MouseReport& report, const PointerGeometry& geom
     twiceX = (2L * report.column - 1) * geometry.cellWidth;
     twiceY = (2L * UnfoldedLine(report.line, geometry.rows) - 1) * geometry.cellHeight;
   }
-  return {ScreenCoordinate(twiceX, geometry.screenWidth, Vga::kWidth),
-          ScreenCoordinate(twiceY, geometry.screenHeight, Vga::kHeight)};
+  return {ScreenCoordinate(twiceX, geometry.screenWidth, pc::Vga::kWidth),
+          ScreenCoordinate(twiceY, geometry.screenHeight, pc::Vga::kHeight)};
 }
 
-}  // namespace tivro::pc
+}  // namespace tivro::terminal

@@ -9,7 +9,7 @@
 #include "hosts/terminal/terminal_input.h"
 #include "pc/pixel_box.h"
 
-namespace tivro::pc {
+namespace tivro::terminal {
 
 struct PointerGeometry {
   int cellWidth = 8;  // terminal pixels a cell
@@ -20,6 +20,6 @@ struct PointerGeometry {
   std::vector<int> rows;      // the screen row each terminal row shows; empty: the same
 };
 
-PixelPoint ScreenPointFor(const MouseReport& report, const PointerGeometry& geometry);
+pc::PixelPoint ScreenPointFor(const MouseReport& report, const PointerGeometry& geometry);
 
-}  // namespace tivro::pc
+}  // namespace tivro::terminal

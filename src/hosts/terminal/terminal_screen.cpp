@@ -9,7 +9,7 @@
 #include "hosts/terminal/pixel_painter.h"
 #include "hosts/terminal/row_folding.h"
 
-namespace tivro::pc {
+namespace tivro::terminal {
 namespace {
 
 constexpr std::string_view kClear = "\x1b[0m\x1b[2J";
@@ -20,8 +20,8 @@ PixelProtocol ProtocolToUse(const TerminalCapabilities& capabilities) {
                                                        : capabilities.protocol;
 }
 
-int CellRows(const Vga& video) {
-  return video.Mode() == VideoMode::kGraphics ? Vga::kGraphicsRows : Vga::kTextRows;
+int CellRows(const pc::Vga& video) {
+  return video.Mode() == pc::VideoMode::kGraphics ? pc::Vga::kGraphicsRows : pc::Vga::kTextRows;
 }
 
 }  // namespace
@@ -48,25 +48,25 @@ void TerminalScreen::DrawAllAgain() {
   if (text_) text_->Forget();
 }
 
-bool TerminalScreen::AsImage(const Vga& video, const TerminalSize& size) const {
-  return video.Mode() == VideoMode::kGraphics && pixels_ && LayoutFor(size).imageWidth > 0;
+bool TerminalScreen::AsImage(const pc::Vga& video, const TerminalSize& size) const {
+  return video.Mode() == pc::VideoMode::kGraphics && pixels_ && LayoutFor(size).imageWidth > 0;
 }
 
 // As cells or text, the rows with text of the screen last drawn must fit.
-bool TerminalScreen::Fits(const Vga& video, const TerminalSize& size) const {
-  return AsImage(video, size) || (size.columns >= Vga::kTextColumns &&
+bool TerminalScreen::Fits(const pc::Vga& video, const TerminalSize& size) const {
+  return AsImage(video, size) || (size.columns >= pc::Vga::kTextColumns &&
                                   size.rows >= rowsWithText_.value_or(CellRows(video)));
 }
 
-std::string TerminalScreen::Update(const Vga& video, const TerminalSize& size,
-                                   const ScreenNotes& notes) {
+std::string TerminalScreen::Update(const pc::Vga& video, const TerminalSize& size,
+                                   const pc::ScreenNotes& notes) {
   if (shownSize_ != size) DrawAllAgain();
   if (shownGeneration_ == video.Generation()) {
     return text_ && !noticeShown_ ? text_->MoveCursor(FoldedFocus(notes.Focus())) : std::string{};
   }
   shownGeneration_ = video.Generation();
   shownSize_ = size;
-  const bool graphics = video.Mode() == VideoMode::kGraphics;
+  const bool graphics = video.Mode() == pc::VideoMode::kGraphics;
   // Each way clears the terminal when it draws anew, as after the other way.
   if (AsImage(video, size)) {
     noticeShown_ = false;
@@ -85,7 +85,7 @@ std::string TerminalScreen::Update(const Vga& video, const TerminalSize& size,
 }
 
 std::string TerminalScreen::Shown(const CellGrid& grid, const TerminalSize& size,
-                                  const std::optional<TextPosition>& focus) {
+                                  const std::optional<pc::TextPosition>& focus) {
   rowsWithText_ = RowsWithText(grid);
   const auto rows = RowsToShow(grid, size.rows);
   if (!rows || size.columns < grid.columns) {
@@ -105,10 +105,10 @@ std::string TerminalScreen::Shown(const CellGrid& grid, const TerminalSize& size
   return removed + painter_.Update(shown);
 }
 
-std::optional<TextPosition> TerminalScreen::FoldedFocus(
-    const std::optional<TextPosition>& focus) const {
+std::optional<pc::TextPosition> TerminalScreen::FoldedFocus(
+    const std::optional<pc::TextPosition>& focus) const {
   if (!focus) return focus;
-  return TextPosition{TerminalRowOf(shownRows_, focus->row - 1) + 1, focus->column};
+  return pc::TextPosition{TerminalRowOf(shownRows_, focus->row - 1) + 1, focus->column};
 }
 
 // The German message, centred, in as many lines as the width needs.
@@ -153,10 +153,10 @@ PointerGeometry TerminalScreen::Pointer(const TerminalSize& size) const {
   } else {
     geometry.pixelReports = false;
   }
-  geometry.screenWidth = geometry.cellWidth * Vga::kTextColumns;
-  geometry.screenHeight = geometry.cellHeight * Vga::kGraphicsRows;
+  geometry.screenWidth = geometry.cellWidth * pc::Vga::kTextColumns;
+  geometry.screenHeight = geometry.cellHeight * pc::Vga::kGraphicsRows;
   geometry.rows = shownRows_;
   return geometry;
 }
 
-}  // namespace tivro::pc
+}  // namespace tivro::terminal

@@ -19,7 +19,7 @@
 #include "pc/screen_notes.h"
 #include "pc/vga.h"
 
-namespace tivro::pc {
+namespace tivro::terminal {
 
 class PixelPainter;
 
@@ -31,21 +31,22 @@ class TerminalScreen {
   // The bytes that bring the terminal up to date with the screen; empty when
   // nothing changed. Shown as text, the notes say what the pictures are and
   // where the cursor goes.
-  std::string Update(const Vga& video, const TerminalSize& size, const ScreenNotes& notes = {});
+  std::string Update(const pc::Vga& video, const TerminalSize& size,
+                     const pc::ScreenNotes& notes = {});
   // Whether the terminal has room to show the screen as it is now.
-  bool Fits(const Vga& video, const TerminalSize& size) const;
+  bool Fits(const pc::Vga& video, const TerminalSize& size) const;
   // The terminal's contents are lost (resized, used by a program).
   void DrawAllAgain();
   // How mouse reports map to the screen as it is shown now.
   PointerGeometry Pointer(const TerminalSize& size) const;
 
  private:
-  bool AsImage(const Vga& video, const TerminalSize& size) const;
+  bool AsImage(const pc::Vga& video, const TerminalSize& size) const;
   std::string Notice(const TerminalSize& size, int columns, int rows);
   // The grid folded to the terminal's rows; empty where it does not fit.
   std::string Shown(const CellGrid& grid, const TerminalSize& size,
-                    const std::optional<TextPosition>& focus);
-  std::optional<TextPosition> FoldedFocus(const std::optional<TextPosition>& focus) const;
+                    const std::optional<pc::TextPosition>& focus);
+  std::optional<pc::TextPosition> FoldedFocus(const std::optional<pc::TextPosition>& focus) const;
 
   TerminalCapabilities capabilities_;
   CellRenderer renderer_;
@@ -60,4 +61,4 @@ class TerminalScreen {
   bool noticeShown_ = false;
 };
 
-}  // namespace tivro::pc
+}  // namespace tivro::terminal

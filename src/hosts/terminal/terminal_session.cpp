@@ -14,7 +14,7 @@
 
 #include "os/running_programs.h"
 
-namespace tivro::pc {
+namespace tivro::terminal {
 namespace {
 
 // Alternate screen, no cursor, no wrapping at the right edge.
@@ -97,7 +97,7 @@ void OnEndingSignal(int signal) {
   // Ctrl+C in a program that runs in our place on the terminal is its own.
   if (shared.programRuns && (signal == SIGINT || signal == SIGQUIT)) return;
   const int savedErrno = errno;
-  EndRunningPrograms();  // a program lent the terminal goes first
+  os::EndRunningPrograms();  // a program lent the terminal goes first
   RestoreNow();
   std::signal(signal, SIG_DFL);
   ::raise(signal);
@@ -296,4 +296,4 @@ TerminalSize TerminalSession::Size() const {
   return {size.ws_col, size.ws_row, size.ws_xpixel, size.ws_ypixel};
 }
 
-}  // namespace tivro::pc
+}  // namespace tivro::terminal

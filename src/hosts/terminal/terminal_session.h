@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-namespace tivro::pc {
+namespace tivro::terminal {
 
 struct TerminalSize {
   int columns = 0;
@@ -54,4 +54,4 @@ class TerminalSession {
   bool inputEnded_ = false;
 };
 
-}  // namespace tivro::pc
+}  // namespace tivro::terminal

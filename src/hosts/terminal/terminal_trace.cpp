@@ -4,7 +4,7 @@
 
 #include <string_view>
 
-namespace tivro::pc {
+namespace tivro::terminal {
 namespace {
 
 std::string_view ColoursName(ColourDepth depth) {
@@ -48,4 +48,4 @@ std::string CapabilitiesLine(const TerminalCapabilities& capabilities) {
       c.forcedWay.empty() ? "" : " (TIVRO_TERMINAL=" + c.forcedWay + ")");
 }
 
-}  // namespace tivro::pc
+}  // namespace tivro::terminal

@@ -6,8 +6,8 @@
 
 #include "hosts/terminal/terminal_capabilities.h"
 
-namespace tivro::pc {
+namespace tivro::terminal {
 
 std::string CapabilitiesLine(const TerminalCapabilities& capabilities);
 
-}  // namespace tivro::pc
+}  // namespace tivro::terminal

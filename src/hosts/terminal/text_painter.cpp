@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-namespace tivro::pc {
+namespace tivro::terminal {
 namespace {
 
 constexpr std::string_view kShowCursor = "\x1b[?25h";
@@ -21,7 +21,8 @@ void TextPainter::Forget() {
   cursor_.reset();
 }
 
-std::string TextPainter::Update(const CellGrid& grid, const std::optional<TextPosition>& focus) {
+std::string TextPainter::Update(const CellGrid& grid,
+                                const std::optional<pc::TextPosition>& focus) {
   ResendWholeWords(grid);
   std::string out = painter_.Update(grid);
   shown_ = grid;
@@ -29,9 +30,9 @@ std::string TextPainter::Update(const CellGrid& grid, const std::optional<TextPo
   return out + MoveCursor(focus);
 }
 
-std::string TextPainter::MoveCursor(const std::optional<TextPosition>& focus) {
+std::string TextPainter::MoveCursor(const std::optional<pc::TextPosition>& focus) {
   if (!shown_) return {};
-  TextPosition place = focus.value_or(TextPosition{});
+  pc::TextPosition place = focus.value_or(pc::TextPosition{});
   place.row = std::clamp(place.row, 1, shown_->rows);
   place.column = std::clamp(place.column, 1, shown_->columns);
   if (cursor_ == place) return {};
@@ -69,4 +70,4 @@ void TextPainter::ResendWordsOfRow(const CellGrid& grid, int row) {
   }
 }
 
-}  // namespace tivro::pc
+}  // namespace tivro::terminal

@@ -14,15 +14,15 @@
 #include "hosts/terminal/terminal_charset.h"
 #include "pc/screen_notes.h"
 
-namespace tivro::pc {
+namespace tivro::terminal {
 
 class TextPainter {
  public:
   TextPainter(ColourDepth depth, TerminalCharset charset) : painter_(depth, std::move(charset)) {}
 
-  std::string Update(const CellGrid& grid, const std::optional<TextPosition>& focus);
+  std::string Update(const CellGrid& grid, const std::optional<pc::TextPosition>& focus);
   // Only the cursor, when the user moved without changing the screen.
-  std::string MoveCursor(const std::optional<TextPosition>& focus);
+  std::string MoveCursor(const std::optional<pc::TextPosition>& focus);
   void Forget();
 
  private:
@@ -31,7 +31,7 @@ class TextPainter {
 
   CellPainter painter_;
   std::optional<CellGrid> shown_;
-  std::optional<TextPosition> cursor_;  // where the terminal's cursor was left
+  std::optional<pc::TextPosition> cursor_;  // where the terminal's cursor was left
 };
 
-}  // namespace tivro::pc
+}  // namespace tivro::terminal

@@ -7,7 +7,7 @@
 #include "hosts/terminal/cell_renderer.h"
 #include "hosts/terminal/picture_words.h"
 
-namespace tivro::pc {
+namespace tivro::terminal {
 namespace {
 
 constexpr int kCellWidth = GlyphMatcher::kCellWidth;
@@ -15,7 +15,7 @@ constexpr int kCellHeight = GlyphMatcher::kCellHeight;
 
 // A decoration goes; the colour beside it fills its place. Text drawn over
 // it stays.
-void LeaveOut(CellGrid& grid, const ScreenImage& image, const PictureNote& picture) {
+void LeaveOut(CellGrid& grid, const pc::ScreenImage& image, const pc::PictureNote& picture) {
   const int x = picture.x > 0 ? picture.x - 1 : picture.x + picture.width;
   const int y = picture.y + picture.height / 2;
   const int around = image.indices[static_cast<std::size_t>(y) * image.width + x] & 15;
@@ -35,8 +35,8 @@ bool Readable(char32_t symbol) {
          (symbol >= 0x2500 && symbol <= 0x257F);
 }
 
-CellGrid TextRenderer::Graphics(const ScreenImage& image,
-                                const std::vector<PictureNote>& pictures) const {
+CellGrid TextRenderer::Graphics(const pc::ScreenImage& image,
+                                const std::vector<pc::PictureNote>& pictures) const {
   const int columns = image.width / kCellWidth;
   const int rows = image.height / kCellHeight;
   CellGrid grid{columns, rows, std::vector<TerminalCell>(static_cast<std::size_t>(columns) * rows)};
@@ -44,7 +44,7 @@ CellGrid TextRenderer::Graphics(const ScreenImage& image,
     for (int column = 0; column < columns; ++column)
       grid.At(column, row) = Cell(image, column, row);
   }
-  for (const PictureNote& picture : pictures) {
+  for (const pc::PictureNote& picture : pictures) {
     if (!Inside(picture, image)) continue;
     if (picture.cp437.empty()) {
       LeaveOut(grid, image, picture);
@@ -55,7 +55,7 @@ CellGrid TextRenderer::Graphics(const ScreenImage& image,
   return grid;
 }
 
-TerminalCell TextRenderer::Cell(const ScreenImage& image, int column, int row) const {
+TerminalCell TextRenderer::Cell(const pc::ScreenImage& image, int column, int row) const {
   const std::size_t start = static_cast<std::size_t>(row) * kCellHeight * image.width +
                             static_cast<std::size_t>(column) * kCellWidth;
   if (const auto glyph = matcher_.Match(image.indices.data() + start, image.width)) {
@@ -71,7 +71,7 @@ TerminalCell TextRenderer::Cell(const ScreenImage& image, int column, int row) c
   return Blank(image, MainColours(image, x, y, x + kCellWidth, y + kCellHeight)[0]);
 }
 
-CellGrid TextRenderer::Text(const Vga& video) {
+CellGrid TextRenderer::Text(const pc::Vga& video) {
   CellGrid grid = CellRenderer::Text(video);
   for (TerminalCell& cell : grid.cells) {
     if (!Readable(cell.symbol)) cell = TerminalCell{U' ', cell.paper, cell.paper, false, false};
@@ -79,4 +79,4 @@ CellGrid TextRenderer::Text(const Vga& video) {
   return grid;
 }
 
-}  // namespace tivro::pc
+}  // namespace tivro::terminal

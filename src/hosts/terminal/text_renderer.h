@@ -12,7 +12,7 @@
 #include "pc/screen_notes.h"
 #include "pc/vga.h"
 
-namespace tivro::pc {
+namespace tivro::terminal {
 
 // What may appear: printable ASCII, Latin-1 and box drawing.
 bool Readable(char32_t symbol);
@@ -20,14 +20,15 @@ bool Readable(char32_t symbol);
 class TextRenderer {
  public:
   // The 80x30 cells of a 640x480 graphics screen with these pictures on it.
-  CellGrid Graphics(const ScreenImage& image, const std::vector<PictureNote>& pictures) const;
+  CellGrid Graphics(const pc::ScreenImage& image,
+                    const std::vector<pc::PictureNote>& pictures) const;
   // The 80x25 cells of the text mode.
-  static CellGrid Text(const Vga& video);
+  static CellGrid Text(const pc::Vga& video);
 
  private:
-  TerminalCell Cell(const ScreenImage& image, int column, int row) const;
+  TerminalCell Cell(const pc::ScreenImage& image, int column, int row) const;
 
   GlyphMatcher matcher_;
 };
 
-}  // namespace tivro::pc
+}  // namespace tivro::terminal

@@ -15,7 +15,7 @@
 namespace tivro {
 namespace {
 
-using namespace pc::headless;
+using namespace headless;
 using ::testing::HasSubstr;
 
 TEST(Script, ParsesEveryKindOfStep) {
@@ -320,15 +320,15 @@ TEST_F(Headless, ScreenshotIsTheIndexedFramebuffer) {
     MouseSetPosition(x, y);
     for (;;) Pc().ReadKey();
   });
-  const auto png = pc::ReadPng(scratch.File("screen.png"));
+  const auto png = os::ReadPng(scratch.File("screen.png"));
   EXPECT_EQ(png.width, 640);
   EXPECT_EQ(png.height, 480);
   ASSERT_TRUE(png.indexed);
   ASSERT_GE(png.palette.size(), 16u);
   EXPECT_EQ(png.indices[20 * 640 + 10], 12);
   EXPECT_EQ(png.indices[20 * 640 + 11], 0);
-  EXPECT_EQ(png.palette[12], (pc::Rgb{0xFF, 0xFF, 0xFF}));
-  EXPECT_EQ(png.palette[6], (pc::Rgb{0xAA, 0x55, 0x00}));
+  EXPECT_EQ(png.palette[12], (os::Rgb{0xFF, 0xFF, 0xFF}));
+  EXPECT_EQ(png.palette[6], (os::Rgb{0xAA, 0x55, 0x00}));
 }
 
 TEST_F(Headless, ShotThatCannotBeWrittenStopsTheRunWithAnError) {

@@ -17,7 +17,7 @@
 #include "support/environment_variable.h"
 #include "support/scratch_directory.h"
 
-namespace tivro::pc {
+namespace tivro::sdl {
 namespace {
 
 bool DiskDriverBuiltIn() {
@@ -76,4 +76,4 @@ TEST(SdlSpeaker, PlaysASquareWaveOfTheFrequencyForTheTicks) {
 }
 
 }  // namespace
-}  // namespace tivro::pc
+}  // namespace tivro::sdl

@@ -10,7 +10,7 @@
 
 #include "pc/changed_boxes.h"
 
-namespace tivro::pc {
+namespace tivro::sdl {
 namespace {
 
 constexpr std::array<std::uint32_t, 16> kColours = {0x000, 0x001, 0x002, 0x003, 0x004, 0x005,
@@ -31,7 +31,7 @@ struct Output {
   std::vector<std::uint32_t> pixels;
   Output(int w, int h) : width(w), height(h), pixels(static_cast<std::size_t>(w) * h, kUntouched) {}
   void Draw(const ScaledPicture& scaled, const std::vector<std::uint8_t>& picture,
-            const PixelBox& shown) {
+            const pc::PixelBox& shown) {
     scaled.Draw(picture, kColours, shown, reinterpret_cast<std::uint8_t*>(pixels.data()),
                 width * static_cast<int>(sizeof(std::uint32_t)));
   }
@@ -44,7 +44,7 @@ TEST(SdlFrame, DrawingTheChangeEqualsDrawingAll) {
     int outputWidth, outputHeight, imageWidth, imageHeight;
   } views[] = {
       {640, 480, 640, 480}, {1300, 1000, 640, 480}, {1280, 1024, 640, 400}, {500, 300, 640, 480}};
-  const PixelBox change{100, 200, 140, 231};
+  const pc::PixelBox change{100, 200, 140, 231};
   for (const auto& [outputWidth, outputHeight, imageWidth, imageHeight] : views) {
     SCOPED_TRACE(::testing::Message() << outputWidth << "x" << outputHeight);
     const ScaledPicture scaled(Viewport::Fit(outputWidth, outputHeight, imageWidth, imageHeight));
@@ -53,12 +53,12 @@ TEST(SdlFrame, DrawingTheChangeEqualsDrawingAll) {
     for (int y = change.top; y < change.bottom; ++y) {
       for (int x = change.left; x < change.right; ++x) after[y * imageWidth + x] = 15;
     }
-    const PixelBox all{0, 0, imageWidth, imageHeight};
+    const pc::PixelBox all{0, 0, imageWidth, imageHeight};
     Output whole(outputWidth, outputHeight);
     whole.Draw(scaled, after, scaled.Covering(all));
     Output patched(outputWidth, outputHeight);
     patched.Draw(scaled, before, scaled.Covering(all));
-    for (const PixelBox& box : ChangedBoxes(before, after, imageWidth, imageHeight)) {
+    for (const pc::PixelBox& box : pc::ChangedBoxes(before, after, imageWidth, imageHeight)) {
       patched.Draw(scaled, after, scaled.Covering(box));
     }
     EXPECT_EQ(patched.pixels, whole.pixels);
@@ -68,7 +68,7 @@ TEST(SdlFrame, DrawingTheChangeEqualsDrawingAll) {
     for (const auto& [x, y] : {std::pair{view.left, view.top},
                                std::pair{view.left + view.width - 1, view.top + view.height - 1},
                                std::pair{view.left + view.width / 3, view.top + view.height / 2}}) {
-      const PixelPoint pixel = view.ToImage(x, y);
+      const pc::PixelPoint pixel = view.ToImage(x, y);
       EXPECT_EQ(whole.pixels[y * outputWidth + x], kColours[after[pixel.y * imageWidth + pixel.x]]);
     }
     EXPECT_EQ(whole.pixels[0], view.left > 0 || view.top > 0 ? kUntouched : kColours[after[0]]);
@@ -76,4 +76,4 @@ TEST(SdlFrame, DrawingTheChangeEqualsDrawingAll) {
 }
 
 }  // namespace
-}  // namespace tivro::pc
+}  // namespace tivro::sdl

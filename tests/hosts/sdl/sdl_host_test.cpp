@@ -15,14 +15,14 @@
 #include "support/scratch_directory.h"
 #include "support/synthetic_input.h"
 
-namespace tivro::pc {
+namespace tivro::sdl {
 namespace {
 
-CommandLine ShellCommand(const std::string& script) {
-  return CommandLine{"sh", {"-c", script}, "sh -c " + script};
+pc::CommandLine ShellCommand(const std::string& script) {
+  return pc::CommandLine{"sh", {"-c", script}, "sh -c " + script};
 }
 
-std::vector<std::string> ReadAllKeys(Machine& machine) {
+std::vector<std::string> ReadAllKeys(pc::Machine& machine) {
   std::vector<std::string> keys;
   for (std::string key = machine.ReadKey(); !key.empty(); key = machine.ReadKey()) {
     keys.push_back(key);
@@ -49,22 +49,22 @@ class SdlHostWindow : public ::testing::Test {
   }
 
   SdlHost host_{"tivroset test", "offscreen"};
-  Machine machine_{host_};
+  pc::Machine machine_{host_};
 };
 
 TEST_F(SdlHostWindow, InputReachesTheFrontEndWhenNoProgramRuns) {
   PushUserInput();
   EXPECT_EQ(ReadAllKeys(machine_), (std::vector<std::string>{"a", std::string("\0;", 2)}));
-  EXPECT_EQ(machine_.Mouse().ButtonBits(), kLeftButton);
+  EXPECT_EQ(machine_.Mouse().ButtonBits(), pc::kLeftButton);
 }
 
 TEST_F(SdlHostWindow, InputWhileAProgramRunsIsDropped) {
   for (const std::string script : {"exit 3", "sleep 0.1; exit 3"}) {
     SCOPED_TRACE(script);
-    machine_.Keyboard().Push(Key{'x', 0x2D});        // typed before: stays
-    machine_.Mouse().SetButton(kRightButton, true);  // the click that asked for help
+    machine_.Keyboard().Push(pc::Key{'x', 0x2D});        // typed before: stays
+    machine_.Mouse().SetButton(pc::kRightButton, true);  // the click that asked for help
     PushUserInput();
-    EXPECT_EQ(host_.Run(machine_, ShellCommand(script), RunMode::kComeBack), 3);
+    EXPECT_EQ(host_.Run(machine_, ShellCommand(script), pc::RunMode::kComeBack), 3);
     EXPECT_EQ(ReadAllKeys(machine_), std::vector<std::string>{"x"});
     EXPECT_EQ(machine_.Mouse().ButtonBits(), 0);
     EXPECT_FALSE(machine_.LeaveRequested());
@@ -78,10 +78,10 @@ TEST_F(SdlHostWindow, KeysAndTextReachAProgramOnTheConsole) {
   synthetic::PushKeyDown("L", KeyModifiers{.alt = true});
   synthetic::PushKeyDown("Return");
   EXPECT_EQ(host_.Run(machine_, ShellCommand("read x; printf '[%s]' \"$x\" | od -An -c"),
-                      RunMode::kComeBack),
+                      pc::RunMode::kComeBack),
             0);
   std::string screen;
-  for (const TextCell& cell : machine_.Video().TextScreen()) screen += cell.character;
+  for (const pc::TextCell& cell : machine_.Video().TextScreen()) screen += cell.character;
   EXPECT_NE(screen.find("[ 303 244 033   l   ]"), std::string::npos) << screen;
   EXPECT_FALSE(machine_.LeaveRequested());
 }
@@ -102,7 +102,7 @@ TEST_F(SdlHostWindow, ClosingTheWindowWhileAProgramRunsEndsItAndLeaves) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.script);
     std::filesystem::remove(ready);
-    Machine machine(host_);
+    pc::Machine machine(host_);
     // Closed once the program is under way and has set its trap: it marks that.
     std::chrono::steady_clock::time_point closedAt;
     std::thread closer([&] {
@@ -113,19 +113,20 @@ TEST_F(SdlHostWindow, ClosingTheWindowWhileAProgramRunsEndsItAndLeaves) {
       closedAt = std::chrono::steady_clock::now();
       synthetic::PushWindowClose();
     });
-    EXPECT_EQ(host_.Run(machine, ShellCommand(c.script), RunMode::kComeBack), c.code);
+    EXPECT_EQ(host_.Run(machine, ShellCommand(c.script), pc::RunMode::kComeBack), c.code);
     const auto ended = std::chrono::steady_clock::now();
     closer.join();
     EXPECT_TRUE(std::filesystem::exists(ready)) << "the program never marked its start";
-    EXPECT_LT(ended - closedAt, kHangUpGrace + std::chrono::seconds(1));  // within the grace
+    EXPECT_LT(ended - closedAt, os::kHangUpGrace + std::chrono::seconds(1));  // within the grace
     EXPECT_TRUE(machine.LeaveRequested());
   }
 }
 
 TEST_F(SdlHostWindow, MissingProgramComesBackWithNotFound) {
-  EXPECT_EQ(host_.Run(machine_, CommandLine{"tivro-no-such-program", {}, "tivro-no-such-program"},
-                      RunMode::kComeBack),
-            kNotFoundStatus);
+  EXPECT_EQ(
+      host_.Run(machine_, pc::CommandLine{"tivro-no-such-program", {}, "tivro-no-such-program"},
+                pc::RunMode::kComeBack),
+      pc::kNotFoundStatus);
 }
 
 // While a program has the cursor on, the window shows it lit and dark in
@@ -134,16 +135,17 @@ TEST_F(SdlHostWindow, MissingProgramComesBackWithNotFound) {
 TEST_F(SdlHostWindow, TheConsoleCursorBlinks) {
   bool lit = false;
   bool dark = false;
-  host_.SetPresentHook([&](Machine&, const ScreenImage& picture) {
-    if (picture.height != Vga::kTextRows * Vga::kCellHeight) return;
+  host_.SetPresentHook([&](pc::Machine&, const pc::ScreenImage& picture) {
+    if (picture.height != pc::Vga::kTextRows * pc::Vga::kCellHeight) return;
     // Scan line 13 of the cursor's cell, row 5 and column 5, where a blank shows black.
-    const bool underline = picture.indices[(4 * Vga::kCellHeight + 13) * Vga::kWidth + 4 * 8] != 0;
+    const bool underline =
+        picture.indices[(4 * pc::Vga::kCellHeight + 13) * pc::Vga::kWidth + 4 * 8] != 0;
     (underline ? lit : dark) = true;
     if (lit && dark) synthetic::PushKeyDown("Return");
   });
   EXPECT_EQ(
       host_.Run(machine_, ShellCommand("printf '\\033[5;5H'; timeout --foreground 2 head -n 1"),
-                RunMode::kComeBack),
+                pc::RunMode::kComeBack),
       0);
   EXPECT_TRUE(lit);
   EXPECT_TRUE(dark);
@@ -161,9 +163,9 @@ TEST(SdlHostMessages, OnlyThoseSinceTheLastProgramReachStandardError) {
     {
       SdlHost host{"tivroset test", "offscreen"};
       opened = host.OpenWindow();
-      Machine machine{host};
+      pc::Machine machine{host};
       machine.Print("Lade Hilfedatei ...\r\n");
-      if (opened) host.Run(machine, ShellCommand("exit 0"), RunMode::kComeBack);
+      if (opened) host.Run(machine, ShellCommand("exit 0"), pc::RunMode::kComeBack);
       machine.Print("Datendatei fehlt !\r\n");
     }
     const std::string err = ::testing::internal::GetCapturedStderr();
@@ -174,4 +176,4 @@ TEST(SdlHostMessages, OnlyThoseSinceTheLastProgramReachStandardError) {
 }
 
 }  // namespace
-}  // namespace tivro::pc
+}  // namespace tivro::sdl

@@ -5,7 +5,7 @@
 #include <optional>
 #include <string>
 
-namespace tivro::pc {
+namespace tivro::sdl {
 namespace {
 
 constexpr KeyModifiers kPlain{};
@@ -20,17 +20,17 @@ struct Row {
   const char* position;  // SDL's name of the key position
   char32_t layoutCharacter;
   KeyModifiers modifiers;
-  std::optional<Key> expected;
+  std::optional<pc::Key> expected;
 };
 
-std::optional<Key> Ext(int scan) {
-  return Key{0, static_cast<std::uint8_t>(scan)};
+std::optional<pc::Key> Ext(int scan) {
+  return pc::Key{0, static_cast<std::uint8_t>(scan)};
 }
-std::optional<Key> Char(int character, int scan) {
-  return Key{static_cast<std::uint8_t>(character), static_cast<std::uint8_t>(scan)};
+std::optional<pc::Key> Char(int character, int scan) {
+  return pc::Key{static_cast<std::uint8_t>(character), static_cast<std::uint8_t>(scan)};
 }
 
-std::string Describe(const std::optional<Key>& key) {
+std::string Describe(const std::optional<pc::Key>& key) {
   if (!key) return "nothing";
   return std::to_string(key->character) + "/" + std::to_string(key->scan);
 }
@@ -109,4 +109,4 @@ TEST(SdlKeymap, AltEnterTogglesFullScreen) {
 }
 
 }  // namespace
-}  // namespace tivro::pc
+}  // namespace tivro::sdl

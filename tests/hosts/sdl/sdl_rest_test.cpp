@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-namespace tivro::pc {
+namespace tivro::sdl {
 namespace {
 
 TEST(SdlRest, UntilTheNextEventUnlessSomethingFallsDueFirst) {
@@ -28,4 +28,4 @@ TEST(SdlRest, UntilTheNextEventUnlessSomethingFallsDueFirst) {
 }
 
 }  // namespace
-}  // namespace tivro::pc
+}  // namespace tivro::sdl

@@ -4,11 +4,11 @@
 
 #include <optional>
 
-namespace tivro::pc {
+namespace tivro::sdl {
 namespace {
 
-TerminalKey Letter(char32_t character, bool alt, bool ctrl) {
-  TerminalKey key;
+console::TerminalKey Letter(char32_t character, bool alt, bool ctrl) {
+  console::TerminalKey key;
   key.character = character;
   key.alt = alt;
   key.ctrl = ctrl;
@@ -16,17 +16,17 @@ TerminalKey Letter(char32_t character, bool alt, bool ctrl) {
 }
 
 TEST(SdlTerminalKeys, AltAndCtrlGoByTheLayoutsCharacterTheRestByTheBiosKey) {
-  TerminalKey f1;
-  f1.name = TerminalKey::Name::kFunction;
+  console::TerminalKey f1;
+  f1.name = console::TerminalKey::Name::kFunction;
   f1.function = 1;
-  TerminalKey enter;
-  enter.name = TerminalKey::Name::kEnter;
+  console::TerminalKey enter;
+  enter.name = console::TerminalKey::Name::kEnter;
   const struct {
     const char* what;
     const char* position;
     char32_t layoutCharacter;
     KeyModifiers modifiers;
-    std::optional<TerminalKey> expected;
+    std::optional<console::TerminalKey> expected;
   } cases[] = {
       {"Alt+Z where the layout puts Z (German)",
        "Y",
@@ -49,4 +49,4 @@ TEST(SdlTerminalKeys, AltAndCtrlGoByTheLayoutsCharacterTheRestByTheBiosKey) {
 }
 
 }  // namespace
-}  // namespace tivro::pc
+}  // namespace tivro::sdl

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-namespace tivro::pc {
+namespace tivro::sdl {
 namespace {
 
 struct FitRow {
@@ -33,18 +33,19 @@ TEST(SdlViewport, ScalesByWholeNumbersCentredInTheWindow) {
 
 TEST(SdlViewport, MapsWindowPositionsOntoThePictureAndBack) {
   const Viewport view = Viewport::Fit(1920, 1080, 640, 480);  // scale 2 at (320, 60)
-  EXPECT_EQ(view.ToImage(321, 61), (PixelPoint{0, 0}));
-  EXPECT_EQ(view.ToImage(322, 62), (PixelPoint{1, 1}));
-  EXPECT_EQ(view.ToImage(1599, 1019), (PixelPoint{639, 479}));
+  EXPECT_EQ(view.ToImage(321, 61), (pc::PixelPoint{0, 0}));
+  EXPECT_EQ(view.ToImage(322, 62), (pc::PixelPoint{1, 1}));
+  EXPECT_EQ(view.ToImage(1599, 1019), (pc::PixelPoint{639, 479}));
   // The black bars clamp onto the picture's edges.
-  EXPECT_EQ(view.ToImage(0, 0), (PixelPoint{0, 0}));
-  EXPECT_EQ(view.ToImage(1919, 1079), (PixelPoint{639, 479}));
-  EXPECT_EQ(view.ToImage(100, 500), (PixelPoint{0, 220}));
-  for (const PixelPoint pixel : {PixelPoint{0, 0}, PixelPoint{633, 470}, PixelPoint{639, 479}}) {
-    const PixelPoint output = view.ToOutput(pixel.x, pixel.y);
+  EXPECT_EQ(view.ToImage(0, 0), (pc::PixelPoint{0, 0}));
+  EXPECT_EQ(view.ToImage(1919, 1079), (pc::PixelPoint{639, 479}));
+  EXPECT_EQ(view.ToImage(100, 500), (pc::PixelPoint{0, 220}));
+  for (const pc::PixelPoint pixel :
+       {pc::PixelPoint{0, 0}, pc::PixelPoint{633, 470}, pc::PixelPoint{639, 479}}) {
+    const pc::PixelPoint output = view.ToOutput(pixel.x, pixel.y);
     EXPECT_EQ(view.ToImage(output.x, output.y), pixel);
   }
 }
 
 }  // namespace
-}  // namespace tivro::pc
+}  // namespace tivro::sdl

@@ -4,7 +4,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-namespace tivro::pc {
+namespace tivro::sdl {
 namespace {
 
 TEST(WindowSettings, TakeWhatTheyDocumentAndNameWhatTheyIgnore) {
@@ -35,4 +35,4 @@ TEST(WindowSettings, TakeWhatTheyDocumentAndNameWhatTheyIgnore) {
 }
 
 }  // namespace
-}  // namespace tivro::pc
+}  // namespace tivro::sdl

@@ -37,7 +37,7 @@ struct Case {
   XSetErrorHandler(&EndTheProgram);
   Display* display = XOpenDisplay(nullptr);
   if (!display) std::_Exit(3);
-  pc::SdlWindow window("x errors");
+  sdl::SdlWindow window("x errors");
   if (!window.Open()) std::_Exit(2);
   window.Close();
   const Window gone = XCreateSimpleWindow(display, DefaultRootWindow(display), 0, 0, 1, 1, 0, 0, 0);

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-namespace tivro::pc {
+namespace tivro::terminal {
 namespace {
 
 constexpr CellColour kLightGrey{0xAA, 0xAA, 0xAA};
@@ -82,4 +82,4 @@ TEST(CellPainter, ColoursAsTheTerminalHasThem) {
 }
 
 }  // namespace
-}  // namespace tivro::pc
+}  // namespace tivro::terminal

@@ -14,12 +14,12 @@
 #include "support/front_end_run.h"
 #include "support/golden_image.h"
 
-namespace tivro::pc {
+namespace tivro::terminal {
 namespace {
 
-ScreenImage GoldenScreen(const std::string& name) {
-  const PngImage png = ReadPng(testing::ExpectedScreen(name));
-  ScreenImage image{png.width, png.height, png.indices, {}};
+pc::ScreenImage GoldenScreen(const std::string& name) {
+  const os::PngImage png = os::ReadPng(testing::ExpectedScreen(name));
+  pc::ScreenImage image{png.width, png.height, png.indices, {}};
   for (std::size_t k = 0; k < image.palette.size() && k < png.palette.size(); ++k) {
     image.palette[k] = png.palette[k];
   }
@@ -62,7 +62,7 @@ const PlacedText kStartScreenTexts[] = {
 TEST(TerminalCells, EveryTextOfTheStartScreenIsItsCharacters) {
   testing::FrontEndRun run;
   ASSERT_EQ(run.Run(""), 0);
-  const ScreenImage golden = GoldenScreen("after_start");
+  const pc::ScreenImage golden = GoldenScreen("after_start");
   ASSERT_TRUE(testing::MatchesGoldenImage(run.Screen(), testing::ExpectedScreen("after_start"),
                                           testing::kOwnedElsewhere));
   CellRenderer renderer;
@@ -103,11 +103,11 @@ class OneCell : public ::testing::Test {
  protected:
   static constexpr int kColumn = 10;  // zero-based
   static constexpr int kRow = 2;
-  OneCell() { video.SetMode(VideoMode::kGraphics); }
+  OneCell() { video.SetMode(pc::VideoMode::kGraphics); }
 
   void Fill(int colour) { video.FillBox(80, 32, 87, 47, colour); }
   void Glyph(char character, int colour) {
-    WriteStringCall call;
+    pc::WriteStringCall call;
     call.bl = static_cast<std::uint8_t>(colour | 0x80);  // exclusive-or
     call.cx = 1;
     call.dh = kRow;
@@ -117,10 +117,11 @@ class OneCell : public ::testing::Test {
     video.WriteString(call);
   }
   std::optional<GlyphMatch> Match() const {
-    return GlyphMatcher().Match(video.Framebuffer().data() + 32 * Vga::kWidth + 80, Vga::kWidth);
+    return GlyphMatcher().Match(video.Framebuffer().data() + 32 * pc::Vga::kWidth + 80,
+                                pc::Vga::kWidth);
   }
 
-  Vga video;
+  pc::Vga video;
 };
 
 TEST_F(OneCell, GlyphRecognition) {
@@ -163,7 +164,7 @@ TEST_F(OneCell, OtherCellsAreSymbols) {
   video.SetPixel(86, 40, 7);
   ASSERT_FALSE(Match());
   CellRenderer renderer;
-  const ScreenImage image = video.Render();
+  const pc::ScreenImage image = video.Render();
   const TerminalCell cell = renderer.GraphicsCell(image, kColumn, kRow);
   const bool leftInk = cell.symbol == U'\u258C';
   ASSERT_TRUE(leftInk || cell.symbol == U'\u2590')
@@ -172,16 +173,16 @@ TEST_F(OneCell, OtherCellsAreSymbols) {
 }
 
 }  // namespace
-}  // namespace tivro::pc
+}  // namespace tivro::terminal
 
-namespace tivro::pc {
+namespace tivro::terminal {
 namespace {
 
 // A frame that differs from the one before in one edge of one cell only
 // (its first or last pixel column, its first or last row): the cell is
 // worked out again.
 TEST(TerminalCells, AChangeAtACellsEdgeIsSeen) {
-  const ScreenImage start = GoldenScreen("after_start");
+  const pc::ScreenImage start = GoldenScreen("after_start");
   constexpr int kColumn = 40;
   constexpr int kRow = 15;
   struct Edge {
@@ -191,7 +192,7 @@ TEST(TerminalCells, AChangeAtACellsEdgeIsSeen) {
        {Edge{0, 0, 0, 15}, Edge{7, 0, 7, 15}, Edge{0, 0, 7, 0}, Edge{0, 15, 7, 15}}) {
     CellRenderer renderer;
     const TerminalCell before = renderer.Graphics(start).At(kColumn, kRow);
-    ScreenImage changed = start;
+    pc::ScreenImage changed = start;
     for (int y = edge.y0; y <= edge.y1; ++y) {
       for (int x = edge.x0; x <= edge.x1; ++x) {
         changed.indices[(kRow * 16 + y) * changed.width + kColumn * 8 + x] = 15;
@@ -204,4 +205,4 @@ TEST(TerminalCells, AChangeAtACellsEdgeIsSeen) {
 }
 
 }  // namespace
-}  // namespace tivro::pc
+}  // namespace tivro::terminal

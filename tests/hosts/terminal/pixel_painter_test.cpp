@@ -13,12 +13,12 @@
 #include "frame/front_end_checks.h"
 #include "os/png_image.h"
 
-namespace tivro::pc {
+namespace tivro::terminal {
 namespace {
 
-ScreenImage StartScreen() {
-  const PngImage png = ReadPng(testing::ExpectedScreen("after_start"));
-  ScreenImage image{png.width, png.height, png.indices, {}};
+pc::ScreenImage StartScreen() {
+  const os::PngImage png = os::ReadPng(testing::ExpectedScreen("after_start"));
+  pc::ScreenImage image{png.width, png.height, png.indices, {}};
   for (std::size_t k = 0; k < image.palette.size() && k < png.palette.size(); ++k) {
     image.palette[k] = png.palette[k];
   }
@@ -74,13 +74,13 @@ std::string CarriedPng(const std::string& out, PixelProtocol protocol) {
 
 // Each screen pixel as `scale` x `scale` pixels from the image's corner (the
 // image ends with the terminal's last whole cell).
-int Differences(const PngImage& png, const ScreenImage& screen, int scale) {
+int Differences(const os::PngImage& png, const pc::ScreenImage& screen, int scale) {
   if (png.width < screen.width * scale || png.height < screen.height * scale) return -1;
   int differing = 0;
   for (int y = 0; y < screen.height * scale; ++y) {
     for (int x = 0; x < screen.width * scale; ++x) {
       const auto index = screen.indices[(y / scale) * screen.width + x / scale];
-      const Rgb shown =
+      const os::Rgb shown =
           png.indexed ? png.palette[png.indices[y * png.width + x]] : png.rgb[y * png.width + x];
       if (shown != screen.palette[index]) ++differing;
     }
@@ -89,11 +89,11 @@ int Differences(const PngImage& png, const ScreenImage& screen, int scale) {
 }
 
 TEST(PixelPainter, KittyAndIterm2ShowTheScreenAtScaleTwo) {
-  const ScreenImage screen = StartScreen();
+  const pc::ScreenImage screen = StartScreen();
   for (const auto protocol : {PixelProtocol::kKitty, PixelProtocol::kIterm2}) {
     PixelPainter painter(protocol);
     const std::string out = painter.Update(screen, Terminal(220, 84));
-    const PngImage png = DecodePng(CarriedPng(out, protocol));
+    const os::PngImage png = os::DecodePng(CarriedPng(out, protocol));
     EXPECT_EQ(Differences(png, screen, 2), 0) << static_cast<int>(protocol);
     if (protocol == PixelProtocol::kKitty) {
       EXPECT_NE(out.find("a=T,f=100,"), std::string::npos);
@@ -104,7 +104,7 @@ TEST(PixelPainter, KittyAndIterm2ShowTheScreenAtScaleTwo) {
 
 // A change to one cell's last pixel column is a change of that cell.
 TEST(PixelPainter, KittyReplacesWhatItCovers) {
-  ScreenImage screen = StartScreen();
+  pc::ScreenImage screen = StartScreen();
   PixelPainter painter(PixelProtocol::kKitty);
   painter.Update(screen, Terminal(110, 42));
   screen.indices[200 * screen.width + 305] ^= 1;
@@ -119,7 +119,7 @@ TEST(PixelPainter, KittyReplacesWhatItCovers) {
 
 // One opaque sixel image for a change, with a palette of the colours in it.
 TEST(PixelPainter, SixelChangeIsOneImageOfItsColours) {
-  ScreenImage screen = StartScreen();
+  pc::ScreenImage screen = StartScreen();
   PixelPainter painter(PixelProtocol::kSixel);
   painter.Update(screen, Terminal(110, 42));
   for (int x = 300; x < 312; ++x) screen.indices[205 * screen.width + x] = 12;
@@ -143,4 +143,4 @@ TEST(PixelPainter, SixelChangeIsOneImageOfItsColours) {
 }
 
 }  // namespace
-}  // namespace tivro::pc
+}  // namespace tivro::terminal

@@ -9,7 +9,7 @@
 
 #include "hosts/terminal/terminal_charset.h"
 
-namespace tivro::pc {
+namespace tivro::terminal {
 namespace {
 
 using Environment = std::map<std::string, std::string>;
@@ -161,4 +161,4 @@ TEST(TerminalCapabilities, MetaEscapeAndTheMouseFromTheAnswers) {
 }
 
 }  // namespace
-}  // namespace tivro::pc
+}  // namespace tivro::terminal

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-namespace tivro::pc {
+namespace tivro::terminal {
 namespace {
 
 std::vector<TerminalEvent> Decoded(const std::string& term, const std::string& bytes) {
@@ -20,18 +20,18 @@ std::vector<TerminalEvent> Decoded(const std::string& term, const std::string& b
   return events;
 }
 
-Key Ext(int scan) {
-  return Key{0, static_cast<std::uint8_t>(scan)};
+pc::Key Ext(int scan) {
+  return pc::Key{0, static_cast<std::uint8_t>(scan)};
 }
-Key Char(int character, int scan = 0) {
-  return Key{static_cast<std::uint8_t>(character), static_cast<std::uint8_t>(scan)};
+pc::Key Char(int character, int scan = 0) {
+  return pc::Key{static_cast<std::uint8_t>(character), static_cast<std::uint8_t>(scan)};
 }
 
 TEST(TerminalInput, KeysAsThePcKeyboardGivesThem) {
   struct Case {
     const char* term;
     const char* bytes;
-    Key key;
+    pc::Key key;
   };
   const std::vector<Case> cases = {
       // Function keys as xterm and tmux send them, with their modifiers.
@@ -85,7 +85,7 @@ TEST(TerminalInput, KeysAsThePcKeyboardGivesThem) {
   for (const auto& c : cases) {
     const auto events = Decoded(c.term, c.bytes);
     ASSERT_EQ(events.size(), 1u) << c.term << " " << testing::PrintToString(std::string(c.bytes));
-    const auto* key = std::get_if<Key>(&events[0]);
+    const auto* key = std::get_if<pc::Key>(&events[0]);
     ASSERT_NE(key, nullptr) << testing::PrintToString(std::string(c.bytes));
     EXPECT_EQ(key->character, c.key.character) << testing::PrintToString(std::string(c.bytes));
     EXPECT_EQ(key->scan, c.key.scan) << testing::PrintToString(std::string(c.bytes));
@@ -101,9 +101,9 @@ TEST(TerminalInput, LoneEscapeAfterTheWait) {
   EXPECT_GT(input.WaitMilliseconds(), 0);
   const auto event = input.Next(true);
   ASSERT_TRUE(event);
-  ASSERT_TRUE(std::holds_alternative<Key>(*event));
-  EXPECT_EQ(std::get<Key>(*event).character, 27);
-  EXPECT_EQ(std::get<Key>(*event).scan, 1);
+  ASSERT_TRUE(std::holds_alternative<pc::Key>(*event));
+  EXPECT_EQ(std::get<pc::Key>(*event).character, 27);
+  EXPECT_EQ(std::get<pc::Key>(*event).scan, 1);
 }
 
 // A UTF-8 character cut between two reads is one character, not meta bytes.
@@ -114,7 +114,7 @@ TEST(TerminalInput, CharacterCutBetweenReads) {
   input.Push("\xb6");
   const auto event = input.Next();
   ASSERT_TRUE(event);
-  EXPECT_EQ(std::get<Key>(*event).character, 0x94);  // ö
+  EXPECT_EQ(std::get<pc::Key>(*event).character, 0x94);  // ö
 }
 
 TEST(TerminalInput, SgrMouseReports) {
@@ -144,4 +144,4 @@ TEST(TerminalInput, SgrPixelReports) {
 }
 
 }  // namespace
-}  // namespace tivro::pc
+}  // namespace tivro::terminal

@@ -21,7 +21,7 @@ namespace fs = std::filesystem;
 ::testing::AssertionResult Shows(const XServer& x, const std::string& window,
                                  const ScratchDirectory& headless, const std::string& name,
                                  Corner corner) {
-  const pc::PngImage shot = pc::ReadPng(headless.File(name + ".png"));
+  const os::PngImage shot = os::ReadPng(headless.File(name + ".png"));
   WindowPicture picture;
   int differing = 0;
   if (WaitUntil([&] {
@@ -32,7 +32,7 @@ namespace fs = std::filesystem;
     return ::testing::AssertionSuccess();
   }
   const std::string actual = ::testing::TempDir() + "tivroset-terminal-" + name + ".actual.png";
-  if (picture.width > 0) pc::WriteRgbPng(actual, picture.width, picture.height, picture.pixels);
+  if (picture.width > 0) os::WriteRgbPng(actual, picture.width, picture.height, picture.pixels);
   return ::testing::AssertionFailure()
          << differing << " pixels differ from the headless " << name << ".png; see " << actual;
 }
@@ -98,7 +98,7 @@ TEST(TerminalPixels, XtermShowsTheHeadlessScreen) {
 
 // kitty centres its cells in the window: the text area's corner is found
 // as the one of the first few pixels where the start screen lies.
-std::optional<Corner> CornerOf(const WindowPicture& picture, const pc::PngImage& shot) {
+std::optional<Corner> CornerOf(const WindowPicture& picture, const os::PngImage& shot) {
   constexpr int kLargestMargin = 8;
   for (int y = 0; y < kLargestMargin; ++y) {
     for (int x = 0; x < kLargestMargin; ++x) {
@@ -152,7 +152,7 @@ TEST_P(OtherTerminals, ShowTheHeadlessScreen) {
     GTEST_SKIP() << terminalCase.program << " finds no OpenGL on this X server: " << terminal.Err();
   }
   ASSERT_FALSE(window.empty()) << terminal.Err();
-  const pc::PngImage start = pc::ReadPng(headless.File("start.png"));
+  const os::PngImage start = os::ReadPng(headless.File("start.png"));
   std::optional<Corner> corner = terminalCase.corner;
   if (corner) {
     EXPECT_TRUE(Shows(x, window, headless, "start", *corner));

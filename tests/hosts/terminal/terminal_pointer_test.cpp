@@ -12,7 +12,7 @@
 #include "kit/mouse.h"
 #include "settings/program_state.h"
 
-namespace tivro::pc {
+namespace tivro::terminal {
 namespace {
 
 MouseReport Press(int column, int line) {
@@ -24,7 +24,7 @@ TEST(TerminalPointer, ReportsToScreenPixels) {
     const char* what;
     PointerGeometry geometry;
     MouseReport report;
-    PixelPoint expected;
+    pc::PixelPoint expected;
   };
   const PointerGeometry cells;  // 8x16 cells: one a text cell
   const PointerGeometry largeCells{10, 20, 800, 600, false, {}};
@@ -69,7 +69,7 @@ class HitAreasAtCellCentres : public ::testing::Test {
     middleButton = 0;
     for (int line = 1; line <= 30; ++line) {
       for (int column = 1; column <= 80; ++column) {
-        const PixelPoint point = ScreenPointFor(Press(column, line), PointerGeometry{});
+        const pc::PixelPoint point = ScreenPointFor(Press(column, line), PointerGeometry{});
         mouseX = static_cast<std::int16_t>(point.x);
         mouseY = static_cast<std::int16_t>(point.y);
         look();
@@ -91,4 +91,4 @@ TEST_F(HitAreasAtCellCentres, EveryAreaHoldsACentre) {
 }
 
 }  // namespace
-}  // namespace tivro::pc
+}  // namespace tivro::terminal

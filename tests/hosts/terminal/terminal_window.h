@@ -29,7 +29,7 @@ inline bool ProgramStopped(const std::vector<std::string>& selection) {
 }
 
 // Sixel colours are given in percent: 0xAA comes back as 0xAB.
-inline bool NearlyEqual(const pc::Rgb& a, const pc::Rgb& b) {
+inline bool NearlyEqual(const os::Rgb& a, const os::Rgb& b) {
   for (int k = 0; k < 3; ++k) {
     if (std::abs(a[k] - b[k]) > 2) return false;
   }
@@ -48,7 +48,7 @@ inline constexpr Corner kMltermCorner{16, 2};
 
 // Pixels of the shot's first `rows` rows that the window shows otherwise, the
 // image being `scale` times the screen from `corner`.
-inline int Differences(const WindowPicture& picture, const pc::PngImage& shot, int scale,
+inline int Differences(const WindowPicture& picture, const os::PngImage& shot, int scale,
                        Corner corner, int rows) {
   if (picture.width < corner.x + shot.width * scale || picture.height < corner.y + rows * scale) {
     return shot.width * rows;

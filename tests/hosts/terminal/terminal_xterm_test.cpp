@@ -64,7 +64,7 @@ class TerminalXterm : public ::testing::Test {
   ScratchDirectory home_;
   std::optional<BesideProgram> terminal_;
   std::string window_;
-  pc::PngImage start_;
+  os::PngImage start_;
 };
 
 TEST_F(TerminalXterm, AltLetterStartsItsProgram) {
@@ -87,7 +87,7 @@ TEST_F(TerminalXterm, PixelClicksAfterHelpAndAfterAStop) {
       RunBuiltProgram(headless.File("tivroset-run"),
                       {"--home", headless.Path().string(), "--shot", headless.File("start.png")});
   ASSERT_EQ(run.status, 0) << run.err;
-  start_ = pc::ReadPng(headless.File("start.png"));
+  start_ = os::ReadPng(headless.File("start.png"));
   Open(true);
   ASSERT_TRUE(WaitUntil([&] { return ShowsSetupScreen(); }));
   ASSERT_TRUE(ClickSaves("AAA"));

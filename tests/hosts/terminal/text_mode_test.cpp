@@ -18,7 +18,7 @@
 #include "support/front_end_run.h"
 #include "support/scratch_directory.h"
 
-namespace tivro::pc {
+namespace tivro::terminal {
 namespace {
 
 namespace fs = std::filesystem;
@@ -170,7 +170,7 @@ TEST(TextMode, TheLocalesCharacterSet) {
 TEST(TextMode, TheCursorIsWhereTheUserIs) {
   struct Case {
     const char* script;
-    TextPosition focus;
+    pc::TextPosition focus;
   };
   const std::vector<Case> cases = {
       {"", {5, 5}},                                   // the first row
@@ -200,7 +200,7 @@ TEST(TextMode, AMessageIsWhereTheUserIs) {
   fs::remove(run.Home().File("tivro.dat"));
   EXPECT_EQ(run.Run(""), 1);
   ASSERT_TRUE(run.Pc().Notes().Focus().has_value());
-  EXPECT_EQ(*run.Pc().Notes().Focus(), (TextPosition{1, 1}));
+  EXPECT_EQ(*run.Pc().Notes().Focus(), (pc::TextPosition{1, 1}));
   EXPECT_NE(Utf8(Printed(TextBytes(run))).find("Datendatei fehlt !"), std::string::npos);
 }
 
@@ -254,8 +254,8 @@ TEST(TextMode, ChangesGoAsWholeWordsAndTypingAsItsCharacters) {
   };
   for (const Case& c : cases) {
     TextPainter painter(ColourDepth::k16, TerminalCharset());
-    painter.Update(Row(c.before), TextPosition{});
-    const std::u32string sent = Printed(painter.Update(Row(c.after), TextPosition{}));
+    painter.Update(Row(c.before), pc::TextPosition{});
+    const std::u32string sent = Printed(painter.Update(Row(c.after), pc::TextPosition{}));
     std::u32string wanted;
     for (const char* p = c.sent; *p != 0; ++p) wanted += static_cast<unsigned char>(*p);
     EXPECT_EQ(Utf8(sent), Utf8(wanted)) << c.before << " -> " << c.after;
@@ -263,4 +263,4 @@ TEST(TextMode, ChangesGoAsWholeWordsAndTypingAsItsCharacters) {
 }
 
 }  // namespace
-}  // namespace tivro::pc
+}  // namespace tivro::terminal
