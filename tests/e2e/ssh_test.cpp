@@ -1,7 +1,7 @@
 // tivroset reached from another machine through a real sshd: with `ssh -X`
 // the window comes over the forwarded X connection (where the X server
-// refuses shared memory) and shows the headless runner's screen, and a typed
-// letter costs a few kilobytes on the connection, and ESC ends the login
+// refuses shared memory) and shows the headless runner's screen at scale 2,
+// for the bytes of scale 1 on the connection, and ESC ends the login
 // with nothing of the program's left running; with `ssh -tt` and no
 // display the terminal shows the setup screen, and standard error says
 // nothing unless a display was named and failed.
@@ -31,7 +31,11 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr Point kStartPointer{320, 360};  // where the front end puts it first
-constexpr std::uint64_t kLetterLimit = 64 * 1024;
+// What the connection carries at the window's scale of 2: the server scales
+// the 640x480 picture, so the bytes are those of scale 1.
+constexpr std::uint64_t kStartLimit = 1'400'000;
+constexpr std::uint64_t kF5Limit = 40'000;
+constexpr std::uint64_t kLetterLimit = 1'500;
 
 std::string ShellQuoted(const std::string& text) {
   std::string quoted = "'";
@@ -111,7 +115,7 @@ class OverSsh : public ::testing::Test {
   ScratchDirectory headless_;
 };
 
-TEST_F(OverSsh, TheForwardedWindowShowsTheScreenAndALetterCostsAFewKilobytes) {
+TEST_F(OverSsh, TheForwardedWindowShowsTheScreenScaledForTheBytesOfScaleOne) {
   const std::string missing = MissingXTools();
   if (!missing.empty()) GTEST_SKIP() << "missing " << missing << "; scripts/install-deps.sh";
   ASSERT_NO_FATAL_FAILURE(RunHeadless(
@@ -140,12 +144,17 @@ TEST_F(OverSsh, TheForwardedWindowShowsTheScreenAndALetterCostsAFewKilobytes) {
   };
   EXPECT_TRUE(WaitUntil(showsStart)) << differing << " pixels differ from the headless start";
 
+  const std::uint64_t started = BytesOnceQuiet();
   x.Xdotool({"windowfocus", "--sync", window});
   x.Xdotool({"key", "F5"});
-  const std::uint64_t before = BytesOnceQuiet();
+  const std::uint64_t edit = BytesOnceQuiet();
   x.Xdotool({"type", "X"});
-  const std::uint64_t letter = BytesOnceQuiet() - before;
+  const std::uint64_t letter = BytesOnceQuiet() - edit;
+  EXPECT_LT(started, kStartLimit) << "bytes on the connection to the first screen";
+  EXPECT_LT(edit - started, kF5Limit) << "bytes on the connection for the edit field";
   EXPECT_LT(letter, kLetterLimit) << "bytes on the connection for one letter";
+  RecordProperty("StartBytes", std::to_string(started));
+  RecordProperty("F5Bytes", std::to_string(edit - started));
   RecordProperty("LetterBytes", std::to_string(letter));
 
   x.Xdotool({"key", "Return", "s"});

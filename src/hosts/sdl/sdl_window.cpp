@@ -14,6 +14,7 @@
 #include "hosts/sdl/sdl_window_settings.h"
 #include "hosts/sdl/x_errors.h"
 #include "hosts/sdl/x_plain_image.h"
+#include "hosts/sdl/x_scaled_image.h"
 #include "hosts/sdl/x_shared_memory.h"
 #include "pc/arrow_pointer.h"
 #include "pc/changed_boxes.h"
@@ -119,7 +120,8 @@ bool SdlWindow::Create(int scale, std::string& reason) {
       SDL_CreateWindow(title_.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                        pc::Vga::kWidth * scale, pc::Vga::kHeight * scale, SDL_WINDOW_RESIZABLE);
   if (window_ && XServerRefusesSharedMemory(window_)) {
-    plain_ = std::make_unique<XPlainImage>(window_);
+    serverScaled_ = XScaledImage::For(window_);
+    if (!serverScaled_) plain_ = std::make_unique<XPlainImage>(window_);
   }
   if (!window_ || !WindowSurface()) {
     reason = SDL_GetError();
@@ -139,6 +141,7 @@ void SdlWindow::PutIcon() {
 
 void SdlWindow::Close() {
   if (shadow_) SDL_FreeSurface(shadow_);
+  serverScaled_.reset();
   plain_.reset();
   if (window_) SDL_DestroyWindow(window_);
   shadow_ = nullptr;
@@ -150,6 +153,8 @@ void SdlWindow::Close() {
 
 void SdlWindow::DrawAllAgain() {
   shown_.reset();
+  // The server keeps its copy of the frame; only the window is shown again.
+  if (serverScaled_) return serverScaled_->WindowLost();
   onScreen_.reset();
 }
 
@@ -244,7 +249,8 @@ bool SdlWindow::DrawFrame(SDL_Surface* surface) {
   const std::vector<pc::PixelBox> changed =
       whole ? std::vector{pc::PixelBox{0, 0, picture_.width, picture_.height}}
             : pc::ChangedBoxes(onScreen_->indices, frame_, picture_.width, picture_.height);
-  if (changed.empty()) return true;
+  const bool showAgain = serverScaled_ && serverScaled_->ShowsAgainOnly();
+  if (changed.empty() && !showAgain) return true;
   if (whole) {
     scaled_.emplace(Viewport::Fit(surface->w, surface->h, picture_.width, picture_.height));
     SDL_FillRect(target, nullptr, SDL_MapRGB(target->format, 0, 0, 0));  // the bars
@@ -264,7 +270,7 @@ bool SdlWindow::DrawFrame(SDL_Surface* surface) {
   if (target != surface) {
     for (SDL_Rect& update : updates) SDL_BlitSurface(target, &update, surface, &update);
   }
-  if (!updates.empty() && !SendToWindow(updates)) return false;
+  if ((!updates.empty() || showAgain) && !SendToWindow(updates)) return false;
   onScreen_ = OnScreen{{},      picture_.width, picture_.height, picture_.palette,
                        surface, surface->w,     surface->h};
   onScreen_->indices.swap(frame_);
@@ -274,11 +280,13 @@ bool SdlWindow::DrawFrame(SDL_Surface* surface) {
 // SDL's pixels of the window, or ours where SDL's would be shared memory the
 // X server refuses.
 SDL_Surface* SdlWindow::WindowSurface() {
+  if (serverScaled_) return serverScaled_->Surface();
   return plain_ ? plain_->Surface() : SDL_GetWindowSurface(window_);
 }
 
 bool SdlWindow::SendToWindow(const std::vector<SDL_Rect>& rects) {
   const int count = static_cast<int>(rects.size());
+  if (serverScaled_) return serverScaled_->Send(rects.data(), count);
   return plain_ ? plain_->Send(rects.data(), count)
                 : SDL_UpdateWindowSurfaceRects(window_, rects.data(), count) == 0;
 }

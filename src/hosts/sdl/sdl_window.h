@@ -28,6 +28,7 @@ class Machine;
 namespace tivro::sdl {
 
 class XPlainImage;
+class XScaledImage;
 
 // Called after every present with the screen as shown, without the pointer.
 using PresentHook = std::function<void(pc::Machine& machine, const pc::ScreenImage& picture)>;
@@ -114,8 +115,11 @@ class SdlWindow {
 
   std::string title_;
   SDL_Window* window_ = nullptr;
-  SDL_Surface* shadow_ = nullptr;       // for window pixels that are not 32 bits wide
-  std::unique_ptr<XPlainImage> plain_;  // where the X server refuses shared memory
+  SDL_Surface* shadow_ = nullptr;  // for window pixels that are not 32 bits wide
+  // Where the X server refuses shared memory (a forwarded display): the frame
+  // at its own size, scaled by the server, or else the window's pixels.
+  std::unique_ptr<XScaledImage> serverScaled_;
+  std::unique_ptr<XPlainImage> plain_;
   bool tried_ = false;
   std::string whyNotOpen_;  // once it failed; emptied when said
   bool everOpened_ = false;

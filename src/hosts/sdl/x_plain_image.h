@@ -5,6 +5,7 @@
 
 #include <X11/Xlib.h>
 
+#include "hosts/sdl/x_image_surface.h"
 #include "hosts/sdl/x_window.h"
 
 struct SDL_Surface;
@@ -32,8 +33,7 @@ class XPlainImage {
   SDL_Window* window_;
   XWindowHandle x_;
   GC gc_ = nullptr;
-  XImage* image_ = nullptr;  // over surface_'s pixels
-  SDL_Surface* surface_ = nullptr;
+  XImageSurface pixels_;
 };
 
 }  // namespace tivro::sdl
