@@ -69,7 +69,10 @@ status of the program that took over); 2 for a usage or script error (nothing
 has run then); 3 when --max-ms is reached; 4 when the run itself failed.
 
 What the front end prints on its screen is in the log ("print" events);
-TIVRO_DEBUG=1 writes it to standard error as well.
+TIVRO_DEBUG=1 writes it to standard error as well. A save that fails logs a
+"save-failed" event before its "error": the number, the cause
+(saved-by-another, read-only-file, read-only-disk, directory-refuses,
+disk-full or unknown) and the error's description.
 )";
 
 struct Arguments {

@@ -42,7 +42,10 @@ Next SaveAction() {
   ClickTone();
   DrawText(54, 28, 7, "SPEICHERE");
   pc::ThePc().Wait(0.3);
+  program.saving = true;  // a failure now goes to the error handler as a failed save
   WriteSettings();
+  program.saving = false;
+  program.asFiled = settings;
   SetRaisedLook(panel);
   DrawPanel(program.currentPanel);
   DrawPicture("datsav", 391, 429);

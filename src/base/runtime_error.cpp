@@ -41,10 +41,44 @@ std::string Describe(int number, const std::string& detail) {
   return text;
 }
 
+// The errno values that say why a write failed.
+ErrorCause CauseOfErrno(int errnoValue, ErrorCause deniedCause) {
+  switch (errnoValue) {
+    case EROFS:
+      return ErrorCause::kReadOnlyDisk;
+    case ENOSPC:
+    case EDQUOT:
+      return ErrorCause::kDiskFull;
+    case EACCES:
+    case EPERM:
+      return deniedCause;
+    default:
+      return ErrorCause::kUnknown;
+  }
+}
+
 }  // namespace
 
-RunTimeError::RunTimeError(int number, const std::string& detail)
-    : std::runtime_error(Describe(number, detail)), number_(number) {}
+RunTimeError::RunTimeError(int number, const std::string& detail, ErrorCause cause)
+    : std::runtime_error(Describe(number, detail)), number_(number), cause_(cause) {}
+
+std::string_view CauseName(ErrorCause cause) {
+  switch (cause) {
+    case ErrorCause::kSavedByAnother:
+      return "saved-by-another";
+    case ErrorCause::kReadOnlyFile:
+      return "read-only-file";
+    case ErrorCause::kReadOnlyDisk:
+      return "read-only-disk";
+    case ErrorCause::kDirectoryRefuses:
+      return "directory-refuses";
+    case ErrorCause::kDiskFull:
+      return "disk-full";
+    case ErrorCause::kUnknown:
+      break;
+  }
+  return "unknown";
+}
 
 std::string_view ErrorMeaning(int number) {
   for (const auto& entry : kErrors) {
@@ -88,13 +122,14 @@ int ErrorNumberForErrno(int errnoValue) {
   }
 }
 
-void RaiseError(int number, const std::string& detail) {
-  throw RunTimeError(number, detail);
+void RaiseError(int number, const std::string& detail, ErrorCause cause) {
+  throw RunTimeError(number, detail, cause);
 }
 
-void RaiseErrno(int errnoValue, const std::string& what) {
+void RaiseErrno(int errnoValue, const std::string& what, ErrorCause deniedCause) {
   RaiseError(ErrorNumberForErrno(errnoValue),
-             fmt::format("{}: {}", what, std::strerror(errnoValue)));
+             fmt::format("{}: {}", what, std::strerror(errnoValue)),
+             CauseOfErrno(errnoValue, deniedCause));
 }
 
 }  // namespace tivro

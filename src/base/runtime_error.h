@@ -31,23 +31,43 @@ enum ErrorNumber : int {
   kPathNotFound = 76,
 };
 
+// Why a file could not be written, where the user can do something about it:
+// the front end tells the user, the event log names it.
+enum class ErrorCause {
+  kUnknown,
+  kSavedByAnother,    // another program holds the file's save lock
+  kReadOnlyFile,      // the file is write-protected (for this user)
+  kReadOnlyDisk,      // the file system is mounted read-only
+  kDirectoryRefuses,  // the directory takes no new file
+  kDiskFull,          // no room left, or the quota is used up
+};
+
 class RunTimeError : public std::runtime_error {
  public:
-  RunTimeError(int number, const std::string& detail);
+  RunTimeError(int number, const std::string& detail, ErrorCause cause = ErrorCause::kUnknown);
   int number() const { return number_; }
+  ErrorCause cause() const { return cause_; }
 
  private:
   int number_;
+  ErrorCause cause_;
 };
 
 // What a number means, in one short English phrase.
 std::string_view ErrorMeaning(int number);
 
+// The cause's name for logs: "saved-by-another", "read-only-file", ...
+std::string_view CauseName(ErrorCause cause);
+
 // The number for an errno value of a failed file operation.
 int ErrorNumberForErrno(int errnoValue);
 
-[[noreturn]] void RaiseError(int number, const std::string& detail = {});
-// Raises the error that a failed system call with errnoValue stands for.
-[[noreturn]] void RaiseErrno(int errnoValue, const std::string& what);
+[[noreturn]] void RaiseError(int number, const std::string& detail = {},
+                             ErrorCause cause = ErrorCause::kUnknown);
+// Raises the error that a failed system call with errnoValue stands for. A
+// read-only file system and a full disk are causes of their own; a denied
+// access is `deniedCause`, for the caller knows what was denied.
+[[noreturn]] void RaiseErrno(int errnoValue, const std::string& what,
+                             ErrorCause deniedCause = ErrorCause::kUnknown);
 
 }  // namespace tivro

@@ -2,7 +2,10 @@
 
 #include <fmt/format.h>
 
+#include <utility>
+
 #include "base/runtime_error.h"
+#include "frame/failed_save.h"
 #include "kit/key_wait.h"
 #include "pc/current_machine.h"
 
@@ -32,6 +35,12 @@ std::string ErrorMessage(int number) {
 
 Next ErrorHandler(int number) {
   pc::Machine& pc = pc::ThePc();
+  // A failed save keeps what the user typed for the restart to put back.
+  const bool failedSave = std::exchange(program.saving, false);
+  if (failedSave) {
+    program.unsaved = settings;
+    pc.NoteSaveFailed(number, CauseName(program.pendingCause), program.pendingDetail);
+  }
   pc.NoteError(number);
   if (NoWayOut()) return Next::kGiveUp;
   program.leaving = false;
@@ -43,8 +52,14 @@ Next ErrorHandler(int number) {
   if (number == kOutOfMemory) {
     pc.Locate(1, 25);
     pc.Print("Der Speicher reicht nicht aus\r\n");
-    WaitForKey();  // a closed window leaves from here
   }
+  // The restart would wipe the message within a frame: a failed save would
+  // look like a good one. It stays, with its cause, until a key.
+  if (failedSave) {
+    for (const std::string& line : FailedSaveLines(program.pendingCause)) pc.Print(line + "\r\n");
+    pc.Notes().SetFocus({1, 1});
+  }
+  if (number == kOutOfMemory || failedSave) WaitForKey();  // a closed window leaves from here
   if (recurring) {
     program.leaveAfterErrors = true;
     return Next::kLeaveProgram;

@@ -1,5 +1,6 @@
 // The one handler of all run-time errors: shows the number, explains error 7
-// and waits for a key then, and restarts at the loading of the data file.
+// and a failed save and waits for a key then, and restarts at the loading of
+// the data file (which after a failed save keeps the values not saved).
 #pragma once
 
 #include <string>

@@ -38,11 +38,13 @@ Next RunStep(Next step) {
   return Next::kEnd;
 }
 
-Next Failed(Next step, int number) {
+Next Failed(Next step, int number, ErrorCause cause, const char* detail) {
   // Not even the message of a failed way out could be shown: the front end
   // ends all the same, with the failure GiveUp has set first.
   if (step == Next::kGiveUp) return Next::kEnd;
   program.pendingError = number;
+  program.pendingCause = cause;
+  program.pendingDetail = detail;
   return Next::kHandleError;
 }
 
@@ -55,9 +57,9 @@ int FrontEndMain() {
     try {
       next = RunStep(step);
     } catch (const RunTimeError& error) {
-      next = Failed(step, error.number());
+      next = Failed(step, error.number(), error.cause(), error.what());
     } catch (const std::bad_alloc&) {
-      next = Failed(step, kOutOfMemory);
+      next = Failed(step, kOutOfMemory, ErrorCause::kUnknown, "");
     } catch (const LeaveRequest&) {
       next = Next::kLeaveProgram;
     }

@@ -8,6 +8,7 @@
 #include "kit/mouse.h"
 #include "pc/current_machine.h"
 #include "settings/settings_reader.h"
+#include "settings/unsaved_values.h"
 
 namespace tivro {
 namespace {
@@ -60,7 +61,12 @@ Next LoadSettings() {
   }
   Settings loaded;
   ReadSettingsFile(path, loaded);
-  settings = std::move(loaded);
+  Settings shown = loaded;
+  // After a failed save: the file as it is now, and what the user typed over it.
+  if (program.unsaved) PutBackUnsaved(program.asFiled, *program.unsaved, shown);
+  program.unsaved.reset();
+  program.asFiled = std::move(loaded);
+  settings = std::move(shown);
   program.redrawMode = 0;
   pc.SetMode(pc::VideoMode::kGraphics);
   return Next::kDrawSetupScreen;

@@ -33,8 +33,9 @@ bool FaultAt(ReplaceStep step) {
   return injectedFault && injectedFault->step == step;
 }
 
-[[noreturn]] void RaiseLastErrno(const std::string& what) {
-  RaiseErrno(errno, what);
+[[noreturn]] void RaiseLastErrno(const std::string& what,
+                                 ErrorCause deniedCause = ErrorCause::kUnknown) {
+  RaiseErrno(errno, what, deniedCause);
 }
 
 // As many as the system follows in a path (Linux: 40).
@@ -175,8 +176,10 @@ mode_t CheckedMode(const std::string& target, struct stat& old, bool& exists) {
   }
   if (S_ISDIR(old.st_mode)) RaiseError(kPathFileAccessError, target + " is a directory");
   if (!S_ISREG(old.st_mode)) RaiseError(kPathFileAccessError, target + " is not a regular file");
-  if ((old.st_mode & 0222) == 0) RaiseError(kPermissionDenied, target + " is read-only");
-  if (::access(target.c_str(), W_OK) != 0) RaiseLastErrno("write " + target);
+  if ((old.st_mode & 0222) == 0)
+    RaiseError(kPermissionDenied, target + " is read-only", ErrorCause::kReadOnlyFile);
+  if (::access(target.c_str(), W_OK) != 0)
+    RaiseLastErrno("write " + target, ErrorCause::kReadOnlyFile);
   return old.st_mode & 07777;
 }
 
@@ -206,7 +209,7 @@ void Overwrite(int fd, std::string_view bytes, bool withFaults) {
 // anything fails, before the error is raised.
 void RewriteInPlace(const std::string& target, std::string_view bytes) {
   FileDescriptor file(::open(target.c_str(), O_RDWR | O_CLOEXEC));
-  if (file.Get() < 0) RaiseLastErrno("open " + target);
+  if (file.Get() < 0) RaiseLastErrno("open " + target, ErrorCause::kReadOnlyFile);
   const std::string old = ReadAll(file.Get(), target);
   try {
     Overwrite(file.Get(), bytes, true);
@@ -283,7 +286,8 @@ void ReplaceFile(const std::string& path, std::string_view bytes) {
   if (!temporary) {
     const int error = errno;
     if (exists) return RewriteInPlace(target, bytes);
-    RaiseErrno(error, "create " + TemporaryPattern(directory, parts.name));
+    RaiseErrno(error, "create " + TemporaryPattern(directory, parts.name),
+               ErrorCause::kDirectoryRefuses);
   }
   const int fd = temporary->File().Get();
   if (exists && !KeepsOwner(fd, old)) {
@@ -299,9 +303,10 @@ void ReplaceFile(const std::string& path, std::string_view bytes) {
   if (Sync(fd) != 0) RaiseLastErrno("sync " + temporary->Path());
   if (!temporary->File().Close()) RaiseLastErrno("close " + temporary->Path());
   if (injectedMidway) injectedMidway();
-  if (FaultAt(ReplaceStep::kRename)) RaiseErrno(injectedFault->errnoValue, "rename");
+  if (FaultAt(ReplaceStep::kRename))
+    RaiseErrno(injectedFault->errnoValue, "rename", ErrorCause::kDirectoryRefuses);
   if (::rename(temporary->Path().c_str(), target.c_str()) != 0)
-    RaiseLastErrno("rename " + temporary->Path() + " to " + target);
+    RaiseLastErrno("rename " + temporary->Path() + " to " + target, ErrorCause::kDirectoryRefuses);
   temporary->Keep();
   SyncDirectory(directory);
 }

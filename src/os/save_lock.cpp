@@ -76,7 +76,8 @@ SaveLock::SaveLock(const std::string& path) {
     } else if (std::chrono::steady_clock::now() >= deadline) {
       ::close(fd_);
       fd_ = -1;
-      RaiseError(kPermissionDenied, path + " is being saved by another program");
+      RaiseError(kPermissionDenied, path + " is being saved by another program",
+                 ErrorCause::kSavedByAnother);
     } else {
       std::this_thread::sleep_for(kLockRetry);
     }

@@ -79,6 +79,9 @@ class Machine {
   void NoteError(int number) {
     if (events_) events_->ErrorRaised(number);
   }
+  void NoteSaveFailed(int number, std::string_view cause, std::string_view detail) {
+    if (events_) events_->SaveFailed(number, cause, detail);
+  }
   void NoteExit(int code) {
     if (events_) events_->Exited(code);
   }

@@ -23,6 +23,9 @@ class MachineEvents {
   virtual void CommandStarted(std::string_view text, RunMode mode) = 0;
   // The front end's own milestones: an error it handles, and its exit code.
   virtual void ErrorRaised(int number) = 0;
+  // A save of the data file failed with the error that follows: why, as
+  // CauseName gives it, and the error's description.
+  virtual void SaveFailed(int number, std::string_view cause, std::string_view detail) = 0;
   virtual void Exited(int code) = 0;
 };
 

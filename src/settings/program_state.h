@@ -4,10 +4,12 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <set>
 #include <string>
 #include <string_view>
 
+#include "base/runtime_error.h"
 #include "settings/panel_state.h"
 #include "settings/settings.h"
 
@@ -61,8 +63,16 @@ struct ProgramState {
 
   std::string helpTopic;
 
+  // The save: what the data file held at the last load or save, and the
+  // values a failed save kept for the next load to put back.
+  Settings asFiled;
+  std::optional<Settings> unsaved;
+  bool saving = false;  // the data file is being written: an error now is a failed save
+
   // The frame.
   int pendingError = 0;
+  ErrorCause pendingCause = ErrorCause::kUnknown;
+  std::string pendingDetail;           // the error's description, for the event log
   std::set<int> errorsSinceEventLoop;  // a recurring one ends the restarts
   bool leaveAfterErrors = false;
   bool leaving = false;  // LeaveProgram has begun: an error now is one of leaving

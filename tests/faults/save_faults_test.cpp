@@ -35,8 +35,9 @@ using Texts = std::vector<std::string>;
 
 // An edit of F2, the first value of the file that the form shows, then the save.
 constexpr const char* kEditAndSave = "key F2\ntype X\nkey Enter\nkey s";
-// ESC after the failed save only leaves if the restart reached the event loop.
-const std::string kEditSaveAndLeave = std::string(kEditAndSave) + "\nkey Esc";
+// A failed save waits for a key; ESC then only leaves if the restart reached
+// the event loop.
+const std::string kEditSaveAndLeave = std::string(kEditAndSave) + "\nkey x\nkey Esc";
 
 // The bytes the save writes when nothing stops it.
 std::string SavedBytes() {
@@ -49,13 +50,16 @@ class FailedSave : public ::testing::Test {
  protected:
   ~FailedSave() override { os::InjectReplaceFault(std::nullopt); }
 
-  // Edits, saves and leaves; the save must fail with `error` and change nothing.
-  static void ExpectKeptAndRestarted(FrontEndRun& run, int error) {
+  // Edits, saves, takes the message away and leaves; the save must fail with
+  // `error` for `cause` and change nothing.
+  static void ExpectKeptAndRestarted(FrontEndRun& run, int error, ErrorCause cause) {
     const std::string old = run.DataFile();
     const Texts entries = Entries(run.Home().Path());
     ASSERT_EQ(run.Run(kEditSaveAndLeave), 0);
     ASSERT_EQ(testing::Errors(run), std::vector<int>{error});
-    EXPECT_EQ(testing::Printed(run), Texts{" Fehlernummer:  " + std::to_string(error) + " \r\n"});
+    ASSERT_EQ(run.Events("save-failed").size(), 1U);
+    EXPECT_EQ(run.Events("save-failed")[0]["cause"], CauseName(cause));
+    EXPECT_EQ(testing::Printed(run).front(), " Fehlernummer:  " + std::to_string(error) + " \r\n");
     EXPECT_EQ(testing::Modes(run), (Texts{"graphics", "graphics", "text"}));
     ASSERT_EQ(run.DataFile(), old);
     ASSERT_EQ(Entries(run.Home().Path()), entries);
@@ -73,14 +77,17 @@ TEST_F(FailedSave, AWriteBrokenOffAnywhereKeepsTheOldFile) {
   const struct {
     int errnoValue;
     int error;
-  } causes[] = {{ENOSPC, kDiskFull}, {EIO, kDeviceIoError}, {EDQUOT, kDiskFull}};
+    ErrorCause cause;
+  } causes[] = {{ENOSPC, kDiskFull, ErrorCause::kDiskFull},
+                {EIO, kDeviceIoError, ErrorCause::kUnknown},
+                {EDQUOT, kDiskFull, ErrorCause::kDiskFull}};
   for (std::size_t i = 0; i < positions.size(); ++i) {
     SCOPED_TRACE("write fails after " + std::to_string(positions[i]) + " bytes");
     const auto& cause = causes[i % std::size(causes)];
     os::InjectReplaceFault(
         os::ReplaceFault{os::ReplaceStep::kWrite, positions[i], cause.errnoValue});
     FrontEndRun run;
-    ExpectKeptAndRestarted(run, cause.error);
+    ExpectKeptAndRestarted(run, cause.error, cause.cause);
   }
 }
 
@@ -90,24 +97,27 @@ TEST_F(FailedSave, AFailingSyncOrRenameKeepsTheOldFile) {
     SCOPED_TRACE("step " + std::to_string(static_cast<int>(c.fault.step)));
     os::InjectReplaceFault(c.fault);
     FrontEndRun run;
-    ExpectKeptAndRestarted(run, c.error);
+    ExpectKeptAndRestarted(run, c.error, c.cause);
   }
 }
 
-TEST_F(FailedSave, TheRestartedScreenIsTheFreshlyLoadedOne) {
+// The file is read again and the values not saved are put back over it: the
+// whole form is drawn anew (F5's panel with the others), showing SCANX.
+TEST_F(FailedSave, TheRestartedScreenShowsTheValuesNotSaved) {
   os::InjectReplaceFault(os::ReplaceFault{os::ReplaceStep::kRename, 0, EIO});
   FrontEndRun run;
-  EXPECT_EQ(run.Run(kEditAndSave), 0);  // waiting for the next key
+  EXPECT_EQ(run.Run("key F5\ntype X\nkey Enter\nkey s\nkey x"), 0);  // waiting for the next key
   EXPECT_EQ(testing::Errors(run), std::vector<int>{kDeviceIoError});
-  EXPECT_TRUE(testing::MatchesGoldenImage(run.Screen(), testing::ExpectedScreen("after_start"),
-                                          testing::kOwnedElsewhere));
+  EXPECT_EQ(testing::Modes(run), (Texts{"graphics", "graphics"}));
+  EXPECT_TRUE(testing::MatchesGoldenImage(run.Screen(),
+                                          testing::ExpectedScreen("restarted_after_failed_save")));
 }
 
 // A read-only file is refused for everyone, root included: its write bits decide.
 TEST_F(FailedSave, AReadOnlyDataFileIsRefusedWithErrorSeventy) {
   FrontEndRun run;
   fs::permissions(run.Home().Path() / "tivro.dat", fs::perms(0444));
-  ExpectKeptAndRestarted(run, kPermissionDenied);
+  ExpectKeptAndRestarted(run, kPermissionDenied, ErrorCause::kReadOnlyFile);
 }
 
 // A user who may write the data file but not create files beside it, or

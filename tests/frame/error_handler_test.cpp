@@ -1,6 +1,9 @@
 // The error handler: the message, the wait of error 7, the restart from the
 // data file, and the end of a cycle of errors that would never stop.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/file.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <new>
@@ -14,6 +17,7 @@
 #include "support/front_end_run.h"
 #include "support/golden_image.h"
 #include "support/sample_data_file.h"
+#include "support/scratch_directory.h"
 
 namespace tivro {
 namespace {
@@ -138,6 +142,66 @@ TEST(ErrorHandler, OtherErrorsRestartAtOnceWithTheStoredSettingsAndTheWholeForm)
     EXPECT_EQ(settings.scannerName, "SCAN");
     EXPECT_TRUE(MatchesGoldenImage(hooked.machine.Video(), testing::ExpectedScreen("after_start"),
                                    testing::kOwnedElsewhere));
+  }
+}
+
+// A save that fails because another program saves the file or because it is
+// write-protected: the message names the cause and stays until a key, the
+// restart reads the file again (which the other program changed meanwhile)
+// and puts what was typed over it, and once the cause is gone S saves both.
+TEST(ErrorHandler, AFailedSaveNamesItsCauseUntilAKeyAndTheNextSaveKeepsTheValues) {
+  namespace fs = std::filesystem;
+  struct Case {
+    const char* name;
+    std::string cause;  // as the event log names it
+    std::string what;   // the message's line that names it
+  };
+  const Case cases[] = {
+      {"saved_by_another", "saved-by-another",
+       "Ein anderes Programm speichert gerade tivro.dat.\r\n"},
+      {"read_only", "read-only-file", "Die Datei tivro.dat ist schreibgeschützt.\r\n"},
+  };
+  const std::string changedMeanwhile = testing::SampleWith({{23, "/ANDERS"}});
+  std::string saved;  // what the save writes when nothing stops it
+  {
+    FrontEndRun run;
+    run.Home().Write("tivro.dat", changedMeanwhile);
+    run.Run("key F2\ntype X\nkey F5\ntype Y\nkey Enter\nkey s");
+    saved = run.DataFile();
+  }
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    testing::ScratchDirectory shots;
+    FrontEndRun run;
+    const fs::path data = run.Home().Path() / "tivro.dat";
+    int lock = -1;
+    if (c.cause == "saved-by-another") {
+      lock = ::open(data.c_str(), O_RDONLY | O_CLOEXEC);
+      ASSERT_EQ(::flock(lock, LOCK_EX), 0);
+    } else {
+      fs::permissions(data, fs::perms(0444));
+    }
+    // Virtual seconds pass before the shot: the message is still there.
+    HookedRun hooked(run, "key F2\ntype X\nkey F5\ntype Y\nkey Enter\nkey s\nwait 5000\nshot " +
+                              shots.File("failed.png") + "\nkey x\nkey s\nkey Esc");
+    hooked.host.atFirstError = [&] {
+      fs::permissions(data, fs::perms(0644));
+      run.Home().Write("tivro.dat", changedMeanwhile);
+      if (lock >= 0) ::close(lock);
+    };
+    EXPECT_EQ(hooked.Run(), 0);
+    EXPECT_EQ(testing::Errors(run), Numbers{kPermissionDenied});
+    ASSERT_EQ(run.Events("save-failed").size(), 1U);
+    EXPECT_EQ(run.Events("save-failed")[0]["cause"], c.cause);
+    const Texts printed = testing::Printed(run);
+    ASSERT_EQ(printed.size(), 5U);
+    EXPECT_EQ(printed[0], " Fehlernummer:  70 \r\n");
+    EXPECT_EQ(printed[2], c.what);
+    EXPECT_EQ(printed[4], "Weiter mit einer Taste; Ihre Eingaben bleiben erhalten.\r\n");
+    EXPECT_TRUE(MatchesGoldenImage(testing::ScreenOfShot(shots.File("failed.png")),
+                                   testing::ExpectedScreen(std::string("failed_save_") + c.name)));
+    EXPECT_EQ(testing::Modes(run), (Texts{"graphics", "graphics", "text"}));
+    EXPECT_EQ(run.DataFile(), saved);
   }
 }
 

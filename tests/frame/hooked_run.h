@@ -1,8 +1,9 @@
 // A headless run of the front end on a host that can do what no script step
 // can: close the window once the script is used up, step in at the first
 // timed wait (to fail it, for instance, as an exhausted memory would), fail
-// every command as one that cannot be started, and act once a command has run
-// (to type while the help viewer is up, say).
+// every command as one that cannot be started, act once a command has run
+// (to type while the help viewer is up, say) and once the first error is
+// raised (to take its cause away).
 #pragma once
 
 #include <cstdint>
@@ -41,6 +42,11 @@ class HookedHost : public headless::HeadlessHost {
     HeadlessHost::WaitTicks(machine, ticks);
   }
 
+  void ErrorRaised(int number) override {
+    HeadlessHost::ErrorRaised(number);
+    if (atFirstError) std::exchange(atFirstError, nullptr)();
+  }
+
   int Run(pc::Machine& machine, const pc::CommandLine& command, pc::RunMode mode) override {
     if (commandsFailWith) {
       // A front end that keeps trying would do so for ever, without virtual time passing.
@@ -55,6 +61,7 @@ class HookedHost : public headless::HeadlessHost {
 
   bool closeAtScriptEnd = false;
   std::function<void()> atFirstWait;
+  std::function<void()> atFirstError;
   std::optional<int> commandsFailWith;  // the error number of every command
   std::function<void(pc::Machine&)> afterCommand;
 

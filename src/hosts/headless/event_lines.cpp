@@ -47,6 +47,14 @@ void EventLines::ErrorRaised(int number) {
   Emit(line);
 }
 
+void EventLines::SaveFailed(int number, std::string_view cause, std::string_view detail) {
+  auto line = Line("save-failed");
+  line["number"] = number;
+  line["cause"] = cause;
+  line["detail"] = ReadableUtf8(detail);
+  Emit(line);
+}
+
 void EventLines::Exited(int code) {
   auto line = Line("exit");
   line["code"] = code;

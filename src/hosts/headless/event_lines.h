@@ -19,6 +19,7 @@ class EventLines : public pc::MachineEvents {
   void ToneStarted(int hertz, int ticks) override;
   void CommandStarted(std::string_view text, pc::RunMode mode) override;
   void ErrorRaised(int number) override;
+  void SaveFailed(int number, std::string_view cause, std::string_view detail) override;
   void Exited(int code) override;
   // Not one of the machine's events: the host's Printed hands it on.
   void TextPrinted(std::string_view cp437);
