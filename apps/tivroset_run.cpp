@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "frame/front_end.h"
+#include "hosts/headless/gif_recording.h"
 #include "hosts/headless/runner.h"
 #include "hosts/headless/script.h"
 #include "installed_home.h"
@@ -81,6 +82,7 @@ struct Arguments {
   std::vector<std::string> steps;
   std::string shot;
   std::string log;
+  std::string record;
   bool fromMain = false;
   std::string tail;
   bool noVga = false;
@@ -117,6 +119,10 @@ void AddOptions(CLI::App& app, Arguments& arguments) {
                  "Screenshot at the end (indexed PNG; - for standard output)")
       ->type_name("FILE");
   app.add_option("--log", arguments.log, "Event log in JSON Lines")->type_name("FILE");
+  app.add_option("--record", arguments.record,
+                 "The screen as an animated GIF, timed by the virtual clock (- for standard "
+                 "output)")
+      ->type_name("FILE");
   auto* fromMain = app.add_flag("--from-main", arguments.fromMain,
                                 "Started by the main program: the tail is the single byte 255");
   auto* tail = app.add_option("--tail", arguments.tail, "Any other command tail, as raw bytes")
@@ -180,9 +186,25 @@ headless::Options RunOptions(const Arguments& arguments) {
 }
 
 int Run(const Arguments& arguments) {
-  headless::Runner runner(Steps(arguments), RunOptions(arguments));
+  headless::Options options = RunOptions(arguments);
+  headless::GifRecording recording;
+  if (!arguments.record.empty()) {
+    options.screenWatchers.push_back([&recording](tivro::pc::Machine& machine, std::uint64_t ms) {
+      recording.Sample(machine, ms);
+    });
+  }
+  headless::Runner runner(Steps(arguments), options);
   const int status = runner.Run(tivro::FrontEndMain);
   const auto reason = runner.EndReason();
+  // Also a run that failed is recorded: the recording shows what led there.
+  if (!arguments.record.empty()) {
+    const std::string gif = recording.Finish(runner.Pc(), runner.Backend().Milliseconds());
+    try {
+      tivro::os::WriteOutput(arguments.record, gif);
+    } catch (const std::exception& error) {
+      throw std::runtime_error(fmt::format("recording {}: {}", arguments.record, error.what()));
+    }
+  }
   if (reason == headless::StopReason::kError) {
     fmt::print(stderr, "tivroset-run: the run was stopped by the error above\n");
     return status;

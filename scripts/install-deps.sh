@@ -10,7 +10,7 @@ set -euo pipefail
 
 declare -A groups=(
   [build]="build-essential cmake ninja-build pkg-config libsdl2-dev libx11-dev libxrender-dev libvterm-dev
-    libncurses-dev libpng-dev nlohmann-json3-dev libcli11-dev libfmt-dev libchafa-dev
+    libncurses-dev libpng-dev libgif-dev nlohmann-json3-dev libcli11-dev libfmt-dev libchafa-dev
     libtermkey-dev scdoc unifont"
   [test]="libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-14-dev valgrind xvfb
     xdotool x11-apps x11-utils tmux xterm dpkg-dev file acl clang-format fenrir kitty

@@ -26,6 +26,7 @@ HeadlessHost::HeadlessHost(std::vector<Step> script, const Options& options)
 
 // When the front end waits for input, the next step comes in.
 void HeadlessHost::KeyboardIdle(pc::Machine& machine) {
+  ShowWatchers(machine);
   ++now_;
   CheckTimeLimit();
   if (!idleReads_.EmptyRead() || now_ < resumeAt_) return;
@@ -35,9 +36,19 @@ void HeadlessHost::KeyboardIdle(pc::Machine& machine) {
 }
 
 // The length of a number of ticks, rounded up so that the count surely moves on.
-void HeadlessHost::WaitTicks(pc::Machine&, std::uint32_t ticks) {
+void HeadlessHost::WaitTicks(pc::Machine& machine, std::uint32_t ticks) {
+  ShowWatchers(machine);
   now_ += pc::MillisecondsUntil(ticks);
   CheckTimeLimit();
+}
+
+// A watcher's failure must not reach the front end's error handler.
+void HeadlessHost::ShowWatchers(pc::Machine& machine) {
+  try {
+    for (const auto& watcher : options_.screenWatchers) watcher(machine, now_);
+  } catch (const std::exception& error) {
+    throw Stop{StopReason::kError, error.what()};
+  }
 }
 
 void HeadlessHost::CheckTimeLimit() const {
@@ -88,6 +99,7 @@ int HeadlessHost::RunOnConsole(pc::Machine& machine, const pc::CommandLine& comm
 // The program waits: virtual time passes, then the next step comes in. A
 // wait step's time passes at once, as the program sleeps through it.
 void HeadlessHost::ProgramWaits(pc::Machine& machine) {
+  ShowWatchers(machine);
   now_ = std::max(now_ + kQuietMs, resumeAt_);
   CheckTimeLimit();
   if (next_ == script_.size()) throw Stop{StopReason::kScriptEnd, {}};

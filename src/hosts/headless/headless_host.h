@@ -19,6 +19,7 @@
 
 #include <cstdint>
 #include <fstream>
+#include <functional>
 #include <optional>
 #include <ostream>
 #include <string>
@@ -48,6 +49,10 @@ struct Options {
   std::uint64_t timeLimitMs = 600'000;  // virtual time; 0: none
   bool displayAvailable = true;
   bool quiet = false;  // no echo of printed messages on standard error, even with TIVRO_DEBUG=1
+  // Called with the machine and the virtual time wherever the screen may
+  // have changed since the last call: before the time moves on, so that a
+  // look of the screen is seen at the time it came (the recordings).
+  std::vector<std::function<void(pc::Machine&, std::uint64_t)>> screenWatchers;
 };
 
 // The host and, when there is a log, what the machine reports to it.
@@ -84,6 +89,7 @@ class HeadlessHost : public pc::Host, public EventLines {
 
  private:
   void Emit(const EventLine& line) override;
+  void ShowWatchers(pc::Machine& machine);
   void CheckTimeLimit() const;
   void Apply(pc::Machine& machine, const Step& step);
   void ApplyToFrontEnd(pc::Machine& machine, const Step& step);
