@@ -288,7 +288,7 @@ int main(int argc, char** argv) {
       "\"-\" is standard input, an OUT of \"-\" standard output. IMAGE::DOSPATH names a "
       "file inside a FAT disk image (e.g. dos.img::/TIVRO/TIVRO.DAT), through mtools.",
       "tivro-dat"};
-  app.set_version_flag("--version", TIVROSET_VERSION);
+  app.set_version_flag("--version", "tivro-dat " TIVROSET_VERSION);
   app.failure_message(tivro::apps::NamedFailure);
   app.set_help_all_flag("--help-all", "Every subcommand's help in one.");
   app.require_subcommand(1);

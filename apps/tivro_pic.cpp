@@ -135,7 +135,7 @@ int main(int argc, char** argv) {
       "Converts tivro picture files to PNG and back. \"-\" in place of a file is "
       "standard input or output.",
       "tivro-pic"};
-  app.set_version_flag("--version", TIVROSET_VERSION);
+  app.set_version_flag("--version", "tivro-pic " TIVROSET_VERSION);
   app.failure_message(tivro::apps::NamedFailure);
   app.set_help_all_flag("--help-all", "Every subcommand's help in one.");
   app.require_subcommand(1);

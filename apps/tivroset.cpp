@@ -60,26 +60,29 @@ The window, like SDL's own variables, from the environment:
   TIVRO_SCALE=N                 open the window N times 640x480 (1 to 16);
                                 otherwise the largest that fits the display
   TIVRO_DEBUG=1                 let the messages of SDL and of the libraries
-                                beneath it (Wayland, ALSA) reach the terminal,
-                                and each message of the window's text screen
-                                standard error at once (otherwise those since
-                                the last program when the window closes);
-                                trace where the screen is shown, the home and
-                                what the terminal offers
+                                beneath it (Wayland, ALSA) reach the terminal;
+                                write each message of the window's text screen
+                                to standard error at once (otherwise only those
+                                since the last program, when the window
+                                closes); trace where the screen is shown, the
+                                home and what the terminal offers
 Where the setup screen cannot start for want of a display, standard error says
-why: DISPLAY and WAYLAND_DISPLAY are unset, or the window could not be opened
-and the library's reason.
+why, and so does the line after the message on standard output: DISPLAY and
+WAYLAND_DISPLAY are unset, the window could not be opened (and the library's
+reason), or the terminal's type cannot place the cursor.
 
 Where no window can be opened (no display, over SSH), or TIVRO_DISPLAY=terminal
 asks for it, and standard input and output are a terminal, the setup screen
 is shown in the terminal: as an image where the terminal shows images (sixel,
 kitty, iTerm2), else in character cells (80x30 needed). TIVRO_TERMINAL=cells
 or TIVRO_TERMINAL=pixels chooses the way instead; TIVRO_TERMINAL=text shows
-plain text, its cursor where the user is, for a screen reader.
+plain text, its cursor where the user is, for a screen reader; any other
+value is ignored with a message.
 
 The exit status is 0 after leaving to the terminal, 1 when the front end
-cannot start (no display, no data file), or the status of the program that
-took over.
+cannot start (no display, a terminal that cannot show the screen, no data
+file), 4 on an unexpected failure, or the status of the program that took
+over.
 
 The home, the keys and the environment: man 7 tivro.
 )";
@@ -148,7 +151,7 @@ int main(int argc, char** argv) {
     return 0;
   }
   if (argc == 2 && std::string_view(argv[1]) == "--version") {
-    fmt::print("{}\n", TIVROSET_VERSION);
+    fmt::print("tivroset {}\n", TIVROSET_VERSION);
     return 0;
   }
   try {

@@ -102,7 +102,7 @@ std::string NotNegative(const std::string& value) {
 }
 
 void AddOptions(CLI::App& app, Arguments& arguments) {
-  app.set_version_flag("--version", TIVROSET_VERSION);
+  app.set_version_flag("--version", "tivroset-run " TIVROSET_VERSION);
   app.add_option("--home", arguments.home,
                  "Home directory with tivro.dat and the pictures (default: as tivroset "
                  "chooses it: this program's directory when it holds tivro.dat, else "

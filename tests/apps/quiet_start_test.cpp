@@ -1,6 +1,8 @@
 // tivroset without a display: the system's own message on the terminal, the
-// reason on standard error, and nothing of the libraries beneath unless
-// TIVRO_DEBUG=1 asks for them; without a data file, the path looked at.
+// reason on standard error and in the line after the message, and nothing of
+// the libraries beneath unless TIVRO_DEBUG=1 asks for them; a terminal that
+// cannot show the screen is no display either; without a data file, the path
+// looked at.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -22,14 +24,20 @@ TEST(QuietStart, WithoutADisplayStandardErrorSaysWhyAndNoLibraryTalks) {
   const struct {
     std::vector<std::string> environment;
     std::string reason;
+    std::string cause;  // the line after the message
     bool librariesTalk = false;
   } cases[] = {
       {{"-u", "DISPLAY", "-u", "WAYLAND_DISPLAY"},
+       "tivroset: no display: neither DISPLAY nor WAYLAND_DISPLAY is set\n",
        "tivroset: no display: neither DISPLAY nor WAYLAND_DISPLAY is set\n"},
-      {{"-u", "WAYLAND_DISPLAY", "DISPLAY=:1999"}, "tivroset: the window could not be opened: "},
+      {{"-u", "WAYLAND_DISPLAY", "DISPLAY=:1999"},
+       "tivroset: the window could not be opened: ",
+       "tivroset: the window could not be opened: "},
       {{"-u", "DISPLAY", "-u", "WAYLAND_DISPLAY", "TIVRO_SCALE=0"},
-       "tivroset: TIVRO_SCALE=0 ignored: a whole number 1 to 16\n"},
+       "tivroset: TIVRO_SCALE=0 ignored: a whole number 1 to 16\n",
+       "tivroset: no display: "},
       {{"-u", "DISPLAY", "WAYLAND_DISPLAY=tivro-nowhere", "TIVRO_DEBUG=1"},
+       "tivroset: the window could not be opened: ",
        "tivroset: the window could not be opened: ",
        true},
   };
@@ -45,12 +53,40 @@ TEST(QuietStart, WithoutADisplayStandardErrorSaysWhyAndNoLibraryTalks) {
     const auto result = testing::RunBuiltProgram("/usr/bin/env", arguments);
     SCOPED_TRACE(c.reason);
     EXPECT_EQ(result.status, 1);
-    EXPECT_THAT(result.out, HasSubstr("Eine VGA-Grafikkarte wird benötigt !!!"));
+    EXPECT_THAT(result.out, HasSubstr("Eine VGA-Grafikkarte wird benötigt !!!\n" + c.cause));
     EXPECT_THAT(result.err, HasSubstr(c.reason));
     if (c.librariesTalk) {
       EXPECT_THAT(result.err, HasSubstr("XDG_RUNTIME_DIR"));
     } else {
       EXPECT_THAT(result.err, Not(HasSubstr("XDG_RUNTIME_DIR")));
+    }
+  }
+}
+
+// TERM=dumb cannot place the cursor: the setup screen cannot be shown, as
+// where there is no display. On the terminal the cause shows once, from
+// standard error; where that goes elsewhere, standard output names it too.
+TEST(QuietStart, ATerminalThatCannotShowTheScreenIsNoDisplay) {
+  testing::ScratchDirectory scratch;
+  const std::string cause =
+      "tivroset: the terminal type \"dumb\" cannot place the cursor; the setup screen needs one "
+      "that can (TERM=xterm, TERM=linux, ...)";
+  for (const bool errorsApart : {true, false}) {
+    SCOPED_TRACE(errorsApart ? "standard error in a file" : "both on the terminal");
+    const std::string run =
+        "env -u DISPLAY -u WAYLAND_DISPLAY -u TIVRO_DEBUG TERM=dumb TIVRO_TERMINAL=bogus '" +
+        std::string(TIVRO_HOME_DIR) + "/tivroset'" +
+        (errorsApart ? " 2>'" + scratch.File("err") + "'" : "") + "; echo \"status $?\"";
+    const auto result = testing::RunBuiltProgram("/usr/bin/script", {"-qec", run, "/dev/null"});
+    const std::string err = errorsApart ? scratch.Read("err") : result.out;
+    EXPECT_THAT(result.out, HasSubstr("Eine VGA-Grafikkarte wird benötigt !!!\r\n"));
+    EXPECT_THAT(result.out, HasSubstr("status 1"));
+    EXPECT_THAT(err, HasSubstr("tivroset: TIVRO_TERMINAL=bogus ignored: cells, pixels or text"));
+    const auto first = result.out.find(cause);
+    EXPECT_NE(first, std::string::npos) << result.out;
+    EXPECT_EQ(result.out.find(cause, first + 1), std::string::npos) << "said twice";
+    if (errorsApart) {
+      EXPECT_THAT(err, HasSubstr(cause));
     }
   }
 }

@@ -35,6 +35,14 @@ class ShellConventions : public ::testing::Test {
   testing::ScratchDirectory dir_;
 };
 
+TEST_F(ShellConventions, VersionIsTheProgramsNameAndItsNumber) {
+  for (const std::string program : {"tivroset", "tivroset-run", "tivro-dat", "tivro-pic"}) {
+    const auto result = Shell(program + " --version");
+    EXPECT_EQ(result.status, 0) << program;
+    EXPECT_EQ(result.out, program + " " TIVROSET_VERSION "\n");
+  }
+}
+
 TEST_F(ShellConventions, DashIsTheStandardStreamAndDevicesAreOutputs) {
   const struct {
     std::string script;

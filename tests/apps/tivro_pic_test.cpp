@@ -99,7 +99,8 @@ TEST(TivroPic, RefusesBadInputWithReasons) {
     EXPECT_EQ(result.status, test.status);
     EXPECT_THAT(result.err, HasSubstr(test.message));
   }
-  EXPECT_EQ(testing::RunBuiltProgram("tivro-pic", {"--version"}).out, TIVROSET_VERSION "\n");
+  EXPECT_EQ(testing::RunBuiltProgram("tivro-pic", {"--version"}).out,
+            "tivro-pic " TIVROSET_VERSION "\n");
 }
 
 }  // namespace

@@ -1,6 +1,8 @@
 // The manual pages as man shows them at 80 columns: formatted without a
 // warning, found by their NAME line, and naming every subcommand and option
-// that their program's --help lists, each subcommand with its arguments.
+// that their program's --help lists, each subcommand with its arguments;
+// the script steps of tivroset-run in its page and its completion, and the
+// table of the setup screen's rows in tivro-dat(1) as the screen has them.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -13,7 +15,9 @@
 #include <string>
 #include <vector>
 
+#include "support/home_copy.h"
 #include "support/run_program.h"
+#include "support/scratch_directory.h"
 
 namespace tivro {
 namespace {
@@ -144,6 +148,97 @@ TEST(ManualPages, EachNamesEverySubcommandWithItsArgumentsAndEveryOptionOfItsHel
       for (const std::string& argument : arguments) {
         EXPECT_THAT(*line, HasSubstr(argument)) << c.page << ": " << subcommand;
       }
+    }
+  }
+}
+
+// The steps tivroset-run --help lists, each a line's first word.
+std::vector<std::string> StepsOfHelp() {
+  const auto help = RunBuiltProgram(TIVRO_HOME_DIR "/tivroset-run", {"--help"});
+  std::vector<std::string> steps;
+  bool inSteps = false;
+  const std::regex step(R"(^  ([a-z]+) .*)");
+  for (const std::string& line : Lines(help.out)) {
+    if (line.starts_with("Steps,")) inSteps = true;
+    if (inSteps && line.empty() && !steps.empty()) break;
+    std::smatch match;
+    if (inSteps && std::regex_match(line, match, step)) steps.push_back(match[1]);
+  }
+  return steps;
+}
+
+TEST(ManualPages, TivrosetRunsPageAndCompletionNameEveryStepOfItsHelp) {
+  if (!ManInstalled()) GTEST_SKIP() << "man-db is not installed";
+  const std::vector<std::string> steps = StepsOfHelp();
+  ASSERT_GE(steps.size(), 8U);
+  std::string section;
+  for (const std::string& line : Section(ShowPage("tivroset-run.1").out, "STEPS")) {
+    section += line + "\n";
+  }
+  const auto completed = RunBuiltProgram(
+      "/bin/bash", {"-c", "source '" TIVRO_SOURCE_DIR "/packaging/tivro.bash-completion'; "
+                          "COMP_WORDS=(tivroset-run -e ''); COMP_CWORD=2; _tivroset_run; "
+                          "printf '%s\\n' \"${COMPREPLY[@]}\""});
+  const std::vector<std::string> offered = Lines(completed.out);
+  for (const std::string& step : steps) {
+    EXPECT_TRUE(std::regex_search(section, std::regex("(^|\\n) {7}" + step + "( |\\n)")))
+        << "tivroset-run(1) has no step " << step;
+    EXPECT_NE(std::find(offered.begin(), offered.end(), step), offered.end())
+        << "the completion offers no step " << step;
+  }
+}
+
+// A row of the table: the key and the field it changes.
+struct ScreenRow {
+  std::string key;
+  std::string field;
+};
+
+std::vector<ScreenRow> RowsOfTheTable() {
+  std::vector<ScreenRow> rows;
+  const std::string source =
+      testing::ScratchDirectory::ReadFile(TIVRO_SOURCE_DIR "/packaging/man/tivro-dat.1.scd");
+  const std::regex row(R"(^\|  (\S+)$)");
+  const std::regex field(R"(^:  \*([A-Za-z0-9]+)\*.*)");
+  int cell = 0;
+  for (const std::string& line : Lines(source)) {
+    std::smatch match;
+    if (std::regex_match(line, match, row)) {
+      rows.push_back({match[1], ""});
+      cell = 1;
+    } else if (cell > 0 && line.starts_with(":")) {
+      if (++cell == 3 && std::regex_match(line, match, field)) rows.back().field = match[1];
+    } else {
+      cell = 0;
+    }
+  }
+  return rows;
+}
+
+// Each row's key, pressed on the screen and saved, changes the field the
+// table names: the text rows take a typed character, the switches turn.
+TEST(ManualPages, TivroDatsTableOfTheScreensRowsNamesTheFieldEachKeyChanges) {
+  const std::vector<ScreenRow> rows = RowsOfTheTable();
+  ASSERT_EQ(rows.size(), 12U);
+  for (const ScreenRow& row : rows) {
+    SCOPED_TRACE(row.key + " " + row.field);
+    ASSERT_FALSE(row.field.empty());
+    testing::ScratchDirectory home;
+    testing::CopyHome(home);
+    const auto value = [&] {
+      return RunBuiltProgram("tivro-dat", {"get", home.File("tivro.dat"), row.field}).out;
+    };
+    const std::string before = value();
+    const bool switched = row.key == "F10" || row.key == "B" || row.key == "C";
+    std::vector<std::string> run{"--home", home.Path().string(), "-e", "key " + row.key};
+    if (!switched) run.insert(run.end(), {"-e", "type Z", "-e", "key Enter"});
+    run.insert(run.end(), {"-e", "key S"});
+    const auto result = RunBuiltProgram(TIVRO_HOME_DIR "/tivroset-run", run);
+    ASSERT_EQ(result.status, 0) << result.err;
+    const std::string after = value();
+    EXPECT_NE(after, before);
+    if (!switched) {
+      EXPECT_THAT(after, HasSubstr("Z"));
     }
   }
 }

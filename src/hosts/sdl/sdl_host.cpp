@@ -42,7 +42,7 @@ SdlHost::~SdlHost() {
 
 bool SdlHost::DisplayAvailable() {
   if (!displayAvailable_) displayAvailable_ = window_.Open();
-  if (!*displayAvailable_) window_.SayWhyNotOpen();
+  if (!*displayAvailable_) cause_.Hold(window_.SayWhyNotOpen());
   return *displayAvailable_;
 }
 
@@ -159,7 +159,11 @@ void SdlHost::Printed(std::string_view cp437) {
   // messages are on it; those since the last program go to standard error
   // when it closes, where a user finds why the program ended (TIVRO_DEBUG=1:
   // all of them, at once).
-  if (!window_.EverOpened()) return WriteToTerminal(stdout, text);
+  if (!window_.EverOpened()) {
+    WriteToTerminal(stdout, text);
+    cause_.AfterWritten(text);
+    return;
+  }
   if (LibraryMessagesWanted()) return WriteToTerminal(stderr, text);
   heldMessages_ += text;
 }

@@ -31,6 +31,7 @@
 #include "hosts/sdl/sdl_audio.h"
 #include "hosts/sdl/sdl_input.h"
 #include "hosts/sdl/sdl_window.h"
+#include "os/no_display_cause.h"
 #include "pc/real_time_host.h"
 
 namespace tivro::sdl {
@@ -88,6 +89,7 @@ class SdlHost : public pc::RealTimeHost {
 
   // Printed since the last program, for standard error when the window closes.
   std::string heldMessages_;
+  os::NoDisplayCause cause_;
   // Whether the last text written to stdout and stderr ended its line.
   bool stdoutLineOpen_ = false;
   bool stderrLineOpen_ = false;

@@ -92,14 +92,17 @@ bool SdlWindow::Open() {
   return true;
 }
 
-void SdlWindow::SayWhyNotOpen(bool terminalInstead) {
-  if (whyNotOpen_.empty()) return;
+std::string SdlWindow::SayWhyNotOpen(bool terminalInstead) {
+  if (whyNotOpen_.empty()) return {};
   const std::string why = std::exchange(whyNotOpen_, {});
+  std::string line;
   if (!terminalInstead) {
-    fmt::print(stderr, "{}: {}\n", title_, why);
+    line = fmt::format("{}: {}\n", title_, why);
   } else if (DisplayNamed() || LibraryMessagesWanted()) {
-    fmt::print(stderr, "{}: {}; the terminal is used instead\n", title_, why);
+    line = fmt::format("{}: {}; the terminal is used instead\n", title_, why);
   }
+  std::fputs(line.c_str(), stderr);
+  return line;
 }
 
 bool SdlWindow::Create(int scale, std::string& reason) {
@@ -211,7 +214,10 @@ void SdlWindow::PresentIfDue(pc::Machine& machine) {
   if (!window_) {
     // A front end that never asked for the display still gets one for its graphics.
     if (tried_ || machine.Video().Mode() != pc::VideoMode::kGraphics) return;
-    if (!Open()) return SayWhyNotOpen();
+    if (!Open()) {
+      SayWhyNotOpen();
+      return;
+    }
   }
   if (shown_ && *shown_ == WhatToShow(machine)) return;
   if (SDL_GetTicks64() - lastPresentMs_ < kFrameMs) {

@@ -47,7 +47,8 @@ class SdlWindow {
   // something: a front end that finds no display, or the terminal used
   // instead of a display that was named. Without any display (a login over
   // ssh) the terminal is simply the way in, and only TIVRO_DEBUG=1 says so.
-  void SayWhyNotOpen(bool terminalInstead = false);
+  // The line said on standard error; empty when nothing was said.
+  std::string SayWhyNotOpen(bool terminalInstead = false);
   // The icon it gets when it opens: size x size pixels, row by row.
   void SetIcon(int size, std::vector<os::Rgba> pixels) {
     iconSize_ = size;

@@ -1,6 +1,7 @@
 #include "hosts/terminal/terminal_capabilities.h"
 
 #include <chafa.h>
+#include <fmt/format.h>
 
 #include <algorithm>
 #include <chrono>
@@ -83,7 +84,14 @@ TerminalCapabilities CapabilitiesFromEnvironment(const EnvironmentLookup& lookup
   capabilities.term = term ? term : "";
   capabilities.codeset = LocaleCodesetFrom(lookup);
   capabilities.utf8 = TerminalCharset(capabilities.codeset).Utf8();
-  if (const char* forced = lookup("TIVRO_TERMINAL")) capabilities.forcedWay = forced;
+  if (const char* forced = lookup("TIVRO_TERMINAL"); forced != nullptr && *forced != '\0') {
+    const std::string_view way = forced;
+    if (way == "cells" || way == "pixels" || way == "text") {
+      capabilities.forcedWay = way;
+    } else {
+      capabilities.ignored = fmt::format("TIVRO_TERMINAL={} ignored: cells, pixels or text", way);
+    }
+  }
 
   const std::vector<std::string> list = EnvironmentList(lookup);
   std::vector<gchar*> envp;

@@ -37,6 +37,7 @@ struct TerminalCapabilities {
   int pixelWidth = 0;  // of the text area; 0 when unknown
   int pixelHeight = 0;
   std::string forcedWay;  // TIVRO_TERMINAL: "cells", "pixels", "text" or empty
+  std::string ignored;    // a note on a TIVRO_TERMINAL that is none of these
 
   ShowingWay Way() const;
 };

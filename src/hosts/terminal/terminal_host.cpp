@@ -37,9 +37,21 @@ std::unique_ptr<TerminalInput> InputFor(const TerminalCapabilities& capabilities
   }
 }
 
+std::string CannotPlaceTheCursor(const std::string& term) {
+  return fmt::format(
+      "the terminal type \"{}\" cannot place the cursor; the setup screen needs one that can "
+      "(TERM=xterm, TERM=linux, ...)",
+      term);
+}
+
+TerminalCapabilities FoundInEnvironment() {
+  return CapabilitiesFromEnvironment([](const char* name) { return std::getenv(name); });
+}
+
 }  // namespace
 
-TerminalHost::TerminalHost() : start_(std::chrono::steady_clock::now()) {}
+TerminalHost::TerminalHost(std::string title)
+    : title_(std::move(title)), start_(std::chrono::steady_clock::now()) {}
 
 TerminalHost::~TerminalHost() {
   End();
@@ -48,12 +60,9 @@ TerminalHost::~TerminalHost() {
 void TerminalHost::Start() {
   if (started_) return;
   started_ = true;
-  capabilities_ = CapabilitiesFromEnvironment([](const char* name) { return std::getenv(name); });
+  ReadEnvironment();
   if (!capabilities_.cursorAddressing) {
-    throw std::runtime_error(fmt::format(
-        "the terminal type \"{}\" cannot place the cursor; the setup screen needs one that "
-        "can (TERM=xterm, TERM=linux, ...)",
-        capabilities_.term));
+    throw std::runtime_error(CannotPlaceTheCursor(capabilities_.term));
   }
   session_.Enter();
   input_ = InputFor(capabilities_);
@@ -83,6 +92,14 @@ void TerminalHost::Start() {
   os::TraceDecision(CapabilitiesLine(capabilities_));
 }
 
+// Once, when the display is first asked for or the screen first shown.
+void TerminalHost::ReadEnvironment() {
+  if (environmentRead_) return;
+  environmentRead_ = true;
+  capabilities_ = FoundInEnvironment();
+  if (!capabilities_.ignored.empty()) fmt::print(stderr, "{}: {}\n", title_, capabilities_.ignored);
+}
+
 void TerminalHost::End() {
   if (!session_.Active()) return;
   session_.Leave();
@@ -98,7 +115,19 @@ void TerminalHost::WriteMessages() {
   messages_.clear();
 }
 
+// A terminal that cannot show the screen is as no display: the front end
+// says so and ends with the status for it.
 bool TerminalHost::DisplayAvailable() {
+  if (!started_) {
+    ReadEnvironment();
+    if (!capabilities_.cursorAddressing) {
+      const std::string line =
+          fmt::format("{}: {}\n", title_, CannotPlaceTheCursor(capabilities_.term));
+      std::fputs(line.c_str(), stderr);
+      cause_.Hold(line);
+      return false;
+    }
+  }
   Start();
   return true;
 }
@@ -247,6 +276,7 @@ void TerminalHost::Printed(std::string_view cp437) {
   }
   std::fwrite(text.data(), 1, text.size(), stdout);
   std::fflush(stdout);
+  cause_.AfterWritten(text);
 }
 
 }  // namespace tivro::terminal

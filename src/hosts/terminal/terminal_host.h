@@ -23,6 +23,7 @@
 #include "hosts/terminal/terminal_input.h"
 #include "hosts/terminal/terminal_screen.h"
 #include "hosts/terminal/terminal_session.h"
+#include "os/no_display_cause.h"
 #include "pc/held_input.h"
 #include "pc/mouse_driver.h"
 #include "pc/real_time_host.h"
@@ -31,7 +32,7 @@ namespace tivro::terminal {
 
 class TerminalHost : public pc::RealTimeHost {
  public:
-  TerminalHost();
+  explicit TerminalHost(std::string title = "tivroset");
   ~TerminalHost() override;
 
   void PumpInput(pc::Machine& machine) override;
@@ -43,6 +44,7 @@ class TerminalHost : public pc::RealTimeHost {
   void Printed(std::string_view cp437) override;
 
  private:
+  void ReadEnvironment();
   void Start();
   void End();
   void WriteMessages();
@@ -59,6 +61,9 @@ class TerminalHost : public pc::RealTimeHost {
   void RestUntilInput(pc::Machine& machine) override;
   void RestAtMost(pc::Machine& machine, std::uint64_t milliseconds) override;
 
+  std::string title_;  // names the program in its messages
+  bool environmentRead_ = false;
+  os::NoDisplayCause cause_;
   std::chrono::steady_clock::time_point start_;
   TerminalCapabilities capabilities_;
   TerminalSession session_;
