@@ -175,6 +175,8 @@ class SshServer {
     return command;
   }
   const CountingProxy& Connection() const { return *proxy_; }
+  // The client's configuration, whose host "tivro-test" is this server.
+  std::string ClientConfigurationFile() const { return files_.File("ssh_config"); }
   std::string Log() const { return files_.Read("sshd.log"); }
 
  private:

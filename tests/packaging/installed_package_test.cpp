@@ -136,6 +136,30 @@ std::string BuildPackage(const testing::ScratchDirectory& scratch) {
   return "";
 }
 
+TEST(Install, TheAnsibleCollectionIsWhereAnsibleLooks) {
+  if (Shell("command -v ansible-doc >/dev/null") != 0) {
+    GTEST_SKIP() << "ansible-doc is missing (Debian package ansible-core)";
+  }
+  testing::ScratchDirectory destdir;
+  ASSERT_EQ(Shell("DESTDIR='" + destdir.Path().string() +
+                  "' cmake --install '" TIVRO_BUILD_DIR "' --prefix /usr >'" + destdir.File("log") +
+                  "' 2>&1"),
+            0)
+      << destdir.Read("log");
+  const fs::path collection =
+      destdir.Path() / "usr/share/ansible/collections/ansible_collections/tivro/suite";
+  EXPECT_TRUE(fs::is_regular_file(collection / "plugins/modules/tivro_setting.py"));
+  EXPECT_FALSE(fs::exists(collection / "tests"));
+  for (const char* module : {"tivro.suite.tivro_setting", "tivro.suite.tivro_setting_info"}) {
+    const auto doc = RunBuiltProgram(
+        "/usr/bin/env",
+        {"ANSIBLE_COLLECTIONS_PATH=" + destdir.File("usr/share/ansible/collections"),
+         "ANSIBLE_HOME=" + destdir.File("ansible"), "ansible-doc", module});
+    EXPECT_EQ(doc.status, 0) << doc.err;
+    EXPECT_THAT(doc.out, HasSubstr("tivro-dat")) << module;
+  }
+}
+
 TEST(Package, TheDebianPackageInstallsAndStartsOnAFreshPerUserHome) {
   if (Shell("command -v dpkg-deb >/dev/null") != 0) GTEST_SKIP() << "not a Debian system";
   testing::ScratchDirectory scratch;
