@@ -24,10 +24,6 @@ description:
     C(dos.img::/TIVRO/TIVRO.DAT); the image is changed through mtools.
 options:
   path:
-    description:
-      - The data file, or C(IMAGE::DOSPATH) for one inside a FAT disk image.
-    type: path
-    required: true
     aliases: [dest]
   settings:
     description:
@@ -58,11 +54,8 @@ options:
         one) with a time stamp in its name.
     type: bool
     default: false
-  executable:
-    description:
-      - The C(tivro-dat) to run; by default the one on C(PATH).
-    type: path
 extends_documentation_fragment:
+  - tivro.suite.tivro_dat
   - ansible.builtin.files
 attributes:
   check_mode:
@@ -74,8 +67,6 @@ attributes:
 notes:
   - The file options I(owner), I(group) and I(mode) apply to a plain data file, not to a file
     inside a disk image.
-requirements:
-  - tivroset (its C(tivro-dat)), and mtools for disk images
 author:
   - tivroset developers (@tivroset)
 '''

@@ -16,16 +16,8 @@ description:
   - Reads the data file C(tivro.dat) of the tivro suite as its setup screen loads it, through
     C(tivro-dat show --json), and returns every field.
   - I(path) may name a file inside a FAT disk image as C(IMAGE::DOSPATH).
-options:
-  path:
-    description:
-      - The data file, or C(IMAGE::DOSPATH) for one inside a FAT disk image.
-    type: path
-    required: true
-  executable:
-    description:
-      - The C(tivro-dat) to run; by default the one on C(PATH).
-    type: path
+extends_documentation_fragment:
+  - tivro.suite.tivro_dat
 attributes:
   check_mode:
     support: full
@@ -33,8 +25,6 @@ attributes:
   diff_mode:
     support: none
     description: It changes nothing.
-requirements:
-  - tivroset (its C(tivro-dat)), and mtools for disk images
 author:
   - tivroset developers (@tivroset)
 '''
