@@ -34,7 +34,8 @@ PixelLayout LayoutFor(const TerminalSize& size) {
   return layout;
 }
 
-PixelPainter::PixelPainter(PixelProtocol protocol) : protocol_(protocol) {}
+PixelPainter::PixelPainter(PixelProtocol protocol, std::size_t mostPatches)
+    : protocol_(protocol), mostPatches_(mostPatches) {}
 
 std::string PixelPainter::Update(const pc::ScreenImage& image, const TerminalSize& size) {
   const PixelLayout layout = LayoutFor(size);
@@ -43,10 +44,7 @@ std::string PixelPainter::Update(const pc::ScreenImage& image, const TerminalSiz
                  shown_->height != image.height || shown_->palette != image.palette)) {
     shown_.reset();
   }
-  // kitty keeps every image it was sent: a few patches are laid over the
-  // screen, each deleting those it covers, and then the whole screen goes again.
-  constexpr std::size_t kMostKittyPatches = 64;
-  if (protocol_ == PixelProtocol::kKitty && patches_.size() >= kMostKittyPatches) shown_.reset();
+  if (protocol_ == PixelProtocol::kKitty && patches_.size() >= mostPatches_) shown_.reset();
   std::string out;
   if (!shown_) {
     out = "\x1b[0m\x1b[2J";

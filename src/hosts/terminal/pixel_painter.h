@@ -4,6 +4,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -33,7 +34,9 @@ PixelLayout LayoutFor(const TerminalSize& size);
 
 class PixelPainter {
  public:
-  explicit PixelPainter(PixelProtocol protocol);
+  // kitty keeps every image it was sent: `mostPatches` are laid over the
+  // screen, each deleting those it covers, and then the whole screen goes again.
+  explicit PixelPainter(PixelProtocol protocol, std::size_t mostPatches = 64);
   PixelPainter(const PixelPainter&) = delete;
   PixelPainter& operator=(const PixelPainter&) = delete;
 
@@ -58,6 +61,7 @@ class PixelPainter {
   };
 
   PixelProtocol protocol_;
+  std::size_t mostPatches_;
   std::optional<pc::ScreenImage> shown_;
   PixelLayout shownLayout_;
   std::vector<Patch> patches_;  // kitty's images, in the order they were laid

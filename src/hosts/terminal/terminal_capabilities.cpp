@@ -7,19 +7,22 @@
 #include <chrono>
 #include <string_view>
 
+#include "hosts/terminal/terminal_bounds.h"
 #include "hosts/terminal/terminal_charset.h"
 #include "hosts/terminal/terminal_description.h"
+#include "hosts/terminal/terminal_modes.h"
 #include "hosts/terminal/terminal_session.h"
 
 namespace tivro::terminal {
 namespace {
 
-constexpr int kSgrPixelMode = 1016;
-constexpr int kMetaSendsEscapeMode = 1036;
 constexpr int kSixelAttribute = 4;  // in the primary device attributes
 constexpr unsigned long kPrivate = static_cast<unsigned long>('?') << 8;
 constexpr unsigned long kSecondary = static_cast<unsigned long>('>') << 8;
-constexpr long kGnuScreen = 83;  // its secondary device attributes begin with 'S'
+// Terminals of the VT220 class and later (62 and up) list their attributes
+// after the class; older ones list options, where 4 means something else.
+constexpr long kFirstClassWithAttributes = 62;
+constexpr std::string_view kVersionReply = ">|";  // XTVERSION's answer begins so
 
 std::string Lowered(std::string_view text) {
   std::string lowered(text);
@@ -50,14 +53,6 @@ ColourDepth DepthFor(const TerminalDescription& description, const char* colorte
   return ColourDepth::k8;
 }
 
-// Sextants only where the terminal draws them itself; the Linux console's
-// fonts hold the half blocks of code page 437 and no quadrants.
-SymbolSet SymbolsFor(const std::string& term) {
-  if (term.rfind("linux", 0) == 0) return SymbolSet::kHalfBlocks;
-  if (term == "xterm-kitty" || term.rfind("foot", 0) == 0) return SymbolSet::kSextants;
-  return SymbolSet::kQuadrants;
-}
-
 }  // namespace
 
 // The first of the locale variables that is set names the locale; none at
@@ -78,6 +73,30 @@ ShowingWay TerminalCapabilities::Way() const {
   return protocol != PixelProtocol::kNone && sized ? ShowingWay::kPixels : ShowingWay::kCells;
 }
 
+bool TerminalCapabilities::AsksModes() const {
+  if (features.queries) return *features.queries;
+  return traits.modeQueries ||
+         (kind == TerminalKind::kUnknown && deviceClass >= kFirstClassWithAttributes);
+}
+
+bool TerminalCapabilities::TurnOnMetaEscape() const {
+  constexpr int kReset = 2;
+  switch (traits.meta) {
+    case MetaEscape::kTurnOn:
+      return true;
+    case MetaEscape::kAsk:
+      return !metaEscapeState || *metaEscapeState == kReset;
+    case MetaEscape::kLeave:
+      break;
+  }
+  return false;
+}
+
+void TerminalCapabilities::Identify(TerminalKind identified) {
+  kind = features.kind.value_or(identified);
+  traits = features.AppliedTo(TraitsOf(kind));
+}
+
 TerminalCapabilities CapabilitiesFromEnvironment(const EnvironmentLookup& lookup) {
   TerminalCapabilities capabilities;
   const char* term = lookup("TERM");
@@ -92,6 +111,13 @@ TerminalCapabilities CapabilitiesFromEnvironment(const EnvironmentLookup& lookup
       capabilities.ignored = fmt::format("TIVRO_TERMINAL={} ignored: cells, pixels or text", way);
     }
   }
+  capabilities.features = ParseTerminalFeatures(lookup("TIVRO_TERMINAL_FEATURES"));
+  if (!capabilities.features.ignored.empty()) {
+    if (!capabilities.ignored.empty()) capabilities.ignored += "; ";
+    capabilities.ignored += fmt::format("TIVRO_TERMINAL_FEATURES: {} ignored (see tivroset(1))",
+                                        capabilities.features.ignored);
+  }
+  capabilities.Identify(KindFromEnvironment(lookup));
 
   const std::vector<std::string> list = EnvironmentList(lookup);
   std::vector<gchar*> envp;
@@ -109,43 +135,69 @@ TerminalCapabilities CapabilitiesFromEnvironment(const EnvironmentLookup& lookup
   const TerminalDescription description = DescriptionOf(capabilities.term);
   capabilities.cursorAddressing = description.cursorAddressing;
   capabilities.colours = DepthFor(description, lookup("COLORTERM"));
-  // Outside UTF-8 the blocks cannot be sent: letters and signs stand for them.
-  capabilities.symbols = capabilities.utf8 ? SymbolsFor(capabilities.term) : SymbolSet::kAscii;
   return capabilities;
 }
 
+// Its secondary device attributes, its name and version (XTVERSION), and the
+// primary device attributes.
+std::string IdentityQueries() {
+  return "\x1b[>c\x1b[>0q\x1b[c";
+}
+
 // Whether SGR pixel mode is known, whether Alt already sends ESC, the text
-// area's size in pixels, which terminal it is, and the device attributes.
-std::string CapabilityQueries() {
-  return "\x1b[?1016$p\x1b[?1036$p\x1b[14t\x1b[>c\x1b[c";
+// area's size in pixels (also where the terminal shows images: a plain CSI
+// that no parser shows), and the primary device attributes.
+std::string CapabilityQueries(const TerminalCapabilities& capabilities) {
+  std::string queries;
+  if (capabilities.AsksModes()) {
+    queries += fmt::format("\x1b[?{}$p", mode::kSgrPixelReports);
+    if (capabilities.traits.meta == MetaEscape::kAsk) {
+      queries += fmt::format("\x1b[?{}$p", mode::kMetaSendsEscape);
+    }
+  }
+  if (capabilities.AsksModes() || capabilities.protocol != PixelProtocol::kNone) {
+    queries += "\x1b[14t";
+  }
+  return queries.empty() ? queries : queries + "\x1b[c";
 }
 
 bool TakeAnswer(TerminalCapabilities& capabilities, const TerminalEvent& event) {
   if (const auto* mode = std::get_if<ModeReport>(&event)) {
     const bool known = mode->value == 1 || mode->value == 2;
-    if (mode->mode == kSgrPixelMode) capabilities.pixelMouse = known;
-    // Only a mode that is off can be turned on: one that is on, or unknown to
-    // the terminal (kitty, which sends ESC anyway), is left alone.
-    constexpr int kReset = 2;
-    if (mode->mode == kMetaSendsEscapeMode) capabilities.turnOnMetaEscape = mode->value == kReset;
+    if (mode->mode == mode::kSgrPixelReports) capabilities.pixelMouse = known;
+    if (mode->mode == mode::kMetaSendsEscape) capabilities.metaEscapeState = mode->value;
+    return false;
+  }
+  if (const auto* string = std::get_if<DcsReply>(&event)) {
+    const std::string_view text = string->text;
+    if (text.substr(0, kVersionReply.size()) != kVersionReply) return false;
+    capabilities.version = text.substr(kVersionReply.size());
+    const TerminalKind kind = KindFromVersion(capabilities.version);
+    if (kind != TerminalKind::kUnknown) capabilities.Identify(kind);
     return false;
   }
   const auto* reply = std::get_if<CsiReply>(&event);
   if (reply == nullptr) return false;
   const auto& arguments = reply->arguments;
   if (reply->command == 't' && arguments.size() >= 3 && arguments[0] == 4) {
+    // A size past belief is no size: the screen goes in cells.
+    if (!PlausiblePixels(arguments[2], arguments[1])) return false;
     if (capabilities.pixelHeight == 0) capabilities.pixelHeight = static_cast<int>(arguments[1]);
     if (capabilities.pixelWidth == 0) capabilities.pixelWidth = static_cast<int>(arguments[2]);
     return false;
   }
   if (reply->command == (kSecondary | 'c')) {
-    if (!arguments.empty() && arguments[0] == kGnuScreen) capabilities.mouse = false;
+    // The name, where it came, says more than the number.
+    const TerminalKind kind =
+        arguments.empty() ? TerminalKind::kUnknown : KindFromSecondaryAttributes(arguments[0]);
+    if (kind != TerminalKind::kUnknown &&
+        KindFromVersion(capabilities.version) == TerminalKind::kUnknown) {
+      capabilities.Identify(kind);
+    }
     return false;
   }
   if (reply->command != (kPrivate | 'c')) return false;
-  // Terminals of the VT220 class and later (62 and up) list their attributes
-  // after the class; older ones list options, where 4 means something else.
-  constexpr long kFirstClassWithAttributes = 62;
+  capabilities.deviceClass = arguments.empty() ? 0 : arguments[0];
   const bool sixel =
       !arguments.empty() && arguments[0] >= kFirstClassWithAttributes &&
       std::find(arguments.begin() + 1, arguments.end(), kSixelAttribute) != arguments.end();
@@ -155,27 +207,43 @@ bool TakeAnswer(TerminalCapabilities& capabilities, const TerminalEvent& event) 
   return true;
 }
 
-std::vector<TerminalEvent> QueryTerminal(TerminalCapabilities& capabilities,
-                                         TerminalSession& session, TerminalInput& input,
-                                         int timeoutMs) {
+namespace {
+
+// One round: the queries, then their answers until the last; false when
+// the wait ended first.
+bool Ask(const std::string& queries, TerminalCapabilities& capabilities, TerminalSession& session,
+         TerminalInput& input, int timeoutMs, std::vector<TerminalEvent>& others) {
   using Clock = std::chrono::steady_clock;
   const auto deadline = Clock::now() + std::chrono::milliseconds(timeoutMs);
-  std::vector<TerminalEvent> others;
-  session.Write(CapabilityQueries());
+  session.Write(queries);
   for (;;) {
     while (const auto event = input.Next()) {
-      if (TakeAnswer(capabilities, *event)) return others;
-      const bool answer =
-          std::holds_alternative<ModeReport>(*event) || std::holds_alternative<CsiReply>(*event);
+      if (TakeAnswer(capabilities, *event)) return true;
+      const bool answer = std::holds_alternative<ModeReport>(*event) ||
+                          std::holds_alternative<CsiReply>(*event) ||
+                          std::holds_alternative<DcsReply>(*event);
       if (!answer) others.push_back(*event);
     }
     const auto left =
         std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
-    if (left.count() <= 0) return others;
+    if (left.count() <= 0) return false;
     std::string bytes;
-    if (!session.Read(bytes, static_cast<int>(left.count()))) return others;
+    if (!session.Read(bytes, static_cast<int>(left.count()))) return false;
     input.Push(bytes);
   }
+}
+
+}  // namespace
+
+std::vector<TerminalEvent> QueryTerminal(TerminalCapabilities& capabilities,
+                                         TerminalSession& session, TerminalInput& input,
+                                         int timeoutMs) {
+  std::vector<TerminalEvent> others;
+  // A terminal that did not answer the first round is asked nothing more.
+  if (!Ask(IdentityQueries(), capabilities, session, input, timeoutMs, others)) return others;
+  const std::string queries = CapabilityQueries(capabilities);
+  if (!queries.empty()) Ask(queries, capabilities, session, input, timeoutMs, others);
+  return others;
 }
 
 }  // namespace tivro::terminal

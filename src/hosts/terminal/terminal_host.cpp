@@ -9,6 +9,8 @@
 #include <utility>
 
 #include "base/cp437.h"
+#include "hosts/terminal/terminal_bounds.h"
+#include "hosts/terminal/terminal_modes.h"
 #include "hosts/terminal/terminal_trace.h"
 #include "os/debug_trace.h"
 #include "pc/machine.h"
@@ -17,10 +19,6 @@ namespace tivro::terminal {
 namespace {
 
 constexpr int kQueryTimeoutMs = 300;
-constexpr int kButtonReports = 1000;
-constexpr int kSgrReports = 1006;
-constexpr int kSgrPixelMouse = 1016;
-constexpr int kMetaSendsEscape = 1036;
 
 // In ASCII a byte with the eighth bit set is a meta key (Alt) and nothing else.
 bool MetaBytes(const TerminalCapabilities& capabilities) {
@@ -67,12 +65,17 @@ void TerminalHost::Start() {
   session_.Enter();
   input_ = InputFor(capabilities_);
   early_ = QueryTerminal(capabilities_, session_, *input_, kQueryTimeoutMs);
-  const TerminalSize size = session_.Size();
+  input_->SetNumbering(capabilities_.traits.keys);
+  const TerminalSize size = Size();
   if (size.pixelWidth > 0 && size.pixelHeight > 0) {
     capabilities_.pixelWidth = size.pixelWidth;
     capabilities_.pixelHeight = size.pixelHeight;
   }
-  if (capabilities_.pixelWidth > 0 && size.columns > 0 && size.rows > 0) {
+  if (!PlausibleTextArea(size.columns, size.rows, capabilities_.pixelWidth,
+                         capabilities_.pixelHeight)) {
+    capabilities_.pixelWidth = 0;
+    capabilities_.pixelHeight = 0;
+  } else {
     cellWidth_ = capabilities_.pixelWidth / size.columns;
     cellHeight_ = capabilities_.pixelHeight / size.rows;
   }
@@ -81,13 +84,15 @@ void TerminalHost::Start() {
   capabilities_.pixelMouse = capabilities_.pixelMouse && cellWidth_ > 0 && cellHeight_ > 0 &&
                              capabilities_.pixelHeight <= kLargestReportedLine;
   // Presses and releases in SGR form: clicks are all the screen needs.
-  if (capabilities_.mouse) {
-    session_.TurnOn(kButtonReports);
-    session_.TurnOn(kSgrReports);
+  if (capabilities_.traits.mouse) {
+    session_.TurnOn(mode::kButtonReports);
+    session_.TurnOn(mode::kSgrReports);
   }
-  if (capabilities_.mouse && capabilities_.pixelMouse) session_.TurnOn(kSgrPixelMouse);
+  if (capabilities_.traits.mouse && capabilities_.pixelMouse) {
+    session_.TurnOn(mode::kSgrPixelReports);
+  }
   // Alt+letter as ESC and the letter, which no character set confuses with a letter.
-  if (capabilities_.turnOnMetaEscape) session_.TurnOn(kMetaSendsEscape);
+  if (capabilities_.TurnOnMetaEscape()) session_.TurnOn(mode::kMetaSendsEscape);
   screen_ = std::make_unique<TerminalScreen>(capabilities_);
   os::TraceDecision(CapabilitiesLine(capabilities_));
 }
@@ -132,8 +137,16 @@ bool TerminalHost::DisplayAvailable() {
   return true;
 }
 
+// What the terminal says of its size, within belief: pixels past it are
+// unknown, cells past it as many as believed.
 TerminalSize TerminalHost::Size() const {
   TerminalSize size = session_.Size();
+  if (!PlausibleTextArea(size.columns, size.rows, size.pixelWidth, size.pixelHeight)) {
+    size.pixelWidth = 0;
+    size.pixelHeight = 0;
+  }
+  size.columns = static_cast<int>(std::min<long>(size.columns, kMostTerminalCells));
+  size.rows = static_cast<int>(std::min<long>(size.rows, kMostTerminalCells));
   if (size.pixelWidth <= 0 && cellWidth_ > 0) {
     size.pixelWidth = cellWidth_ * size.columns;
     size.pixelHeight = cellHeight_ * size.rows;

@@ -5,6 +5,7 @@
 #include <stdexcept>
 
 #include "hosts/terminal/terminal_keymap.h"
+#include "hosts/terminal/terminal_kinds.h"
 
 namespace tivro::terminal {
 namespace {
@@ -79,7 +80,7 @@ const char* WithoutMouseKey(const char* name, const char* value, void*) {
 }  // namespace
 
 TerminalInput::TerminalInput(const std::string& term, bool utf8, bool metaBytes)
-    : utf8_(utf8), metaBytes_(metaBytes), numbering_(NumberingFor(term)) {
+    : utf8_(utf8), metaBytes_(metaBytes), numbering_(TraitsOf(KindFromTerm(term)).keys) {
   const int flags = TERMKEY_FLAG_NOTERMIOS | TERMKEY_FLAG_CONVERTKP | TERMKEY_FLAG_NOSTART |
                     (utf8 ? TERMKEY_FLAG_UTF8 : TERMKEY_FLAG_RAW);
   termkey_ = termkey_new_abstract(term.empty() ? "xterm" : term.c_str(), flags);
@@ -163,6 +164,12 @@ std::optional<TerminalEvent> TerminalInput::Next(bool force) {
         return ModeReportOf(key);
       case TERMKEY_TYPE_UNKNOWN_CSI:
         if (auto event = CsiReplyOf(termkey_, key)) return event;
+        break;
+      case TERMKEY_TYPE_DCS:
+        if (const char* text = nullptr;
+            termkey_interpret_string(termkey_, &key, &text) == TERMKEY_RES_KEY && text) {
+          return DcsReply{text};
+        }
         break;
       default:
         if (const auto pcKey = BiosKeyFor(key, numbering_)) {

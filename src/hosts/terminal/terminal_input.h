@@ -34,7 +34,13 @@ struct CsiReply {
   std::vector<long> arguments;
 };
 
-using TerminalEvent = std::variant<pc::Key, MouseReport, ModeReport, CsiReply>;
+// A device control string the terminal answered with (its name, XTVERSION):
+// what lies between ESC P and the string terminator.
+struct DcsReply {
+  std::string text;
+};
+
+using TerminalEvent = std::variant<pc::Key, MouseReport, ModeReport, CsiReply, DcsReply>;
 
 class TerminalInput {
  public:
@@ -45,6 +51,8 @@ class TerminalInput {
   TerminalInput(const TerminalInput&) = delete;
   TerminalInput& operator=(const TerminalInput&) = delete;
   ~TerminalInput();
+  // Function keys past F12 as the terminal, once it is known, numbers them.
+  void SetNumbering(FunctionKeyNumbering numbering) { numbering_ = numbering; }
 
   void Push(std::string_view bytes);
   // The next event; nothing when the bytes so far hold none. `force` takes a

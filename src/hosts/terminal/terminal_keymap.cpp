@@ -90,11 +90,6 @@ std::optional<pc::Key> CharacterKeyFor(const TermKeyKey& key) {
 
 }  // namespace
 
-FunctionKeyNumbering NumberingFor(const std::string& term) {
-  const bool rxvtLike = term.rfind("rxvt", 0) == 0 || term.rfind("linux", 0) == 0;
-  return rxvtLike ? FunctionKeyNumbering::kRxvt : FunctionKeyNumbering::kXterm;
-}
-
 std::optional<pc::Key> BiosKeyFor(const TermKeyKey& key, FunctionKeyNumbering numbering) {
   switch (key.type) {
     case TERMKEY_TYPE_UNICODE:

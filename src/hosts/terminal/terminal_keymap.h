@@ -6,7 +6,6 @@
 #include <termkey.h>
 
 #include <optional>
-#include <string>
 
 #include "pc/keyboard_buffer.h"
 
@@ -15,9 +14,8 @@ namespace tivro::terminal {
 // What function keys past F12 stand for. xterm's terminal descriptions (and
 // tmux's) count Shift+F1 as F13, Ctrl+F1 as F25, Ctrl+Shift+F1 as F37 and
 // Alt+F1 as F49; rxvt and the Linux console send Shift+F3..F10 as F13..F20.
+// Which terminal numbers them how is in the table of terminal kinds.
 enum class FunctionKeyNumbering { kXterm, kRxvt };
-
-FunctionKeyNumbering NumberingFor(const std::string& term);
 
 std::optional<pc::Key> BiosKeyFor(const TermKeyKey& key, FunctionKeyNumbering numbering);
 

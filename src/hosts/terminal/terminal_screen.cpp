@@ -28,10 +28,11 @@ int CellRows(const pc::Vga& video) {
 
 TerminalScreen::TerminalScreen(const TerminalCapabilities& capabilities)
     : capabilities_(capabilities),
-      renderer_(capabilities.symbols),
+      renderer_(capabilities.Symbols()),
       painter_(capabilities.colours, TerminalCharset(capabilities.codeset)) {
   if (capabilities.Way() == ShowingWay::kPixels) {
-    pixels_ = std::make_unique<PixelPainter>(ProtocolToUse(capabilities));
+    pixels_ = std::make_unique<PixelPainter>(ProtocolToUse(capabilities),
+                                             capabilities.traits.imagePatches);
   }
   if (capabilities.Way() == ShowingWay::kText)
     text_ =

@@ -40,11 +40,14 @@ std::string_view ProtocolName(PixelProtocol protocol) {
 std::string CapabilitiesLine(const TerminalCapabilities& capabilities) {
   const TerminalCapabilities& c = capabilities;
   return fmt::format(
-      "terminal {}: keys in {}, {}, images by {}, mouse reports in {}, text area {}x{} pixels; "
-      "the screen shown as {}{}",
-      c.term.empty() ? "(TERM unset)" : c.term, c.utf8 ? "UTF-8" : "8 bits", ColoursName(c.colours),
-      ProtocolName(c.protocol), c.pixelMouse ? "pixels" : "cells", c.pixelWidth, c.pixelHeight,
-      c.Way() == ShowingWay::kPixels ? "an image" : "cells",
+      "terminal {} ({}{}{}): keys in {}, {}, images by {}, mouse reports in {}, text area {}x{} "
+      "pixels; the screen shown as {}{}",
+      c.term.empty() ? "(TERM unset)" : c.term, c.traits.name, c.version.empty() ? "" : ", ",
+      c.version, c.utf8 ? "UTF-8" : "8 bits", ColoursName(c.colours), ProtocolName(c.protocol),
+      !c.traits.mouse ? "none"
+      : c.pixelMouse  ? "pixels"
+                      : "cells",
+      c.pixelWidth, c.pixelHeight, c.Way() == ShowingWay::kPixels ? "an image" : "cells",
       c.forcedWay.empty() ? "" : " (TIVRO_TERMINAL=" + c.forcedWay + ")");
 }
 

@@ -63,7 +63,7 @@ TEST(TerminalCapabilities, FromTheEnvironment) {
     const std::string term = c.environment.at("TERM");
     EXPECT_EQ(capabilities.colours, c.colours) << term;
     EXPECT_EQ(capabilities.protocol, c.protocol) << term;
-    EXPECT_EQ(capabilities.symbols, c.symbols) << term;
+    EXPECT_EQ(capabilities.Symbols(), c.symbols) << term;
     EXPECT_EQ(capabilities.cursorAddressing, c.cursorAddressing) << term;
   }
 }
@@ -88,7 +88,7 @@ TEST(TerminalCapabilities, TheLocalesCharacterSet) {
   for (const auto& c : cases) {
     const TerminalCapabilities capabilities = From(c.environment);
     EXPECT_EQ(capabilities.codeset, c.codeset);
-    EXPECT_EQ(capabilities.symbols, c.symbols) << c.codeset;
+    EXPECT_EQ(capabilities.Symbols(), c.symbols) << c.codeset;
     std::string u;
     TerminalCharset(capabilities.codeset).Append(u, U'ü');
     EXPECT_EQ(u, c.u) << c.codeset;
@@ -132,31 +132,53 @@ TEST(TerminalCapabilities, FromTheAnswers) {
   while (const auto event = oldInput.Next()) TakeAnswer(old, *event);
   EXPECT_EQ(old.protocol, PixelProtocol::kNone);
   EXPECT_FALSE(old.pixelMouse);
-  EXPECT_TRUE(old.turnOnMetaEscape);  // no answer: Alt may still send the eighth bit
 }
 
-// Alt sending ESC (mode 1036) is turned on only where it is off; the
-// secondary device attributes tell GNU screen, where the mouse stays off.
-TEST(TerminalCapabilities, MetaEscapeAndTheMouseFromTheAnswers) {
+// Alt sending ESC (mode 1036) is turned on only where it is off.
+TEST(TerminalCapabilities, MetaEscapeFromTheAnswers) {
   struct Case {
     std::string answers;
     bool turnOnMetaEscape;
-    bool mouse;
   };
   const std::vector<Case> cases = {
-      {"\x1b[?1036;2$y\x1b[>41;379;0c", true, true},    // xterm
-      {"\x1b[?1036;1$y\x1b[>41;379;0c", false, true},   // xterm with metaSendsEscape set
-      {"\x1b[?1036;0$y\x1b[>1;4000;29c", false, true},  // kitty
-      {"\x1b[>83;40900;0c", true, false},               // GNU screen
+      {"\x1b[?1036;2$y", true},   // xterm
+      {"\x1b[?1036;1$y", false},  // xterm with metaSendsEscape set
+      {"\x1b[?1036;0$y", false},  // kitty
+      {"", true},                 // no answer
   };
   for (const auto& c : cases) {
     TerminalCapabilities capabilities = From({{"TERM", "xterm"}});
     TerminalInput input("xterm", true);
     input.Push(c.answers);
     while (const auto event = input.Next()) TakeAnswer(capabilities, *event);
-    EXPECT_EQ(capabilities.turnOnMetaEscape, c.turnOnMetaEscape)
+    EXPECT_EQ(capabilities.TurnOnMetaEscape(), c.turnOnMetaEscape)
         << testing::PrintToString(c.answers);
-    EXPECT_EQ(capabilities.mouse, c.mouse) << testing::PrintToString(c.answers);
+  }
+}
+
+// A size past belief is no size: the screen goes in cells.
+TEST(TerminalCapabilities, SizesPastBeliefAreUnknown) {
+  struct Case {
+    std::string answer;
+    int width;
+    int height;
+  };
+  const std::vector<Case> cases = {
+      {"\x1b[4;520;660t", 660, 520},
+      {"\x1b[4;16384;16384t", 16384, 16384},
+      {"\x1b[4;2147483647;2147483647t", 0, 0},
+      {"\x1b[4;40000;40000t", 0, 0},
+      {"\x1b[4;600;16385t", 0, 0},
+      {"\x1b[4;0;640t", 0, 0},
+  };
+  for (const auto& c : cases) {
+    TerminalCapabilities capabilities = From({{"TERM", "xterm-kitty"}});
+    TerminalInput input("xterm", true);
+    input.Push(c.answer);
+    while (const auto event = input.Next()) TakeAnswer(capabilities, *event);
+    EXPECT_EQ(capabilities.pixelWidth, c.width) << testing::PrintToString(c.answer);
+    EXPECT_EQ(capabilities.pixelHeight, c.height) << testing::PrintToString(c.answer);
+    EXPECT_EQ(capabilities.Way(), c.width > 0 ? ShowingWay::kPixels : ShowingWay::kCells);
   }
 }
 
