@@ -28,6 +28,11 @@ struct PixelLayout {
   bool operator==(const PixelLayout&) const = default;
 };
 
+// Past eight times (5120x3840 pixels, an 8K text area) the image grows no
+// more and lies in the top left corner: its pixels and their encoding cost
+// tens of megabytes a frame beyond that.
+inline constexpr int kLargestImageScale = 8;
+
 // Where the screen goes as an image in a terminal of this size; nothing
 // (zero sizes) where the terminal does not tell its pixels or has too few.
 PixelLayout LayoutFor(const TerminalSize& size);

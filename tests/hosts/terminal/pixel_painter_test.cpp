@@ -39,7 +39,11 @@ TEST(PixelLayout, OnlyAWholeScale) {
       {Terminal(80, 24), 0},     // 480x312: smaller than the screen, cells instead
       {Terminal(106, 40), 0},    // 636 pixels wide
       {Terminal(110, 42), 640},  // 40 rows of 13 hold 480
-      {Terminal(220, 84), 1280}, {{80, 24, 0, 0}, 0},  // pixels unknown
+      {Terminal(220, 84), 1280},
+      {{80, 24, 0, 0}, 0},  // pixels unknown
+      // Eight times at most, however large the terminal.
+      {Terminal(1000, 340), 5120},
+      {Terminal(2730, 1260), 5120},
   };
   for (const auto& c : cases) {
     const PixelLayout layout = LayoutFor(c.size);
