@@ -20,7 +20,8 @@ namespace tivro::apps {
 struct FileFailure {
   std::string file;
   std::string message;
-  bool unread = false;  // the bytes could not be had at all
+  bool unread = false;    // the bytes could not be had at all
+  bool notAFile = false;  // a directory, a FIFO or a device where a file belongs
 };
 
 // "-" in a message is the stream it stands for.

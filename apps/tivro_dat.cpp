@@ -31,10 +31,11 @@ using apps::FileFailure;
 
 constexpr int kFailed = 1;
 constexpr int kUsage = tivro::apps::kUsageStatus;
-constexpr int kUnreadable = 2;  // of check: it could not read the file at all
+constexpr int kUnreadable = 2;  // of check: it could not read the file at all; of
+                                // any: what was named is not a file at all
 
-// A data file is a few kilobytes; anything past this is not one.
-constexpr std::size_t kLargestDataFile = std::size_t{1} << 20;
+// The front end's bound: what it could not load whole is no data file here.
+constexpr std::size_t kLargestDataFile = kDataFileReadLimit;
 // The JSON of show --json; raised whenever a field changes meaning or goes.
 constexpr int kJsonFormatVersion = 1;
 
@@ -72,10 +73,12 @@ std::string DataFileBytes(const std::string& file) {
     if (const auto inImage = os::ImageFileOf(file)) {
       return os::ReadImageFile(*inImage, kLargestDataFile);
     }
-    return os::ReadInput(file == os::kStandardStream ? file : ResolveDataFile(file),
-                         kLargestDataFile);
+    // A named file as the front end takes it: a FIFO or a device is refused at once.
+    if (file == os::kStandardStream) return os::ReadInput(file, kLargestDataFile);
+    return os::ReadRegularFile(ResolveDataFile(file), kLargestDataFile);
   } catch (const RunTimeError& error) {
-    throw FileFailure{apps::InputName(file), error.what(), true};
+    throw FileFailure{apps::InputName(file), error.what(), true,
+                      error.number() == kPathFileAccessError};
   } catch (const os::InputTooLarge& error) {
     throw FileFailure{apps::InputName(file),
                       std::string(error.what()) + ": too large for a data file", true};
@@ -146,18 +149,18 @@ struct SetOptions {
   std::string from;  // the file to start from where FILE does not exist yet
 };
 
-// The save lock on a disk image for a change of a file inside it: no other
-// change of the image may come between the read and the write.
-std::unique_ptr<os::SaveLock> ImageLock(const std::string& file) {
-  std::unique_ptr<os::SaveLock> lock;
-  if (const auto inImage = os::ImageFileOf(file)) {
-    try {
-      lock = std::make_unique<os::SaveLock>(inImage->image);
-    } catch (const RunTimeError& error) {
-      throw FileFailure{file, error.what()};
-    }
+// The save lock for a change of `file`, taken before it is read and held
+// until it is written: on the file, or for a file inside a disk image on the
+// image. No other save comes between, so nothing read before another save
+// ended is written back over it.
+std::unique_ptr<os::SaveLock> ChangeLock(const std::string& file) {
+  if (file == os::kStandardStream) return nullptr;
+  const auto inImage = os::ImageFileOf(file);
+  try {
+    return std::make_unique<os::SaveLock>(inImage ? inImage->image : file);
+  } catch (const RunTimeError& error) {
+    throw FileFailure{file, error.what()};
   }
-  return lock;
 }
 
 // Whether the data file is there to be changed: in an image, the file inside it.
@@ -220,7 +223,7 @@ int Set(const std::string& file, const std::vector<std::string>& assignments,
     throw UsageError{"set changes a file in place; for a stream use copy and set on the copy"};
   }
   const std::string target = os::ImageFileOf(file) ? file : ResolveDataFile(file);
-  const auto imageLock = options.dryRun ? nullptr : ImageLock(target);
+  const auto lock = options.dryRun ? nullptr : ChangeLock(target);
   std::optional<Settings> before;
   Settings record;
   if (options.from.empty() || DataFileExists(target)) {
@@ -253,7 +256,7 @@ int Set(const std::string& file, const std::vector<std::string>& assignments,
 }
 
 int Copy(const std::string& in, const std::string& out) {
-  const auto imageLock = ImageLock(out);
+  const auto lock = ChangeLock(out);
   Written(out, Loaded(in));
   return 0;
 }
@@ -346,6 +349,6 @@ int main(int argc, char** argv) {
     return kUsage;
   } catch (const FileFailure& failure) {
     std::cerr << "tivro-dat: " << failure.file << ": " << failure.message << '\n';
-    return failure.unread && *check ? kUnreadable : kFailed;
+    return failure.notAFile || (failure.unread && *check) ? kUnreadable : kFailed;
   }
 }

@@ -6,9 +6,12 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
+#include <mutex>
 #include <thread>
+#include <vector>
 
 #include "base/runtime_error.h"
 #include "os/unique_names.h"
@@ -21,6 +24,38 @@ constexpr std::chrono::milliseconds kLockRetry{5};
 
 bool SameFile(const struct stat& a, const struct stat& b) {
   return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+
+// The files whose save lock this process holds, for the saves inside.
+struct HeldFile {
+  dev_t device;
+  ino_t inode;
+};
+std::mutex heldMutex;
+std::vector<HeldFile> held;
+
+bool HeldHere(const struct stat& file) {
+  const std::lock_guard guard(heldMutex);
+  return std::any_of(held.begin(), held.end(), [&](const HeldFile& h) {
+    return h.device == file.st_dev && h.inode == file.st_ino;
+  });
+}
+
+void NoteHeld(int fd) {
+  struct stat file {};
+  if (::fstat(fd, &file) != 0) return;
+  const std::lock_guard guard(heldMutex);
+  held.push_back({file.st_dev, file.st_ino});
+}
+
+void NoteReleased(int fd) {
+  struct stat file {};
+  if (::fstat(fd, &file) != 0) return;
+  const std::lock_guard guard(heldMutex);
+  const auto at = std::find_if(held.begin(), held.end(), [&](const HeldFile& h) {
+    return h.device == file.st_dev && h.inode == file.st_ino;
+  });
+  if (at != held.end()) held.erase(at);
 }
 
 // Any kind of file opens without blocking (a FIFO would wait for a writer).
@@ -64,13 +99,18 @@ SaveLock::SaveLock(const std::string& path) {
     fd_ = OpenForLock(path);
     if (fd_ < 0) return;
     struct stat status {};
-    if (::fstat(fd_, &status) != 0 || !S_ISREG(status.st_mode)) {
-      ::close(fd_);  // a device or a FIFO is refused by the save's checks
+    if (::fstat(fd_, &status) != 0 || !S_ISREG(status.st_mode) || HeldHere(status)) {
+      // A device or a FIFO is refused by the save's checks; a lock this
+      // process holds already covers this save.
+      ::close(fd_);
       fd_ = -1;
       return;
     }
     if (::flock(fd_, LOCK_EX | LOCK_NB) == 0) {
-      if (StillNamed(fd_, path)) return;
+      if (StillNamed(fd_, path)) {
+        NoteHeld(fd_);
+        return;
+      }
     } else if (errno != EWOULDBLOCK && errno != EINTR) {
       return;  // a file system without locks: saved as before
     } else if (std::chrono::steady_clock::now() >= deadline) {
@@ -87,7 +127,9 @@ SaveLock::SaveLock(const std::string& path) {
 }
 
 SaveLock::~SaveLock() {
-  if (fd_ >= 0) ::close(fd_);
+  if (fd_ < 0) return;
+  NoteReleased(fd_);
+  ::close(fd_);
 }
 
 std::string TemporaryPattern(const std::string& directory, std::string_view name) {

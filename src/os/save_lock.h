@@ -19,6 +19,11 @@ inline constexpr std::chrono::milliseconds kSaveLockWait{3000};
 // access) or is no regular file is not locked: the checks of the save report why. Another save
 // that holds the lock longer than kSaveLockWait is Permission denied (70),
 // saying so.
+//
+// A writer that reads the file before it changes it takes the lock first
+// and holds it over the read and the write: a save inside (ReplaceFile)
+// finds the lock this process holds and goes on under it, so no other save
+// comes between the read and the write.
 class SaveLock {
  public:
   explicit SaveLock(const std::string& path);
@@ -27,7 +32,7 @@ class SaveLock {
   ~SaveLock();
 
  private:
-  int fd_ = -1;
+  int fd_ = -1;  // -1: no lock, or the one this process already held
 };
 
 // The mkostemp pattern of a temporary file for `name` in `directory` (which

@@ -41,18 +41,35 @@ int StandardStream(const std::string& name) {
 InputTooLarge::InputTooLarge(std::size_t limit)
     : std::runtime_error(fmt::format("more than {} bytes", limit)) {}
 
-std::string ReadInput(const std::string& name, std::size_t limit) {
-  const bool standard = name == kStandardStream;
-  FileDescriptor file(standard ? STDIN_FILENO : ::open(name.c_str(), O_RDONLY | O_CLOEXEC),
-                      !standard);
+namespace {
+
+// What an open input holds, at most `limit`. A directory is refused, and
+// unless `streams` so is anything but a regular file.
+std::string ReadOpened(const FileDescriptor& file, std::size_t limit, bool streams) {
   if (file.Get() < 0) RaiseReason(errno);
   struct stat status {};
   if (::fstat(file.Get(), &status) != 0) RaiseReason(errno);
   if (S_ISDIR(status.st_mode)) RaiseReason(EISDIR);
+  if (!streams && !S_ISREG(status.st_mode)) RaiseError(kPathFileAccessError, "not a regular file");
   std::string bytes;
   if (const int error = ReadAtMost(file.Get(), limit + 1, bytes); error != 0) RaiseReason(error);
   if (bytes.size() > limit) throw InputTooLarge(limit);
   return bytes;
+}
+
+}  // namespace
+
+std::string ReadInput(const std::string& name, std::size_t limit) {
+  const bool standard = name == kStandardStream;
+  const FileDescriptor file(standard ? STDIN_FILENO : ::open(name.c_str(), O_RDONLY | O_CLOEXEC),
+                            !standard);
+  return ReadOpened(file, limit, true);
+}
+
+std::string ReadRegularFile(const std::string& name, std::size_t limit) {
+  const FileDescriptor file(::open(name.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC),
+                            true);
+  return ReadOpened(file, limit, false);
 }
 
 bool IsStreamOutput(const std::string& name) {

@@ -24,6 +24,11 @@ class InputTooLarge : public std::runtime_error {
 // (the caller names the file).
 std::string ReadInput(const std::string& name, std::size_t limit);
 
+// The bytes of the named regular file, at most `limit`, as ReadInput reads
+// them; the file is opened without waiting, so that anything else (a
+// directory, a FIFO, a device) is refused at once: Path/file access error (75).
+std::string ReadRegularFile(const std::string& name, std::size_t limit);
+
 // Whether WriteOutput writes the name as a stream rather than a file.
 bool IsStreamOutput(const std::string& name);
 

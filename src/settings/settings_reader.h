@@ -43,7 +43,9 @@ bool ReadSingleField(std::string_view text, const FieldInfo& field, Settings& re
 std::string ResolveDataFile(const std::string& path);
 
 // A data file is a few kilobytes, a field at most a megabyte or so; the
-// loader reads no more than this of a file, whatever follows its lines.
+// loader reads no more than this of a file, whatever follows its lines, and
+// tivro-dat takes no longer file. One bound for every program, the larger of
+// the two they had: every file that one of them loaded still loads in both.
 inline constexpr std::size_t kDataFileReadLimit = std::size_t{2} << 20;
 
 // Reads the data file at the path (resolved as above), at most its first

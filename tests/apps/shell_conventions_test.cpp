@@ -83,8 +83,10 @@ TEST_F(ShellConventions, EndlessInputsAreRefusedAtOnceInBoundedMemory) {
     std::string script;
     std::string message;
   } cases[] = {
-      {"tivro-dat show /dev/zero", "tivro-dat: /dev/zero: more than 1048576 bytes"},
-      {"tivro-dat check - </dev/zero", "tivro-dat: standard input: more than 1048576 bytes"},
+      {"tivro-dat show /dev/zero",
+       "tivro-dat: /dev/zero: error 75: path/file access error (not a "
+       "regular file)"},
+      {"tivro-dat check - </dev/zero", "tivro-dat: standard input: more than 2097152 bytes"},
       {"tivro-pic to-png /dev/zero x.png", "tivro-pic: /dev/zero: more than"},
       {"tivro-pic from-png /dev/zero x", "tivro-pic: /dev/zero: more than"},
       {"tivroset-run --script /dev/zero", "tivroset-run: /dev/zero: more than"},
@@ -100,13 +102,28 @@ TEST_F(ShellConventions, EndlessInputsAreRefusedAtOnceInBoundedMemory) {
   EXPECT_LT(usage.ru_maxrss, 256 * 1024) << "kilobytes of the largest run";
 }
 
+// A FIFO where a data file belongs has no writer: waiting for one would hang.
+// Every subcommand that reads it refuses it at once, with status 2.
+TEST_F(ShellConventions, AFifoAsTheDataFileIsRefusedAtOnce) {
+  ASSERT_EQ(Shell("mkfifo rohr").status, 0);
+  for (const char* command : {"get rohr scannerName", "show rohr", "check rohr",
+                              "set rohr scannerName=X", "copy rohr kopie.dat"}) {
+    const auto result = Shell(std::string("timeout 1 tivro-dat ") + command);
+    EXPECT_EQ(result.status, 2) << command << " (124: it waited)";
+    EXPECT_EQ(result.err,
+              "tivro-dat: rohr: error 75: path/file access error (not a regular file)\n")
+        << command;
+  }
+  EXPECT_FALSE(std::filesystem::exists(dir_.Path() / "kopie.dat"));
+}
+
 // The bound is the largest input taken, not the first one refused.
 TEST_F(ShellConventions, AnInputOfExactlyTheBoundIsTaken) {
-  for (const auto& [bytes, refused] : {std::pair{1048576, false}, {1048577, true}}) {
+  for (const auto& [bytes, refused] : {std::pair{2097152, false}, {2097153, true}}) {
     const std::string script =
         "head -c " + std::to_string(bytes) + " /dev/zero | tivro-dat check -";
     const auto result = Shell(script);
-    EXPECT_EQ(result.err.starts_with("tivro-dat: standard input: more than 1048576 bytes"), refused)
+    EXPECT_EQ(result.err.starts_with("tivro-dat: standard input: more than 2097152 bytes"), refused)
         << script << "\n"
         << result.err;
   }
@@ -207,7 +224,7 @@ TEST_F(ShellConventions, ErrorsNameTheFileAndTheReasonAndExitAsDocumented) {
        "tivro-dat: fehlt.dat: error 53: file not found (No such file or directory)\n"},
       {"tivro-dat show fehlt.dat", 1, "tivro-dat: fehlt.dat: error 53: file not found"},
       {"tivro-dat check ordner", 2, "tivro-dat: ordner: error 75: path/file access error"},
-      {"tivro-dat get ordner scannerName", 1,
+      {"tivro-dat get ordner scannerName", 2,
        "tivro-dat: ordner: error 75: path/file access error"},
       {"tivro-dat set schreibgeschuetzt.dat scannerName=X", 1,
        "tivro-dat: schreibgeschuetzt.dat: error 70: permission denied"},

@@ -3,7 +3,9 @@
 // shown and the screen comes back ready for the next key.
 #include <gtest/gtest.h>
 #include <pwd.h>
+#include <spawn.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -15,6 +17,7 @@
 #include "base/runtime_error.h"
 #include "frame/front_end_checks.h"
 #include "os/dos_file_io.h"
+#include "settings/field_values.h"
 #include "settings/settings_reader.h"
 #include "settings/settings_writer.h"
 #include "support/directory_entries.h"
@@ -206,6 +209,77 @@ TEST(ConcurrentSaves, AllSucceedAndTheFileHoldsOneWhole) {
   ReadSettings(left, record);
   EXPECT_EQ(SettingsBytes(record), left);
   EXPECT_EQ(Entries(home.Path()), Texts{"tivro.dat"});
+}
+
+// Ten sets at once, each of another field: each reads the file under the
+// save lock, so none writes back what it read before another one's save.
+constexpr const char* kTenSets = R"(dat="$1"; file="$2"; i=0
+for field in scannerName scannerOptions deleteBeforePacking backupProgram msbackupSetup \
+    textHeaderName copyPath1 copyPath2 workDir keptText1; do
+  i=$((i + 1)); "$dat" set "$file" "$field=V$i" & pids="$pids $!"
+done
+for pid in $pids; do wait "$pid" || echo "failed: $pid"; done
+)";
+
+TEST(ConcurrentSaves, TenSetsOfTenFieldsKeepAllTen) {
+  testing::ScratchDirectory dir;
+  dir.Write("sets.sh", kTenSets);
+  dir.Write("tivro.dat", testing::SampleBytes());
+  const auto result = testing::RunBuiltProgram(
+      "/bin/bash",
+      {dir.File("sets.sh"), std::string(TIVRO_APPS_DIR) + "/tivro-dat", dir.File("tivro.dat")});
+  EXPECT_EQ(result.status, 0);
+  EXPECT_EQ(result.out, "") << result.err;
+  Settings record;
+  ReadSettings(dir.Read("tivro.dat"), record);
+  int number = 0;
+  for (const char* name :
+       {"scannerName", "scannerOptions", "deleteBeforePacking", "backupProgram", "msbackupSetup",
+        "textHeaderName", "copyPath1", "copyPath2", "workDir", "keptText1"}) {
+    EXPECT_EQ(ShownValue(*FindField(name), record), "V" + std::to_string(++number)) << name;
+  }
+}
+
+// Whether the process has the file open.
+bool HoldsOpen(pid_t pid, const fs::path& file) {
+  std::error_code error;
+  for (const auto& entry : fs::directory_iterator("/proc/" + std::to_string(pid) + "/fd", error)) {
+    if (fs::read_symlink(entry.path(), error) == file) return true;
+  }
+  return false;
+}
+
+// A set that comes while the front end saves waits for that save and then
+// reads what it wrote: the front end's edit of F2 stays. The set is started
+// while the front end's new content waits for its rename, and the rename
+// waits until the set has the file open (reading it, or waiting for its lock).
+TEST(ConcurrentSaves, ASetDuringTheFrontEndsSaveNeverUndoesIt) {
+  FrontEndRun run;
+  const fs::path data = run.Home().Path() / "tivro.dat";
+  const std::string tool = std::string(TIVRO_APPS_DIR) + "/tivro-dat";
+  const std::string file = data.string();
+  pid_t set = -1;
+  bool seen = false;
+  os::InjectReplaceMidway([&] {
+    const char* argv[] = {tool.c_str(), "set", file.c_str(), "scannerOptions=/Z", nullptr};
+    ASSERT_EQ(
+        ::posix_spawn(&set, tool.c_str(), nullptr, nullptr, const_cast<char**>(argv), environ), 0);
+    for (int tries = 0; tries < 1000 && !seen; ++tries) {
+      seen = HoldsOpen(set, data);
+      if (!seen) ::usleep(2'000);
+    }
+  });
+  EXPECT_EQ(run.Run("key F2\ntype X\nkey Enter\nkey s"), 0);
+  os::InjectReplaceMidway({});
+  ASSERT_GT(set, 0);
+  int status = 0;
+  ASSERT_EQ(::waitpid(set, &status, 0), set);
+  EXPECT_TRUE(seen) << "the set never opened the data file";
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  Settings record;
+  ReadSettings(run.DataFile(), record);
+  EXPECT_EQ(record.scannerOptions, "/Z");
+  EXPECT_EQ(record.pathList[4], "A:\\X");
 }
 
 }  // namespace
