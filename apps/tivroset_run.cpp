@@ -69,11 +69,35 @@ by itself (0 after leaving to the text screen, 1 when it cannot start, or the
 status of the program that took over); 2 for a usage or script error (nothing
 has run then); 3 when --max-ms is reached; 4 when the run itself failed.
 
-What the front end prints on its screen is in the log ("print" events);
-TIVRO_DEBUG=1 writes it to standard error as well. A save that fails logs a
-"save-failed" event before its "error": the number, the cause
-(saved-by-another, read-only-file, read-only-disk, directory-refuses,
-disk-full or unknown) and the error's description.
+The event log (--log) is one JSON object a line: the virtual time in ms
+under "t", the kind under "ev", then what belongs to the kind. The kinds and
+their fields are a stable format; later versions may add kinds and fields,
+never take one away or change its meaning:
+  step         a step applied: "step" in the script's words ("key F5", and a
+               type line's characters one at a time, "type a"), "line" of the
+               script file, "to":"program" when a program on the console took it
+  field        a value of the form changed (by the field editor, a toggle or
+               the defaults): "row" 1..11, "key" that changes it (F2..F10, T,
+               B or C, which share row 11), "old" and "new"
+  save         the data file saved: "path" and "outcome", "saved" or
+               "failed"; a failed save has the run-time error's "number",
+               the "cause" (saved-by-another, read-only-file, read-only-disk,
+               directory-refuses, disk-full or unknown) and the "detail", and
+               its "error" event follows
+  mode         the screen's mode set: "mode", "graphics" or "text"
+  mouse        an int 33h call of the mouse driver: "fn", its function
+  tone         a tone started: "hz" and "ticks"
+  print        text the front end printed on its screen: "text"
+  run          a command run and come back from: "cmd"
+  handover     the program the front end hands over to, in place: "cmd"
+  program-end  with --exec, a program ended: "cmd" and its exit "code"
+  error        a run-time error the front end handles: "number"
+  exit         the front end's exit code: "code"
+  end          the last line, when the runner stopped the front end:
+               "reason" (script-end, timeout or error) and for an error its
+               "message"
+Texts are UTF-8; a byte that is none is written as U+FFFD. TIVRO_DEBUG=1
+writes what the front end prints to standard error as well.
 )";
 
 struct Arguments {
@@ -161,7 +185,9 @@ std::vector<headless::Step> Steps(const Arguments& arguments) {
   }
   for (std::size_t i = 0; i < arguments.steps.size(); ++i) {
     try {
-      const auto more = headless::ParseScript(arguments.steps[i]);
+      auto more = headless::ParseScript(arguments.steps[i]);
+      // The log names a line only for the script file's steps.
+      for (auto& step : more) step.line = 0;
       steps.insert(steps.end(), more.begin(), more.end());
     } catch (const headless::ScriptError& error) {
       const std::string line = error.Line() > 1 ? fmt::format(", line {}", error.Line()) : "";

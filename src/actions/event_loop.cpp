@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <vector>
 
 #include "actions/actions.h"
 #include "actions/hit_area.h"
@@ -9,6 +10,7 @@
 #include "pc/current_machine.h"
 #include "screen/field_editor.h"
 #include "screen/form_focus.h"
+#include "screen/form_values.h"
 #include "screen/panel.h"
 
 namespace tivro {
@@ -164,6 +166,14 @@ void ReadInput() {
   }
 }
 
+// The event log learns each value of the form an action changed.
+void NoteChangedValues(const std::vector<FormValue>& before, const std::vector<FormValue>& after) {
+  for (std::size_t k = 0; k < before.size(); ++k) {
+    if (before[k].cp437 != after[k].cp437)
+      pc::ThePc().NoteFieldChange(after[k].row, after[k].key, before[k].cp437, after[k].cp437);
+  }
+}
+
 }  // namespace
 
 int MatchingChainEntry() {
@@ -180,7 +190,10 @@ Next EventLoop() {
     ReadInput();
     if (const int entry = MatchingChainEntry()) {
       const ChainEntry& chosen = kChain[static_cast<std::size_t>(entry - 1)];
-      return chosen.action(chosen.argument);
+      const std::vector<FormValue> before = FormValues(settings);
+      const Next next = chosen.action(chosen.argument);
+      NoteChangedValues(before, FormValues(settings));
+      return next;
     }
   }
 }

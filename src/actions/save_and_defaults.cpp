@@ -10,6 +10,7 @@
 #include "screen/picture_file.h"
 #include "screen/setup_screen.h"
 #include "settings/default_settings.h"
+#include "settings/settings_reader.h"
 #include "settings/settings_writer.h"
 
 namespace tivro {
@@ -45,6 +46,7 @@ Next SaveAction() {
   program.saving = true;  // a failure now goes to the error handler as a failed save
   WriteSettings();
   program.saving = false;
+  pc::ThePc().NoteSave(DataFilePath());
   program.asFiled = settings;
   SetRaisedLook(panel);
   DrawPanel(program.currentPanel);

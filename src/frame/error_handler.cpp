@@ -8,6 +8,7 @@
 #include "frame/failed_save.h"
 #include "kit/key_wait.h"
 #include "pc/current_machine.h"
+#include "settings/settings_reader.h"
 
 namespace tivro {
 namespace {
@@ -39,7 +40,7 @@ Next ErrorHandler(int number) {
   const bool failedSave = std::exchange(program.saving, false);
   if (failedSave) {
     program.unsaved = settings;
-    pc.NoteSaveFailed(number, CauseName(program.pendingCause), program.pendingDetail);
+    pc.NoteSave(DataFilePath(), number, CauseName(program.pendingCause), program.pendingDetail);
   }
   pc.NoteError(number);
   if (NoWayOut()) return Next::kGiveUp;

@@ -79,11 +79,16 @@ class Machine {
   void NoteError(int number) {
     if (events_) events_->ErrorRaised(number);
   }
-  void NoteSaveFailed(int number, std::string_view cause, std::string_view detail) {
-    if (events_) events_->SaveFailed(number, cause, detail);
-  }
   void NoteExit(int code) {
     if (events_) events_->Exited(code);
+  }
+  void NoteFieldChange(int row, std::string_view key, std::string_view oldCp437,
+                       std::string_view newCp437) {
+    if (events_) events_->FieldChanged(row, key, oldCp437, newCp437);
+  }
+  void NoteSave(std::string_view path, int number = 0, std::string_view cause = {},
+                std::string_view detail = {}) {
+    if (events_) events_->Saved(path, number, cause, detail);
   }
 
   // The user asked to leave (the window was closed).

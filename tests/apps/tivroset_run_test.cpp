@@ -1,8 +1,13 @@
 // tivroset-run end to end: its options, how it takes the steps and how a run ends.
+#include <fcntl.h>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <sys/file.h>
+#include <unistd.h>
 
 #include <filesystem>
+#include <nlohmann/json.hpp>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -54,10 +59,19 @@ class TivrosetRun : public ::testing::Test {
 TEST(TivrosetRunHelp, ListsOptionsAndSteps) {
   const auto result = RunRunner({"--help"});
   EXPECT_EQ(result.status, 0);
-  for (const char* expected :
-       {"--home", "--script", "-e", "--shot", "--log", "--from-main", "--tail", "--no-vga",
-        "--no-mouse", "--exec", "--max-ms", "key NAME", "type TEXT", "click BUTTON X Y", "wait MS",
-        "shot FILE", "program-end", "blocked reading the terminal", "Exit status"}) {
+  for (const char* expected : {"--home",       "--script",
+                               "-e",           "--shot",
+                               "--log",        "--from-main",
+                               "--tail",       "--no-vga",
+                               "--no-mouse",   "--exec",
+                               "--max-ms",     "key NAME",
+                               "type TEXT",    "click BUTTON X Y",
+                               "wait MS",      "shot FILE",
+                               "program-end",  "blocked reading the terminal",
+                               "Exit status",  "--record",
+                               "step ",        "field ",
+                               "save ",        "handover ",
+                               "stable format"}) {
     EXPECT_THAT(result.out, HasSubstr(expected));
   }
 }
@@ -138,6 +152,65 @@ TEST_F(TivrosetRun, TailDecidesWhatEscHandsOverTo) {
     const auto result = Run(arguments);
     EXPECT_EQ(result.status, 0) << result.err;  // commands are only logged
     EXPECT_THAT(home_.Read("events.jsonl"), HasSubstr(handover));
+  }
+}
+
+// The log's events of a kind, in order.
+std::vector<nlohmann::json> EventsOf(const std::string& log, std::string_view kind) {
+  std::vector<nlohmann::json> events;
+  std::istringstream lines(log);
+  for (std::string line; std::getline(lines, line);) {
+    auto event = nlohmann::json::parse(line);
+    if (event["ev"] == kind) events.push_back(std::move(event));
+  }
+  return events;
+}
+
+// The log tells what the script did, what it changed and how the save went:
+// also why, when another program holds the data file's save lock.
+TEST(TivrosetRunLog, HoldsEachStepTheFieldChangeAndTheSave) {
+  for (const bool held : {false, true}) {
+    SCOPED_TRACE(held ? "held by another" : "saved");
+    testing::ScratchDirectory home;
+    testing::CopyHome(home);
+    const std::string data = home.File("tivro.dat");
+    const int lock = held ? ::open(data.c_str(), O_RDONLY | O_CLOEXEC) : -1;
+    if (held) {
+      ASSERT_EQ(::flock(lock, LOCK_EX), 0);
+    }
+    const auto result = RunRunner({"--home", home.Path().string(), "--log", home.File("log"), "-e",
+                                   "key F5", "-e", "type ab", "-e", "key Enter", "-e", "key S"});
+    if (lock >= 0) ::close(lock);
+    EXPECT_EQ(result.status, 0) << result.err;
+    const std::string log = home.Read("log");
+
+    std::vector<std::string> steps;
+    std::uint64_t last = 0;
+    for (const auto& step : EventsOf(log, "step")) {
+      steps.push_back(step["step"]);
+      EXPECT_GE(step["t"].get<std::uint64_t>(), last);
+      last = step["t"];
+    }
+    EXPECT_EQ(steps,
+              (std::vector<std::string>{"key F5", "type a", "type b", "key Enter", "key S"}));
+    auto fields = EventsOf(log, "field");
+    ASSERT_EQ(fields.size(), 1u);
+    EXPECT_GT(fields[0]["t"].get<std::uint64_t>(),
+              EventsOf(log, "step")[3]["t"].get<std::uint64_t>());
+    fields[0].erase("t");
+    EXPECT_EQ(fields[0], nlohmann::json::parse(
+                             R"({"ev":"field","row":4,"key":"F5","old":"SCAN","new":"SCANab"})"));
+    const auto saves = EventsOf(log, "save");
+    ASSERT_EQ(saves.size(), 1u);
+    EXPECT_EQ(saves[0]["path"], data);
+    EXPECT_EQ(saves[0]["outcome"], held ? "failed" : "saved");
+    if (held) {
+      EXPECT_EQ(saves[0]["number"], 70);
+      EXPECT_EQ(saves[0]["cause"], "saved-by-another");
+      EXPECT_THAT(saves[0]["detail"].get<std::string>(), HasSubstr("permission denied"));
+    } else {
+      EXPECT_FALSE(saves[0].contains("cause"));
+    }
   }
 }
 

@@ -60,8 +60,9 @@ class FailedSave : public ::testing::Test {
     const Texts entries = Entries(run.Home().Path());
     ASSERT_EQ(run.Run(kEditSaveAndLeave), 0);
     ASSERT_EQ(testing::Errors(run), std::vector<int>{error});
-    ASSERT_EQ(run.Events("save-failed").size(), 1U);
-    EXPECT_EQ(run.Events("save-failed")[0]["cause"], CauseName(cause));
+    ASSERT_EQ(run.Events("save").size(), 1U);
+    EXPECT_EQ(run.Events("save")[0]["outcome"], "failed");
+    EXPECT_EQ(run.Events("save")[0]["cause"], CauseName(cause));
     EXPECT_EQ(testing::Printed(run).front(), " Fehlernummer:  " + std::to_string(error) + " \r\n");
     EXPECT_EQ(testing::Modes(run), (Texts{"graphics", "graphics", "text"}));
     ASSERT_EQ(run.DataFile(), old);

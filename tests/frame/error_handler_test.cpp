@@ -191,8 +191,11 @@ TEST(ErrorHandler, AFailedSaveNamesItsCauseUntilAKeyAndTheNextSaveKeepsTheValues
     };
     EXPECT_EQ(hooked.Run(), 0);
     EXPECT_EQ(testing::Errors(run), Numbers{kPermissionDenied});
-    ASSERT_EQ(run.Events("save-failed").size(), 1U);
-    EXPECT_EQ(run.Events("save-failed")[0]["cause"], c.cause);
+    const auto saves = run.Events("save");
+    ASSERT_EQ(saves.size(), 2U);
+    EXPECT_EQ(saves[0]["outcome"], "failed");
+    EXPECT_EQ(saves[0]["cause"], c.cause);
+    EXPECT_EQ(saves[1]["outcome"], "saved");
     const Texts printed = testing::Printed(run);
     ASSERT_EQ(printed.size(), 5U);
     EXPECT_EQ(printed[0], " Fehlernummer:  70 \r\n");

@@ -47,17 +47,32 @@ void EventLines::ErrorRaised(int number) {
   Emit(line);
 }
 
-void EventLines::SaveFailed(int number, std::string_view cause, std::string_view detail) {
-  auto line = Line("save-failed");
-  line["number"] = number;
-  line["cause"] = cause;
-  line["detail"] = ReadableUtf8(detail);
-  Emit(line);
-}
-
 void EventLines::Exited(int code) {
   auto line = Line("exit");
   line["code"] = code;
+  Emit(line);
+}
+
+void EventLines::FieldChanged(int row, std::string_view key, std::string_view oldCp437,
+                              std::string_view newCp437) {
+  auto line = Line("field");
+  line["row"] = row;
+  line["key"] = key;
+  line["old"] = Cp437ToUtf8(oldCp437);
+  line["new"] = Cp437ToUtf8(newCp437);
+  Emit(line);
+}
+
+void EventLines::Saved(std::string_view path, int number, std::string_view cause,
+                       std::string_view detail) {
+  auto line = Line("save");
+  line["path"] = path;
+  line["outcome"] = number == 0 ? "saved" : "failed";
+  if (number != 0) {
+    line["number"] = number;
+    line["cause"] = cause;
+    line["detail"] = ReadableUtf8(detail);
+  }
   Emit(line);
 }
 

@@ -19,8 +19,11 @@ class EventLines : public pc::MachineEvents {
   void ToneStarted(int hertz, int ticks) override;
   void CommandStarted(std::string_view text, pc::RunMode mode) override;
   void ErrorRaised(int number) override;
-  void SaveFailed(int number, std::string_view cause, std::string_view detail) override;
   void Exited(int code) override;
+  void FieldChanged(int row, std::string_view key, std::string_view oldCp437,
+                    std::string_view newCp437) override;
+  void Saved(std::string_view path, int number, std::string_view cause,
+             std::string_view detail) override;
   // Not one of the machine's events: the host's Printed hands it on.
   void TextPrinted(std::string_view cp437);
 

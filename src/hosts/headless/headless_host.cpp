@@ -119,7 +119,8 @@ void HeadlessHost::Emit(const EventLine& line) {
   EventLine timed;
   timed["t"] = now_;
   timed.update(line);
-  *log_ << timed.dump() << '\n';
+  // A path or command in another encoding is written with U+FFFD, not refused.
+  *log_ << timed.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace) << '\n';
 }
 
 void HeadlessHost::ProgramEnded(std::string_view text, int code) {
@@ -140,7 +141,15 @@ void HeadlessHost::FlushLog() {
   if (log_ != nullptr) log_->flush();
 }
 
+// Each step in the log as it is applied, in the script's own words.
 void HeadlessHost::Apply(pc::Machine& machine, const Step& step) {
+  if (log_ != nullptr) {
+    auto line = Line("step");
+    line["step"] = StepText(step);
+    if (step.line > 0) line["line"] = step.line;
+    if (keys_.Program() != nullptr) line["to"] = "program";
+    Emit(line);
+  }
   switch (step.kind) {
     case StepKind::kKey:
       keys_.Press(machine, step.key);

@@ -152,6 +152,7 @@ class Parser {
     for (const char character : *cp437) {
       Step step = Make(StepKind::kKey);
       step.key = {static_cast<std::uint8_t>(character), 0};
+      step.typed = true;
       steps.push_back(step);
     }
   }
@@ -251,6 +252,64 @@ std::optional<pc::Key> KeyNamed(std::string_view name) {
     return pc::Key{static_cast<std::uint8_t>((*character)[0]), 0};
   }
   return std::nullopt;
+}
+
+std::string KeyName(pc::Key key) {
+  for (const auto& named : kNamedKeys) {
+    if (named.key.character == key.character && named.key.scan == key.scan)
+      return std::string(named.name);
+  }
+  if (key.Extended()) {
+    for (std::size_t letter = 0; letter < pc::scan::kLetters.size(); ++letter) {
+      if (pc::scan::kLetters[letter] == key.scan)
+        return fmt::format("Alt+{}", static_cast<char>('A' + letter));
+    }
+    return fmt::format("ext {}", key.scan);
+  }
+  // A blank, a control character or one with a scan code has no name of its own.
+  if (key.scan != 0 || key.character <= ' ' || key.character == 127)
+    return fmt::format("code {}", key.character);
+  return Cp437ToUtf8(std::string(1, static_cast<char>(key.character)));
+}
+
+namespace {
+
+std::string_view ButtonName(pc::MouseButtonBit button) {
+  switch (button) {
+    case pc::kLeftButton:
+      return "left";
+    case pc::kRightButton:
+      return "right";
+    case pc::kMiddleButton:
+      return "middle";
+  }
+  return "left";
+}
+
+}  // namespace
+
+std::string StepText(const Step& step) {
+  switch (step.kind) {
+    case StepKind::kKey:
+      if (step.typed && step.key.character >= ' ' && step.key.character != 127)
+        return "type " + Cp437ToUtf8(std::string(1, static_cast<char>(step.key.character)));
+      return "key " + KeyName(step.key);
+    case StepKind::kMove:
+      return fmt::format("move {} {}", step.x, step.y);
+    case StepKind::kDown:
+      return fmt::format("down {}", ButtonName(step.button));
+    case StepKind::kUp:
+      return fmt::format("up {}", ButtonName(step.button));
+    case StepKind::kClick:
+      return fmt::format("click {} {} {}", ButtonName(step.button), step.x, step.y);
+    case StepKind::kWait:
+      return fmt::format("wait {}", step.milliseconds);
+    case StepKind::kShot:
+      return "shot " + step.file;
+    case StepKind::kWheel:
+      return fmt::format("wheel {} {}", step.wheelUp ? "up" : "down", step.turns);
+  }
+  return {};
 }
 
 std::vector<Step> ParseScript(std::string_view text) {

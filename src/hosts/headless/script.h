@@ -35,7 +35,8 @@ struct Step {
   std::uint32_t milliseconds = 0;
   std::string file;
   bool wheelUp = false;
-  int turns = 0;  // of the wheel
+  int turns = 0;       // of the wheel
+  bool typed = false;  // a key of a `type` line
 };
 
 // A line the script cannot hold; what() names the line and the reason.
@@ -50,6 +51,11 @@ class ScriptError : public std::runtime_error {
 
 // The key a name stands for, as the BIOS would store it.
 std::optional<pc::Key> KeyNamed(std::string_view name);
+// The name a script gives the key: KeyNamed(KeyName(key)) is the key.
+std::string KeyName(pc::Key key);
+// The step as a script line that makes it again (`type` once for each key
+// of its line), for the event log.
+std::string StepText(const Step& step);
 
 // A `type` line becomes one key step per character.
 std::vector<Step> ParseScript(std::string_view text);

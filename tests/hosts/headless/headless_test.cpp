@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 #include <stdexcept>
+#include <tuple>
 
 #include "hosts/headless/runner.h"
 #include "kit/mouse.h"
@@ -109,6 +110,31 @@ TEST(Script, TypesEachCharacterAsOneKeyAndSkipsComments) {
   ASSERT_EQ(steps.size(), 9u);
   EXPECT_EQ(steps.back().line, 5);
   EXPECT_EQ(steps.back().key.character, 27);
+}
+
+// The log writes each step in the script's words: read again, they make the
+// same step, keys of every kind and a typed blank included.
+TEST(Script, StepTextMakesTheSameStepAgain) {
+  const auto steps = ParseScript(
+      "key F1\nkey f12\nkey Esc\nkey Space\nkey Delete\nkey Alt+Y\nkey ext 21\nkey ext 200\n"
+      "key code 255\nkey code 1\nkey code 32\nkey S\nkey #\nkey \xC3\xA4\n"
+      "type a \xC3\xBC\n"
+      "move 639 479\ndown right\nup middle\nclick left 552 430\nwait 300\nwheel up\n"
+      "wheel Down 12\nshot shots/main screen.png");
+  ASSERT_EQ(steps.size(), 25u);
+  for (const Step& step : steps) {
+    const std::string text = StepText(step);
+    SCOPED_TRACE(text);
+    const auto again = ParseScript(text);
+    ASSERT_EQ(again.size(), 1u);
+    const auto fields = [](const Step& s) {
+      return std::tuple(s.kind, s.key.character, s.key.scan, s.x, s.y, s.button, s.milliseconds,
+                        s.file, s.wheelUp, s.turns, s.typed);
+    };
+    EXPECT_EQ(fields(again[0]), fields(step));
+  }
+  EXPECT_EQ(StepText(steps[6]), "key Alt+Y");  // the name, not the number
+  EXPECT_EQ(StepText(steps[15]), "type  ");
 }
 
 TEST(Script, RefusesBadLinesWithNumberAndReason) {
