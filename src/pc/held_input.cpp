@@ -21,6 +21,17 @@ void Take(Machine& machine, const HeldEvent& event) {
 bool HeldInput::Feed(Machine& machine) {
   bool any = false;
   while (!held_.empty()) {
+    if (const auto* paste = std::get_if<HeldPaste>(&held_.front())) {
+      if (!machine.Keyboard().Empty()) break;
+      HeldPaste taken = std::move(*paste);
+      held_.pop_front();
+      if (machine.Notes().Typing()) {
+        held_.insert(held_.begin(), taken.keys.begin(), taken.keys.end());
+      } else if (!taken.keys.empty()) {
+        refusedPaste_ = true;
+      }
+      continue;
+    }
     const bool key = std::holds_alternative<Key>(held_.front());
     if (key && machine.Keyboard().Size() >= KeyboardBuffer::kCapacity) break;
     Take(machine, held_.front());

@@ -6,7 +6,9 @@
 #include <algorithm>
 #include <deque>
 #include <optional>
+#include <utility>
 #include <variant>
+#include <vector>
 
 #include "pc/keyboard_buffer.h"
 #include "pc/mouse_driver.h"
@@ -24,7 +26,14 @@ struct MouseAction {
   bool down = false;
 };
 
-using HeldEvent = std::variant<Key, MouseAction>;
+// A paste's keys: typed only where the screen takes text (a field being
+// edited), else refused whole, so that no action runs from pasted text. It
+// is decided once everything before it has been read.
+struct HeldPaste {
+  std::vector<Key> keys;
+};
+
+using HeldEvent = std::variant<Key, MouseAction, HeldPaste>;
 
 class HeldInput {
  public:
@@ -40,9 +49,12 @@ class HeldInput {
     });
   }
   void Clear() { held_.clear(); }
+  // Whether a paste was refused since the last call (the host rings the bell).
+  bool TakeRefusedPaste() { return std::exchange(refusedPaste_, false); }
 
  private:
   std::deque<HeldEvent> held_;
+  bool refusedPaste_ = false;
 };
 
 }  // namespace tivro::pc

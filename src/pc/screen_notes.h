@@ -38,12 +38,17 @@ class ScreenNotes {
   void ForgetPictures() { pictures_.clear(); }
   const std::vector<PictureNote>& Pictures() const { return pictures_; }
 
+  // Whether keys now go into a text field (a paste is typed only there).
+  void SetTyping(bool typing) { typing_ = typing; }
+  bool Typing() const { return typing_; }
+
   void SetFocus(TextPosition position) { focus_ = position; }
   const std::optional<TextPosition>& Focus() const { return focus_; }
 
  private:
   std::vector<PictureNote> pictures_;
   std::optional<TextPosition> focus_;
+  bool typing_ = false;
 };
 
 }  // namespace tivro::pc

@@ -179,7 +179,12 @@ const EditableField& EditableFieldOf(int editRow) {
   return kEditableFields.at(static_cast<std::size_t>(editRow - 1));
 }
 
+// While the field is open a paste is typed into it; elsewhere it is refused.
 void EditField() {
+  struct Typing {
+    Typing() { pc::ThePc().Notes().SetTyping(true); }
+    ~Typing() { pc::ThePc().Notes().SetTyping(false); }
+  } typing;
   Editor(EditableFieldOf(static_cast<int>(program.editRow))).Run();
 }
 

@@ -20,9 +20,11 @@ namespace {
 
 constexpr int kQueryTimeoutMs = 300;
 
-// In ASCII a byte with the eighth bit set is a meta key (Alt) and nothing else.
+// How long the end waits for the answers to the start's queries.
+constexpr int kLateAnswersMs = 500;
+
 bool MetaBytes(const TerminalCapabilities& capabilities) {
-  return TerminalCharset(capabilities.codeset).Ascii();
+  return MetaBytesFor(capabilities.codeset);
 }
 
 std::unique_ptr<TerminalInput> InputFor(const TerminalCapabilities& capabilities) {
@@ -66,6 +68,7 @@ void TerminalHost::Start() {
   input_ = InputFor(capabilities_);
   early_ = QueryTerminal(capabilities_, session_, *input_, kQueryTimeoutMs);
   input_->SetNumbering(capabilities_.traits.keys);
+  rounds_ = 1;  // the queries end with the primary device attributes
   const TerminalSize size = Size();
   if (size.pixelWidth > 0 && size.pixelHeight > 0) {
     capabilities_.pixelWidth = size.pixelWidth;
@@ -93,6 +96,8 @@ void TerminalHost::Start() {
   }
   // Alt+letter as ESC and the letter, which no character set confuses with a letter.
   if (capabilities_.TurnOnMetaEscape()) session_.TurnOn(mode::kMetaSendsEscape);
+  // A paste comes marked, so that its text is never taken for keys.
+  session_.TurnOn(mode::kBracketedPaste);
   screen_ = std::make_unique<TerminalScreen>(capabilities_);
   os::TraceDecision(CapabilitiesLine(capabilities_));
 }
@@ -107,8 +112,30 @@ void TerminalHost::ReadEnvironment() {
 
 void TerminalHost::End() {
   if (!session_.Active()) return;
+  TakeLateAnswers();
   session_.Leave();
   WriteMessages();
+}
+
+// After an early end the answers to the start's queries may still be on
+// their way: they are read while the terminal is raw, instead of being left
+// on the shell's command line. The terminal answers in order, so once the
+// last query's answer is in, all are; the wait is bounded for one that never
+// answers. Input that came meanwhile is held as any other.
+void TerminalHost::TakeLateAnswers() {
+  using Clock = std::chrono::steady_clock;
+  const auto deadline = Clock::now() + std::chrono::milliseconds(kLateAnswersMs);
+  constexpr int kMostReads = 64;
+  for (int reads = 0; reads < kMostReads; ++reads) {
+    const bool waiting = input_->PrimaryAttributesAnswers() < rounds_;
+    const auto left =
+        std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
+    std::string bytes;
+    if (!session_.Read(bytes, waiting ? static_cast<int>(std::max<long>(left, 0)) : 0)) break;
+    input_->Push(bytes);
+    while (const auto event = input_->Next()) Hold(*event);
+    if (bytes.empty() && (!waiting || left <= 0)) break;
+  }
 }
 
 // The screen goes, for good or for a program: what the front end printed on
@@ -190,6 +217,8 @@ void TerminalHost::Feed(pc::Machine& machine) {
     return;
   }
   if (held_.Feed(machine)) InputCame();
+  // A paste where no text is typed runs nothing: it goes, with the bell.
+  if (held_.TakeRefusedPaste()) session_.Write("\a");
 }
 
 void TerminalHost::Hold(const TerminalEvent& event) {
@@ -197,6 +226,8 @@ void TerminalHost::Hold(const TerminalEvent& event) {
     held_.Hold(*key);
   } else if (const auto* report = std::get_if<MouseReport>(&event)) {
     held_.Hold(ActionFor(*report));
+  } else if (const auto* paste = std::get_if<PastedKeys>(&event)) {
+    held_.Hold(pc::HeldPaste{paste->keys});
   }
 }
 
@@ -268,6 +299,7 @@ int TerminalHost::Run(pc::Machine& machine, const pc::CommandLine& command, pc::
   // the screen while the program starts, and goes with it.
   Present(machine);
   messages_.clear();
+  TakeLateAnswers();
   session_.LendToProgram();
   const int code = pc::ExecuteCommand(machine, command, mode);
   session_.TakeBack();

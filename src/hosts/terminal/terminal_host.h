@@ -47,6 +47,7 @@ class TerminalHost : public pc::RealTimeHost {
   void ReadEnvironment();
   void Start();
   void End();
+  void TakeLateAnswers();
   void WriteMessages();
   // Waits up to `milliseconds` for input and takes in what came.
   void Await(pc::Machine& machine, int milliseconds);
@@ -74,6 +75,7 @@ class TerminalHost : public pc::RealTimeHost {
   std::string messages_;              // shown again on the terminal when the screen goes
   int cellWidth_ = 0;                 // terminal pixels a cell, from the queries
   int cellHeight_ = 0;
+  int rounds_ = 0;  // rounds of queries sent, each ended by the primary device attributes
   bool started_ = false;
 };
 

@@ -1,7 +1,6 @@
 #include "hosts/terminal/terminal_input.h"
 
-#include <termkey.h>
-
+#include <algorithm>
 #include <stdexcept>
 
 #include "hosts/terminal/terminal_keymap.h"
@@ -10,77 +9,156 @@
 namespace tivro::terminal {
 namespace {
 
-// How many bytes the UTF-8 sequence led by `lead` has; 0 for no valid lead.
-std::size_t Utf8Length(unsigned char lead) {
-  if (lead < 0x80) return 1;
-  if (lead >= 0xC2 && lead <= 0xDF) return 2;
-  if (lead >= 0xE0 && lead <= 0xEF) return 3;
-  if (lead >= 0xF0 && lead <= 0xF4) return 4;
-  return 0;
+// A string or a paste comes as one answer, but over a slow connection in
+// several parts: it may take this long before it counts as cut.
+constexpr int kTextWaitMs = 1000;
+constexpr long kLastCodepoint = 0x10ffff;
+constexpr unsigned long kPrivate = static_cast<unsigned long>('?') << 8;
+
+bool Within(long value, long low, long high) {
+  return value >= low && value <= high;
 }
 
-bool Continues(unsigned char byte) {
-  return (byte & 0xC0) == 0x80;
+// A modifier parameter: 1 + Shift 1, Alt 2, Ctrl 4, Meta 8; or left out.
+bool ModifierParameter(const std::vector<long>& parameters, std::size_t index) {
+  return parameters.size() <= index || parameters[index] == -1 || Within(parameters[index], 1, 16);
 }
 
-// A meta key's byte as the ESC prefix and the byte without its eighth bit.
-void AppendMetaAsEscape(std::string& out, char byte) {
-  out += '\x1b';
-  out += static_cast<char>(byte & 0x7F);
-}
-
-std::optional<TerminalEvent> MouseEventOf(TermKey* termkey, const TermKeyKey& key) {
-  TermKeyMouseEvent event = TERMKEY_MOUSE_UNKNOWN;
-  MouseReport report;
-  if (termkey_interpret_mouse(termkey, &key, &event, &report.button, &report.line,
-                              &report.column) != TERMKEY_RES_KEY) {
-    return std::nullopt;
-  }
-  switch (event) {
-    case TERMKEY_MOUSE_PRESS:
-      report.kind = MouseReport::Kind::kPress;
-      break;
-    case TERMKEY_MOUSE_DRAG:
-      report.kind = MouseReport::Kind::kDrag;
-      break;
-    case TERMKEY_MOUSE_RELEASE:
-      report.kind = MouseReport::Kind::kRelease;
-      break;
+// The CSI forms libtermkey 0.22 decodes as keys, with the parameters it
+// reads in range: cursor and function keys ("1;5A", "15;2~"), xterm's
+// "27;mod;code~" and "code;mod u". Anything else never reaches it.
+bool KeyShaped(const Sequence& csi) {
+  if (csi.intermediates == "[")
+    return csi.final >= 'A' && csi.final <= 'E';  // the console's F1..F5
+  if (csi.marker != 0 || !csi.intermediates.empty() || csi.subParameters) return false;
+  const auto& p = csi.parameters;
+  switch (csi.final) {
+    case 'A':
+    case 'B':
+    case 'C':
+    case 'D':
+    case 'E':
+    case 'F':
+    case 'H':
+    case 'P':
+    case 'Q':
+    case 'R':
+    case 'S':
+    case 'Z':
+      if (p.size() > 2 || (!p.empty() && !Within(p[0], -1, 1))) return false;
+      return ModifierParameter(p, 1);
+    case '~':
+      if (p.size() == 3)
+        return p[0] == 27 && ModifierParameter(p, 1) && Within(p[2], 1, kLastCodepoint);
+      return Within(p.size(), 1, 2) && Within(p[0], 0, 34) && ModifierParameter(p, 1);
+    case 'u':
+      return Within(p.size(), 1, 2) && Within(p[0], 1, kLastCodepoint) && ModifierParameter(p, 1);
     default:
-      return std::nullopt;
+      return false;
   }
+}
+
+// SS3 finals libtermkey knows: cursor keys, F1..F4, the keypad.
+bool KnownSs3(const Sequence& ss3) {
+  if (ss3.bytes.size() != (ss3.alt ? 4u : 3u)) return false;  // no parameters
+  const std::string_view known = "ABCDEFHPQRSZMXjklmnopqrstuvwxy";
+  return known.find(ss3.final) != std::string_view::npos;
+}
+
+// A button code of a mouse report (SGR and X10 alike): the low bits name the
+// button, 32 a move with it, 64 the wheel; 4, 8 and 16 are modifiers.
+MouseReport MouseOf(long code, long column, long line, bool released) {
+  MouseReport report;
+  report.column = static_cast<int>(column);
+  report.line = static_cast<int>(line);
+  const long low = code & ~0x3cL;
+  const bool moved = (code & 0x20) != 0;
+  report.kind = moved ? MouseReport::Kind::kDrag : MouseReport::Kind::kPress;
+  if (low <= 2) {
+    report.button = static_cast<int>(low + 1);
+  } else if (low >= 64 && low <= 67) {
+    report.button = static_cast<int>(low - 64 + 4);
+  } else if (low == 3 && !moved) {
+    report.kind = MouseReport::Kind::kRelease;  // X10: a release, which button unsaid
+  }
+  if (released) report.kind = MouseReport::Kind::kRelease;
   return report;
 }
 
-// libtermkey 0.22 keeps a mode report's number in two bytes of the key and
-// joins them as signed characters, which spoils modes such as 1016 whose low
-// byte is above 127; the bytes are joined here as what they are.
-ModeReport ModeReportOf(const TermKeyKey& key) {
-  const auto byte = [&](int k) { return static_cast<unsigned char>(key.code.mouse[k]); };
-  return ModeReport{byte(1) << 8 | byte(2), byte(3)};
-}
-
-std::optional<TerminalEvent> CsiReplyOf(TermKey* termkey, const TermKeyKey& key) {
-  long arguments[16];
-  std::size_t count = 16;
-  CsiReply reply;
-  if (termkey_interpret_csi(termkey, &key, arguments, &count, &reply.command) != TERMKEY_RES_KEY) {
+std::optional<MouseReport> SgrMouse(const Sequence& csi) {
+  const auto& p = csi.parameters;
+  if (csi.marker != '<' || !csi.intermediates.empty() || csi.subParameters || p.size() != 3 ||
+      (csi.final != 'M' && csi.final != 'm')) {
     return std::nullopt;
   }
-  reply.arguments.assign(arguments, arguments + count);
+  if (p[0] < 0 || p[1] < 1 || p[2] < 1) return std::nullopt;
+  return MouseOf(p[0], p[1], p[2], csi.final == 'm');
+}
+
+// ESC [ M and three bytes, each its value plus 32.
+std::optional<MouseReport> X10Mouse(const Sequence& report) {
+  const std::string_view values = std::string_view(report.bytes).substr(report.bytes.size() - 3);
+  const auto value = [&](int i) { return static_cast<unsigned char>(values[i]) - 32L; };
+  if (value(0) < 0 || value(1) < 1 || value(2) < 1) return std::nullopt;
+  return MouseOf(value(0), value(1), value(2), false);
+}
+
+std::optional<ModeReport> ModeReportOf(const Sequence& csi) {
+  const auto& p = csi.parameters;
+  if (csi.marker != '?' || csi.intermediates != "$" || csi.final != 'y' || p.size() != 2 ||
+      csi.subParameters) {
+    return std::nullopt;
+  }
+  if (!Within(p[0], 0, 99999) || !Within(p[1], 0, 4)) return std::nullopt;
+  return ModeReport{static_cast<int>(p[0]), static_cast<int>(p[1])};
+}
+
+CsiReply ReplyOf(const Sequence& csi) {
+  CsiReply reply;
+  reply.command = static_cast<unsigned char>(csi.final) |
+                  static_cast<unsigned long>(static_cast<unsigned char>(csi.marker)) << 8;
+  if (!csi.intermediates.empty()) {
+    reply.command |= static_cast<unsigned long>(static_cast<unsigned char>(csi.intermediates[0]))
+                     << 16;
+  }
+  reply.arguments = csi.parameters;
   return reply;
 }
 
+// Every field libtermkey set, checked before anything reads it.
+bool WhollyKnown(const TermKeyKey& key) {
+  switch (key.type) {
+    case TERMKEY_TYPE_UNICODE:
+      return key.code.codepoint >= 0 && key.code.codepoint <= kLastCodepoint;
+    case TERMKEY_TYPE_FUNCTION:
+      return key.code.number >= 1 && key.code.number <= 72;
+    case TERMKEY_TYPE_KEYSYM:
+      return key.code.sym > TERMKEY_SYM_UNKNOWN && key.code.sym < TERMKEY_N_SYMS;
+    default:
+      return false;
+  }
+}
+
 // Some terminal descriptions name "\e[<" as their mouse key; it would take
-// the SGR reports for old-style ones. Without it libtermkey reads both forms.
+// the SGR reports. Mouse reports are read here, never by libtermkey.
 const char* WithoutMouseKey(const char* name, const char* value, void*) {
   return std::string_view(name) == "key_mouse" ? nullptr : value;
 }
 
 }  // namespace
 
+bool IsAnswer(const TerminalEvent& event) {
+  return std::holds_alternative<ModeReport>(event) || std::holds_alternative<CsiReply>(event) ||
+         std::holds_alternative<DcsReply>(event) || std::holds_alternative<StringReply>(event);
+}
+
+bool IsPrimaryAttributes(const TerminalEvent& event) {
+  const auto* reply = std::get_if<CsiReply>(&event);
+  return reply != nullptr && reply->command == (kPrivate | 'c');
+}
+
 TerminalInput::TerminalInput(const std::string& term, bool utf8, bool metaBytes)
-    : utf8_(utf8), metaBytes_(metaBytes), numbering_(TraitsOf(KindFromTerm(term)).keys) {
+    : utf8_(utf8), numbering_(TraitsOf(KindFromTerm(term)).keys), scanner_(utf8, metaBytes) {
   const int flags = TERMKEY_FLAG_NOTERMIOS | TERMKEY_FLAG_CONVERTKP | TERMKEY_FLAG_NOSTART |
                     (utf8 ? TERMKEY_FLAG_UTF8 : TERMKEY_FLAG_RAW);
   termkey_ = termkey_new_abstract(term.empty() ? "xterm" : term.c_str(), flags);
@@ -96,92 +174,95 @@ TerminalInput::~TerminalInput() {
 }
 
 void TerminalInput::Push(std::string_view bytes) {
-  const std::string pushed = WithMetaAsEscape(bytes);
-  termkey_push_bytes(termkey_, pushed.data(), pushed.size());
-}
-
-// A terminal that sends Alt as the eighth bit (meta) sends bytes that begin
-// no UTF-8 sequence; such a byte is the ESC prefix and the byte without it.
-std::string TerminalInput::WithMetaAsEscape(std::string_view bytes) {
-  std::string in = heldBytes_ + std::string(bytes);
-  heldBytes_.clear();
-  if (!utf8_ && !metaBytes_) return in;
-  if (!utf8_) {
-    std::string out;
-    for (const char byte : in) {
-      if (static_cast<unsigned char>(byte) >= 0x80) {
-        AppendMetaAsEscape(out, byte);
-      } else {
-        out += byte;
-      }
-    }
-    return out;
-  }
-  std::string out;
-  std::size_t pos = 0;
-  while (pos < in.size()) {
-    const auto lead = static_cast<unsigned char>(in[pos]);
-    const std::size_t length = Utf8Length(lead);
-    std::size_t valid = 1;
-    while (length > 1 && valid < length && pos + valid < in.size() &&
-           Continues(static_cast<unsigned char>(in[pos + valid]))) {
-      ++valid;
-    }
-    if (length > 1 && valid < length && pos + valid == in.size()) {
-      heldBytes_ = in.substr(pos);  // the rest of it is still on its way
-      break;
-    }
-    if (length == 0 || valid < length) {
-      AppendMetaAsEscape(out, in[pos]);
-      ++pos;
-      continue;
-    }
-    out.append(in, pos, length);
-    pos += length;
-  }
-  return out;
+  scanner_.Push(bytes);
 }
 
 std::optional<TerminalEvent> TerminalInput::Next(bool force) {
-  if (force && !heldBytes_.empty()) {
-    // No more came: a lone lead byte was a meta key after all.
-    std::string meta;
-    for (const char byte : heldBytes_) AppendMetaAsEscape(meta, byte);
-    heldBytes_.clear();
-    termkey_push_bytes(termkey_, meta.data(), meta.size());
-  }
-  for (;;) {
-    TermKeyKey key{};
-    TermKeyResult result = termkey_getkey(termkey_, &key);
-    if (result == TERMKEY_RES_AGAIN && force) result = termkey_getkey_force(termkey_, &key);
-    incomplete_ = result == TERMKEY_RES_AGAIN;
-    if (result != TERMKEY_RES_KEY) return std::nullopt;
-    switch (key.type) {
-      case TERMKEY_TYPE_MOUSE:
-        if (auto event = MouseEventOf(termkey_, key)) return event;
-        break;
-      case TERMKEY_TYPE_MODEREPORT:
-        return ModeReportOf(key);
-      case TERMKEY_TYPE_UNKNOWN_CSI:
-        if (auto event = CsiReplyOf(termkey_, key)) return event;
-        break;
-      case TERMKEY_TYPE_DCS:
-        if (const char* text = nullptr;
-            termkey_interpret_string(termkey_, &key, &text) == TERMKEY_RES_KEY && text) {
-          return DcsReply{text};
-        }
-        break;
-      default:
-        if (const auto pcKey = BiosKeyFor(key, numbering_)) {
-          return *pcKey;
-        }
-        break;
-    }
+  Sequence sequence;
+  while (decoded_.empty() && scanner_.Next(sequence, force)) Decode(sequence);
+  if (decoded_.empty()) return std::nullopt;
+  TerminalEvent event = std::move(decoded_.front());
+  decoded_.pop_front();
+  return event;
+}
+
+void TerminalInput::Decode(const Sequence& sequence) {
+  switch (sequence.kind) {
+    case Sequence::Kind::kCharacter:
+    case Sequence::Kind::kEscape:
+      DecodeKey(sequence.bytes, decoded_);
+      return;
+    case Sequence::Kind::kSs3:
+      if (KnownSs3(sequence)) DecodeKey(sequence.bytes, decoded_);
+      return;
+    case Sequence::Kind::kX10Mouse:
+      // An ESC just before a report is taken with it, as Alt.
+      if (auto report = X10Mouse(sequence)) decoded_.push_back(*report);
+      return;
+    case Sequence::Kind::kCsi:
+      if (auto report = SgrMouse(sequence)) {
+        decoded_.push_back(*report);
+      } else if (auto mode = ModeReportOf(sequence)) {
+        decoded_.push_back(*mode);
+      } else if (KeyShaped(sequence)) {
+        DecodeKey(sequence.bytes, decoded_);
+      } else {
+        decoded_.push_back(ReplyOf(sequence));
+        if (IsPrimaryAttributes(decoded_.back())) ++primaryAnswers_;
+      }
+      return;
+    case Sequence::Kind::kString:
+      if (sequence.marker == 'P') {
+        decoded_.push_back(DcsReply{sequence.body});
+      } else {
+        decoded_.push_back(StringReply{sequence.marker, sequence.body});
+      }
+      return;
+    case Sequence::Kind::kPaste:
+      decoded_.push_back(KeysOfPaste(sequence.body));
+      return;
   }
 }
 
+// The buffer is empty before each sequence and emptied after it, so that
+// none ever fills it (256 bytes) and no key spans two sequences.
+void TerminalInput::DecodeKey(std::string_view bytes, std::deque<TerminalEvent>& into) {
+  termkey_push_bytes(termkey_, bytes.data(), bytes.size());
+  for (;;) {
+    TermKeyKey key{};
+    TermKeyResult result = termkey_getkey(termkey_, &key);
+    // The sequence is whole: what libtermkey still waits for is not coming.
+    if (result == TERMKEY_RES_AGAIN) result = termkey_getkey_force(termkey_, &key);
+    if (result != TERMKEY_RES_KEY) break;
+    if (!WhollyKnown(key)) continue;
+    if (const auto pcKey = BiosKeyFor(key, numbering_)) into.push_back(*pcKey);
+  }
+  // Anything libtermkey left is dropped with its sequence.
+  TermKeyKey rest{};
+  while (termkey_getkey_force(termkey_, &rest) == TERMKEY_RES_KEY) {
+  }
+}
+
+// A paste types its characters only: its line ends, tabs and any escape
+// sequence in it act as no key.
+PastedKeys TerminalInput::KeysOfPaste(const std::string& text) {
+  SequenceScanner characters(utf8_, false);
+  characters.Push(text);
+  PastedKeys pasted;
+  std::deque<TerminalEvent> keys;
+  Sequence piece;
+  while (characters.Next(piece, true)) {
+    if (piece.kind == Sequence::Kind::kCharacter) DecodeKey(piece.bytes, keys);
+  }
+  for (const auto& event : keys) {
+    const auto* key = std::get_if<pc::Key>(&event);
+    if (key != nullptr && key->character >= 0x20) pasted.keys.push_back(*key);
+  }
+  return pasted;
+}
+
 int TerminalInput::WaitMilliseconds() const {
-  return termkey_get_waittime(termkey_);
+  return scanner_.InsideText() ? kTextWaitMs : termkey_get_waittime(termkey_);
 }
 
 }  // namespace tivro::terminal

@@ -1,7 +1,13 @@
-// What the terminal sends, taken apart by libtermkey: keys as the PC keyboard
-// BIOS would store them, SGR mouse reports, and the answers to our queries.
+// What the terminal sends, taken apart: keys as the PC keyboard BIOS would
+// store them, mouse reports, pastes, and the answers to our queries. A
+// scanner cuts the bytes into whole sequences first; libtermkey decodes only
+// the ones of a key's shape, so nothing it cannot take reaches it.
 #pragma once
 
+#include <termkey.h>
+
+#include <cstddef>
+#include <deque>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -9,6 +15,7 @@
 #include <vector>
 
 #include "hosts/terminal/terminal_keymap.h"
+#include "hosts/terminal/terminal_sequences.h"
 #include "pc/keyboard_buffer.h"
 
 namespace tivro::terminal {
@@ -16,7 +23,7 @@ namespace tivro::terminal {
 struct MouseReport {
   enum class Kind { kPress, kDrag, kRelease };
   Kind kind = Kind::kPress;
-  int button = 0;  // 1 left, 2 middle, 3 right; 0 for a move without a button
+  int button = 0;  // 1 left, 2 middle, 3 right, 4.. the wheel; 0 for a move without a button
   int column = 0;  // 1-based, in cells, or in pixels where the terminal reports pixels
   int line = 0;
 };
@@ -28,10 +35,11 @@ struct ModeReport {
 };
 
 // Any other control sequence the terminal answered with (device attributes,
-// window sizes): its final byte, with a leading '?' or '>' in bits 8..15.
+// window sizes): its final byte, with a leading '?', '>', '<' or '=' in bits
+// 8..15 and its first intermediate byte in bits 16..23.
 struct CsiReply {
   unsigned long command = 0;
-  std::vector<long> arguments;
+  std::vector<long> arguments;  // -1 for one left empty
 };
 
 // A device control string the terminal answered with (its name, XTVERSION):
@@ -40,13 +48,31 @@ struct DcsReply {
   std::string text;
 };
 
-using TerminalEvent = std::variant<pc::Key, MouseReport, ModeReport, CsiReply, DcsReply>;
+// Any other control string (kitty's APC, an OSC colour): its introducer
+// (']', '_', '^' or 'X') and its text.
+struct StringReply {
+  char introducer = 0;
+  std::string text;
+};
+
+// What a bracketed paste typed: its characters as keys, without controls.
+struct PastedKeys {
+  std::vector<pc::Key> keys;
+};
+
+using TerminalEvent =
+    std::variant<pc::Key, MouseReport, ModeReport, CsiReply, DcsReply, StringReply, PastedKeys>;
+
+// An answer to a query, never input of the user's.
+bool IsAnswer(const TerminalEvent& event);
+// The primary device attributes' answer, which ends every round of queries.
+bool IsPrimaryAttributes(const TerminalEvent& event);
 
 class TerminalInput {
  public:
   // `term` names the terminal type whose key sequences are known besides the
   // common ones; `utf8` says the terminal sends UTF-8; `metaBytes` that a
-  // byte above 127 is Alt with the byte below it (as in ASCII).
+  // byte above 127 that is no character is Alt with the byte below it.
   TerminalInput(const std::string& term, bool utf8, bool metaBytes = false);
   TerminalInput(const TerminalInput&) = delete;
   TerminalInput& operator=(const TerminalInput&) = delete;
@@ -54,25 +80,33 @@ class TerminalInput {
   // Function keys past F12 as the terminal, once it is known, numbers them.
   void SetNumbering(FunctionKeyNumbering numbering) { numbering_ = numbering; }
 
+  // Takes every byte, in order, whatever the size.
   void Push(std::string_view bytes);
   // The next event; nothing when the bytes so far hold none. `force` takes a
   // sequence that may still be incomplete (a lone ESC) as what it is now.
-  // Keys the PC keyboard has no code for are passed over.
+  // Keys the PC keyboard has no code for, and malformed sequences, are passed over.
   std::optional<TerminalEvent> Next(bool force = false);
   // Whether bytes wait for more to decide (an ESC that may begin a sequence),
   // and how long to wait before forcing them.
-  bool Incomplete() const { return incomplete_ || !heldBytes_.empty(); }
+  bool Incomplete() const { return scanner_.Incomplete(); }
   int WaitMilliseconds() const;
+  // How many primary device attributes' answers came so far: each ends a
+  // round of queries, whose other answers came before it.
+  int PrimaryAttributesAnswers() const { return primaryAnswers_; }
+  std::size_t SkippedBytes() const { return scanner_.Skipped(); }
 
  private:
-  std::string WithMetaAsEscape(std::string_view bytes);
+  void Decode(const Sequence& sequence);
+  // Hands one whole sequence of a key's shape to libtermkey.
+  void DecodeKey(std::string_view bytes, std::deque<TerminalEvent>& into);
+  PastedKeys KeysOfPaste(const std::string& text);
 
   TermKey* termkey_ = nullptr;
   bool utf8_ = true;
-  bool metaBytes_ = false;
   FunctionKeyNumbering numbering_;
-  bool incomplete_ = false;
-  std::string heldBytes_;  // the start of a UTF-8 sequence that came cut
+  SequenceScanner scanner_;
+  std::deque<TerminalEvent> decoded_;
+  int primaryAnswers_ = 0;
 };
 
 }  // namespace tivro::terminal

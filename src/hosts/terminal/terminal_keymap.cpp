@@ -3,6 +3,7 @@
 #include <array>
 
 #include "base/cp437.h"
+#include "hosts/terminal/terminal_charset.h"
 #include "pc/pc_keyboard.h"
 #include "pc/scan_codes.h"
 
@@ -89,6 +90,10 @@ std::optional<pc::Key> CharacterKeyFor(const TermKeyKey& key) {
 }
 
 }  // namespace
+
+bool MetaBytesFor(const std::string& codeset) {
+  return TerminalCharset(codeset).Ascii();
+}
 
 std::optional<pc::Key> BiosKeyFor(const TermKeyKey& key, FunctionKeyNumbering numbering) {
   switch (key.type) {

@@ -6,6 +6,7 @@
 #include <termkey.h>
 
 #include <optional>
+#include <string>
 
 #include "pc/keyboard_buffer.h"
 
@@ -18,5 +19,12 @@ namespace tivro::terminal {
 enum class FunctionKeyNumbering { kXterm, kRxvt };
 
 std::optional<pc::Key> BiosKeyFor(const TermKeyKey& key, FunctionKeyNumbering numbering);
+
+// Whether a byte with the eighth bit set that is no character of the
+// locale's encoding is Alt with the byte below it (meta): only in ASCII,
+// where no character has that bit. In UTF-8 such a byte is a stray or cut
+// character (Latin-1 text pasted), and Alt comes as ESC (mode 1036); a
+// terminal that cannot send ESC for Alt is decided here too.
+bool MetaBytesFor(const std::string& codeset);
 
 }  // namespace tivro::terminal

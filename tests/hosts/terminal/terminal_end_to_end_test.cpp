@@ -10,6 +10,7 @@
 #include <functional>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "hosts/terminal/terminal_window.h"
 #include "support/run_program.h"
@@ -150,6 +151,81 @@ TEST_F(TerminalEndToEnd, APasteArrivesWhole) {
   })) << Pane();
   ASSERT_TRUE(KeysChangingThePane("Escape"));
   ExpectGivenBack(0);
+}
+
+// Bytes as tmux's send-keys -H takes them.
+std::string Hex(const std::string& bytes) {
+  std::string hex = "-H";
+  for (const char byte : bytes) {
+    char two[4];
+    std::snprintf(two, sizeof two, "%02x", static_cast<unsigned char>(byte));
+    hex += std::string(" ") + two;
+  }
+  return hex;
+}
+
+// What crashed the program (sequences libtermkey cannot take), stray bytes of
+// a UTF-8 terminal that were taken for Alt (0xCC for Alt+L, the hand-over),
+// an APC answer and late device attributes: the program goes on, nothing
+// is typed, and the data file stays as it was.
+TEST_F(TerminalEndToEnd, HostileBytesChangeNothing) {
+  const std::string before = home_.Read("tivro.dat");
+  const std::string scannerRow = PaneLine(11);
+  ASSERT_NE(scannerRow.find("SCAN"), std::string::npos) << Pane();
+  const std::vector<std::string> hostile = {
+      "\x1b[$R", "\x1b[<R", "\x1b[>1;2R",         "\xcc ",
+      "\xf9",    "\xfa",    "\x1b_Gi=1;OK\x1b\\", "\x1b[>84;0;0c\x1b[?1;2c"};
+  ASSERT_TRUE(KeysChangingThePane("F5"));
+  for (const auto& bytes : hostile) Keys(Hex(bytes));
+  Keys("Enter");
+  ASSERT_TRUE(Eventually([&] { return PaneLine(11) == scannerRow; })) << Pane();
+  for (const auto& bytes : hostile) Keys(Hex(bytes));
+  ASSERT_TRUE(KeysChangingThePane("F5"));  // still running, and reading keys
+  Keys("Escape");
+  ASSERT_TRUE(Eventually([&] { return PaneLine(11) == scannerRow; })) << Pane();
+  Keys("Escape");
+  ExpectGivenBack(0);
+  EXPECT_EQ(home_.Read("tivro.dat"), before);
+}
+
+// A fast spin of the wheel and a 4 KB paste in one write, into an open
+// field: every byte arrives, and only the pasted text is typed.
+TEST_F(TerminalEndToEnd, WheelAndALongPasteInOneWriteArriveWhole) {
+  std::string text;
+  for (int i = 0; i < 4096; ++i) text += static_cast<char>('A' + i % 26);
+  std::string wheel;
+  for (int i = 0; i < 40; ++i) wheel += "\x1b[<65;20;" + std::to_string(5 + i % 3) + "M";
+  ASSERT_TRUE(KeysChangingThePane("F6"));
+  Keys(Hex(wheel + "\x1b[200~" + text + "\x1b[201~"));
+  Keys("Enter");
+  Keys("S");
+  const std::string before = home_.Read("tivro.dat");
+  ASSERT_TRUE(Eventually([&] { return home_.Read("tivro.dat") != before; })) << Pane();
+
+  ScratchDirectory headless;
+  CopyHome(headless);
+  const auto run = RunBuiltProgram(headless.File("tivroset-run"),
+                                   {"--home", headless.Path().string(), "-e", "key F6", "-e",
+                                    "type " + text, "-e", "key Enter", "-e", "key S"});
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(home_.Read("tivro.dat"), headless.Read("tivro.dat"));
+  Keys("Escape");
+  ExpectGivenBack(0);
+}
+
+// A paste on the setup screen runs nothing ("S" would save, "w" take the
+// defaults): it goes, with the bell.
+TEST_F(TerminalEndToEnd, APasteOnTheSetupScreenRunsNothing) {
+  const std::string before = home_.Read("tivro.dat");
+  Tmux("new-window -d");  // the bell is flagged on a window that is not in view
+  Tmux("set-buffer 'Sw s'");
+  Tmux("paste-buffer -p -t 0");  // bracketed, as the program asked for
+  ASSERT_TRUE(Eventually([&] { return Tmux("display -p -t :0 '#{window_bell_flag}'") == "1\n"; }))
+      << Pane();
+  EXPECT_TRUE(ShowsSetupScreen()) << Pane();
+  Keys("Escape");
+  ExpectGivenBack(0);
+  EXPECT_EQ(home_.Read("tivro.dat"), before);
 }
 
 // A left click on row F7's label (column 20, line 15), pressed and let go in

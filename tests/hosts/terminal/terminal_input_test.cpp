@@ -3,14 +3,16 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
 namespace tivro::terminal {
 namespace {
 
-std::vector<TerminalEvent> Decoded(const std::string& term, const std::string& bytes) {
-  TerminalInput input(term, true);
+std::vector<TerminalEvent> Decoded(const std::string& term, const std::string& bytes,
+                                   bool utf8 = true, bool metaBytes = false) {
+  TerminalInput input(term, utf8, metaBytes);
   input.Push(bytes);
   std::vector<TerminalEvent> events;
   while (auto event = input.Next()) events.push_back(*event);
@@ -51,9 +53,8 @@ TEST(TerminalInput, KeysAsThePcKeyboardGivesThem) {
       {"linux", "\x1b[[A", Ext(59)},
       {"linux", "\x1b[[E", Ext(63)},
       {"linux", "\x1b[25~", Ext(86)},
-      // Alt as an ESC prefix and as the eighth bit.
+      // Alt as an ESC prefix.
       {"xterm-256color", "\x1bl", Ext(38)},
-      {"xterm-256color", "\xec", Ext(38)},
       {"xterm-256color", "\x1by", Ext(21)},
       {"xterm-256color", "\x1bz", Ext(44)},
       {"xterm-256color", "\x1bZ", Ext(44)},
@@ -90,6 +91,153 @@ TEST(TerminalInput, KeysAsThePcKeyboardGivesThem) {
     EXPECT_EQ(key->character, c.key.character) << testing::PrintToString(std::string(c.bytes));
     EXPECT_EQ(key->scan, c.key.scan) << testing::PrintToString(std::string(c.bytes));
   }
+}
+
+std::vector<pc::Key> KeysOf(const std::vector<TerminalEvent>& events) {
+  std::vector<pc::Key> keys;
+  for (const auto& event : events) {
+    if (const auto* key = std::get_if<pc::Key>(&event)) keys.push_back(*key);
+    if (const auto* paste = std::get_if<PastedKeys>(&event)) {
+      keys.insert(keys.end(), paste->keys.begin(), paste->keys.end());
+    }
+  }
+  return keys;
+}
+
+std::string Shown(const std::vector<pc::Key>& keys) {
+  std::string shown;
+  for (const pc::Key& key : keys) {
+    shown += key.character ? std::string(1, static_cast<char>(key.character))
+                           : "<" + std::to_string(key.scan) + ">";
+  }
+  return shown;
+}
+
+// Alt is ESC before the key; a byte with the eighth bit set is Alt only in
+// ASCII, where it can be nothing else. In UTF-8 a stray or cut byte (Latin-1
+// pasted) types nothing, and in Latin-1 it is its letter.
+TEST(TerminalInput, AltOnlyFromAlt) {
+  struct Case {
+    const char* bytes;
+    bool utf8;
+    bool metaBytes;
+    const char* keys;
+  };
+  const std::vector<Case> cases = {
+      {"\xcc \xf9\xfa\xec", true, false, " "},
+      {"a\xc3", true, false, "a"},  // cut at the end
+      {"\xc3x", true, false, "x"},
+      {"\xc0\xaf\xed\xa0\x80\xf4\x90\x80\x80\xc2\x9b", true, false,
+       ""},  // overlong, surrogate, past U+10FFFF, C1
+      {"\xc3\xbc", true, false, "\x81"},
+      {"\xec", false, true, "<38>"},       // ASCII: Alt+L
+      {"\xfc\x9b", false, false, "\x81"},  // Latin-1: ü; a C1 control types nothing
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(Shown(KeysOf(Decoded("xterm-256color", c.bytes, c.utf8, c.metaBytes))), c.keys)
+        << testing::PrintToString(std::string(c.bytes));
+  }
+}
+
+// What crashed libtermkey, or gave keys with fields it never set, and any
+// other sequence of no known shape, is skipped whole: only the keys around it
+// are typed.
+TEST(TerminalInput, MalformedSequencesAreSkippedWhole) {
+  const std::string many(40, ';');
+  const std::vector<std::string> cases = {
+      "\x1b[$R",
+      "\x1b[<R",
+      "\x1b[>1;2R",
+      "\x1b[?$R",
+      "\x1b[1$~",
+      "\x1b[~",
+      "\x1b[u",
+      "\x1b[27~",
+      "\x1b[27;5;99999999~",
+      "\x1b[1;2;3;4;5;6;7;8;9;10;11;12;13;14;15;16;17;18;19A",
+      "\x1b[" + many + "1R",
+      "\x1b[99999999999999999999~",
+      "\x1b[1;99A",
+      "\x1b[1:2A",
+      "\x1b[1<A",
+      "\x1b[1 1A",
+      "\x1b[" + std::string(300, '1') + "A",
+      "\x1bO5P",
+      "\x1b[<0;0;0M",
+      "\x1b[<1;2M",
+      "\x1b[M\x01\x01\x01",
+      "\x1bP" + std::string(5000, 'q') + "\x1b\\",
+      "\x1b[1;5\x18",
+      "\x1b[1;5\x1a",
+      "\x1b]0;\x18",
+  };
+  for (const auto& bytes : cases) {
+    const auto events = Decoded("xterm-256color", "a" + bytes + "b");
+    EXPECT_EQ(Shown(KeysOf(events)), "ab") << testing::PrintToString(bytes);
+  }
+}
+
+// Every answer a terminal gives is an answer, whole, never keys: also late,
+// between typed keys, and cut between two reads.
+TEST(TerminalInput, AnswersAreNeverKeys) {
+  const std::vector<std::string> answers = {
+      "\x1b[?64;1;2;4;6;9;15;18;21;22c",  // DA1
+      "\x1b[>41;379;0c",                  // DA2
+      "\x1b[>84;0;0c",                    // DA2 as tmux gives it
+      "\x1b[?1016;2$y",                   // DECRPM
+      "\x1b[4;600;800t",                  // XTWINOPS
+      "\x1b[12;40R",                      // a cursor position
+      "\x1bP>|XTerm(379)\x1b\\",          // XTVERSION
+      "\x1b_Gi=1;OK\x1b\\",               // kitty graphics
+      "\x1b]11;rgb:0000/0000/0000\x07",   // OSC colour
+      "\x1b^private\x1b\\",
+      "\x1bXstart\x1b\\",
+  };
+  for (const auto& answer : answers) {
+    for (std::size_t cut = 0; cut <= answer.size(); cut += answer.size() / 3 + 1) {
+      TerminalInput input("xterm-256color", true);
+      input.Push("a" + answer.substr(0, cut));
+      std::vector<TerminalEvent> events;
+      while (auto event = input.Next()) events.push_back(*event);
+      input.Push(answer.substr(cut) + "b");
+      while (auto event = input.Next(true)) events.push_back(*event);
+      EXPECT_EQ(Shown(KeysOf(events)), "ab") << testing::PrintToString(answer) << " cut " << cut;
+      EXPECT_EQ(std::count_if(events.begin(), events.end(), IsAnswer), 1)
+          << testing::PrintToString(answer);
+    }
+  }
+  TerminalInput input("xterm-256color", true);
+  input.Push("\x1bP>|XTerm(379)\x1b\\");
+  const auto reply = std::get<StringReply>(*input.Next());
+  EXPECT_EQ(reply.introducer, 'P');
+  EXPECT_EQ(reply.text, ">|XTerm(379)");
+}
+
+// One read holds far more than libtermkey's 256 bytes: all of it arrives.
+TEST(TerminalInput, EveryByteOfALongRead) {
+  std::string wheel;
+  for (int i = 0; i < 40; ++i) wheel += "\x1b[<65;" + std::to_string(i + 1) + ";12M";
+  const auto reports = Decoded("xterm-256color", "x" + wheel + "y");
+  EXPECT_EQ(Shown(KeysOf(reports)), "xy");
+  ASSERT_EQ(reports.size(), 42u);
+  EXPECT_EQ(std::get<MouseReport>(reports[40]).column, 40);
+  EXPECT_EQ(std::get<MouseReport>(reports[40]).button, 5);
+
+  std::string text;
+  for (int i = 0; i < 4096; ++i) text += static_cast<char>('a' + i % 26);
+  const auto pasted = Decoded("xterm-256color", "\x1b[200~" + text + "\x1b[201~z");
+  ASSERT_EQ(pasted.size(), 2u);
+  EXPECT_EQ(Shown(std::get<PastedKeys>(pasted[0]).keys), text);
+  EXPECT_EQ(Shown(KeysOf(pasted)), text + "z");
+}
+
+// A paste types its characters; its line ends, tabs and escape sequences act
+// as no key.
+TEST(TerminalInput, APasteTypesOnlyCharacters) {
+  const auto events =
+      Decoded("xterm-256color", "\x1b[200~Sw s\r\n\t\x1b[A\x1b\xc3\xbc\x1b[201\x1b[201~");
+  ASSERT_EQ(events.size(), 1u);
+  EXPECT_EQ(Shown(std::get<PastedKeys>(events[0]).keys), "Sw s\x81");
 }
 
 // An ESC alone may begin a sequence; once the wait is over it is the Esc key.
