@@ -6,6 +6,7 @@
 #include <string>
 
 #include "fuzz/fuzz_properties.h"
+#include "fuzz/terminal_input_properties.h"
 #include "support/scratch_directory.h"
 
 namespace tivro {
@@ -28,6 +29,10 @@ TEST(FuzzCorpus, SettingsLoaderKeepsItsProperties) {
 
 TEST(FuzzCorpus, PictureDecoderKeepsItsProperties) {
   ReplayCorpus("picture_decoder_fuzz", fuzz::CheckPictureDecoder);
+}
+
+TEST(FuzzCorpus, TerminalInputKeepsItsProperties) {
+  ReplayCorpus("terminal_input_fuzz", fuzz::CheckTerminalInput);
 }
 
 }  // namespace

@@ -15,10 +15,7 @@ std::vector<TerminalEvent> Decoded(const std::string& term, const std::string& b
   TerminalInput input(term, utf8, metaBytes);
   input.Push(bytes);
   std::vector<TerminalEvent> events;
-  while (auto event = input.Next()) events.push_back(*event);
-  while (input.Incomplete()) {
-    if (auto event = input.Next(true)) events.push_back(*event);
-  }
+  while (auto event = input.Next(true)) events.push_back(*event);
   return events;
 }
 
