@@ -7,8 +7,11 @@
 // size of the reads.
 #pragma once
 
+#include <map>
 #include <string>
 #include <string_view>
+#include <tuple>
+#include <utility>
 #include <variant>
 #include <vector>
 
@@ -85,9 +88,14 @@ inline std::string CheckTerminalInput(std::string_view data) {
   const bool meta = (choice & 2) != 0;
   const std::string term = (choice & 4) != 0 ? "linux" : "xterm-256color";
 
+  // Made once for each choice (loading the terminal description is slow);
+  // each run leaves them at the start, which the last check makes sure of.
+  static std::map<unsigned char, std::pair<pc::TerminalInput, pc::TerminalInput>> decoders;
+  auto [made, unused] = decoders.try_emplace(choice & 7, std::piecewise_construct,
+                                             std::forward_as_tuple(term, utf8, meta),
+                                             std::forward_as_tuple(term, utf8, meta));
+  auto& [whole, pieces] = made->second;
   std::string failure;
-  pc::TerminalInput whole(term, utf8, meta);
-  pc::TerminalInput pieces(term, utf8, meta);
   const auto inOneRead = DecodedEvents(whole, bytes, bytes.size() + 1, failure);
   if (!failure.empty()) return failure;
   const auto inReads = DecodedEvents(pieces, bytes, chunk, failure);

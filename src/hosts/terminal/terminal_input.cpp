@@ -9,9 +9,9 @@
 namespace tivro::terminal {
 namespace {
 
-// A string or a paste comes as one answer, but over a slow connection in
+// A sequence the terminal began comes whole, but over a slow connection in
 // several parts: it may take this long before it counts as cut.
-constexpr int kTextWaitMs = 1000;
+constexpr int kTerminalWaitMs = 1000;
 constexpr long kLastCodepoint = 0x10ffff;
 constexpr unsigned long kPrivate = static_cast<unsigned long>('?') << 8;
 
@@ -196,10 +196,10 @@ void TerminalInput::Decode(const Sequence& sequence) {
       if (KnownSs3(sequence)) DecodeKey(sequence.bytes, decoded_);
       return;
     case Sequence::Kind::kX10Mouse:
-      // An ESC just before a report is taken with it, as Alt.
       if (auto report = X10Mouse(sequence)) decoded_.push_back(*report);
       return;
     case Sequence::Kind::kCsi:
+      // An ESC just before a report (`alt`) goes with it for now, as Alt.
       if (auto report = SgrMouse(sequence)) {
         decoded_.push_back(*report);
       } else if (auto mode = ModeReportOf(sequence)) {
@@ -262,7 +262,7 @@ PastedKeys TerminalInput::KeysOfPaste(const std::string& text) {
 }
 
 int TerminalInput::WaitMilliseconds() const {
-  return scanner_.InsideText() ? kTextWaitMs : termkey_get_waittime(termkey_);
+  return scanner_.WaitsForTheTerminal() ? kTerminalWaitMs : termkey_get_waittime(termkey_);
 }
 
 }  // namespace tivro::terminal

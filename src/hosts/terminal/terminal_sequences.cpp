@@ -62,6 +62,26 @@ bool SequenceScanner::Next(Sequence& into, bool force) {
   return true;
 }
 
+bool SequenceScanner::WaitsForTheTerminal() const {
+  const std::size_t introducer = current_.alt ? 3 : 2;
+  switch (state_) {
+    case State::kCsi:
+    case State::kSs3:
+      return current_.bytes.size() > introducer;
+    case State::kString:
+    case State::kStringEscape:
+      return !current_.body.empty();
+    case State::kX10:
+    case State::kConsoleKey:
+    case State::kPaste:
+      return true;
+    case State::kGround:
+    case State::kEscape:
+      return false;
+  }
+  return false;
+}
+
 void SequenceScanner::Take(unsigned char byte) {
   switch (state_) {
     case State::kGround:

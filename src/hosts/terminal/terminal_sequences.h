@@ -37,9 +37,9 @@ struct Sequence {
 
 class SequenceScanner {
  public:
-  static constexpr std::size_t kLongestSequence = 96;    // a longer CSI or SS3 is malformed
-  static constexpr std::size_t kLongestString = 4096;    // of a control string's body
-  static constexpr std::size_t kLongestPaste = 1 << 20;  // the rest of a longer paste is lost
+  static constexpr std::size_t kLongestSequence = 96;     // a longer CSI or SS3 is malformed
+  static constexpr std::size_t kLongestString = 4096;     // of a control string's body
+  static constexpr std::size_t kLongestPaste = 64 << 10;  // the rest of a longer paste is lost
   static constexpr std::size_t kMostParameters = 32;
   static constexpr long kLargestParameter = 999'999'999;
 
@@ -53,9 +53,10 @@ class SequenceScanner {
   bool Next(Sequence& into, bool force);
   // Bytes wait for more to decide what they are.
   bool Incomplete() const { return state_ != State::kGround || !pending_.empty(); }
-  // Whether what waits is a string or a paste, which the terminal sends as
-  // one answer: it may take longer to arrive than a key's sequence.
-  bool InsideText() const { return state_ == State::kString || state_ == State::kPaste; }
+  // Whether what waits was begun by the terminal: the rest of a sequence, a
+  // string or a paste, which no one types that fast. Its rest may take longer
+  // to come than a key's (over a slow link); ESC, ESC [ and the like may be keys.
+  bool WaitsForTheTerminal() const;
   // Bytes skipped as malformed or as a cut character, for the trace and the fuzzer.
   std::size_t Skipped() const { return skipped_; }
 
