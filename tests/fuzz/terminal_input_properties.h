@@ -20,8 +20,9 @@
 
 namespace tivro::fuzz {
 
-inline std::string EventText(const pc::TerminalEvent& event) {
-  using namespace pc;
+inline std::string EventText(const terminal::TerminalEvent& event) {
+  using namespace terminal;
+  using pc::Key;
   std::string text = std::to_string(event.index()) + ":";
   if (const auto* key = std::get_if<Key>(&event)) {
     text += std::to_string(key->character) + "," + std::to_string(key->scan);
@@ -42,8 +43,9 @@ inline std::string EventText(const pc::TerminalEvent& event) {
 }
 
 // Empty when every field is in range.
-inline std::string Unsound(const pc::TerminalEvent& event) {
-  using namespace pc;
+inline std::string Unsound(const terminal::TerminalEvent& event) {
+  using namespace terminal;
+  using pc::Key;
   if (const auto* mouse = std::get_if<MouseReport>(&event)) {
     if (mouse->column < 1 || mouse->line < 1 || mouse->button < 0 || mouse->button > 7) {
       return "a mouse report out of range: " + EventText(event);
@@ -55,20 +57,20 @@ inline std::string Unsound(const pc::TerminalEvent& event) {
   } else if (const auto* mode = std::get_if<ModeReport>(&event)) {
     if (mode->mode < 0 || mode->value < 0 || mode->value > 4) return "a mode report out of range";
   } else if (const auto* reply = std::get_if<CsiReply>(&event)) {
-    if (reply->arguments.size() > pc::SequenceScanner::kMostParameters) return "too many arguments";
+    if (reply->arguments.size() > terminal::SequenceScanner::kMostParameters) return "too many arguments";
   }
   return {};
 }
 
 // All events of the bytes in reads of `chunk` bytes, the rest forced at the
 // end; `failure` gets the first unsound one.
-inline std::vector<std::string> DecodedEvents(pc::TerminalInput& input, std::string_view bytes,
+inline std::vector<std::string> DecodedEvents(terminal::TerminalInput& input, std::string_view bytes,
                                               std::size_t chunk, std::string& failure) {
   std::vector<std::string> events;
-  pc::TerminalCapabilities capabilities;
-  const auto take = [&](const pc::TerminalEvent& event) {
+  terminal::TerminalCapabilities capabilities;
+  const auto take = [&](const terminal::TerminalEvent& event) {
     if (failure.empty()) failure = Unsound(event);
-    if (pc::IsAnswer(event)) pc::TakeAnswer(capabilities, event);
+    if (terminal::IsAnswer(event)) terminal::TakeAnswer(capabilities, event);
     events.push_back(EventText(event));
   };
   for (std::size_t at = 0; at < bytes.size(); at += chunk) {
@@ -90,7 +92,7 @@ inline std::string CheckTerminalInput(std::string_view data) {
 
   // Made once for each choice (loading the terminal description is slow);
   // each run leaves them at the start, which the last check makes sure of.
-  static std::map<unsigned char, std::pair<pc::TerminalInput, pc::TerminalInput>> decoders;
+  static std::map<unsigned char, std::pair<terminal::TerminalInput, terminal::TerminalInput>> decoders;
   auto [made, unused] = decoders.try_emplace(choice & 7, std::piecewise_construct,
                                              std::forward_as_tuple(term, utf8, meta),
                                              std::forward_as_tuple(term, utf8, meta));
@@ -104,7 +106,7 @@ inline std::string CheckTerminalInput(std::string_view data) {
 
   // Back at the start: an answer is an answer and a key a key.
   const auto after = DecodedEvents(whole, "\x1b[?62;22cq", 64, failure);
-  if (after.size() != 2 || after[0] != EventText(pc::CsiReply{'?' << 8 | 'c', {62, 22}}) ||
+  if (after.size() != 2 || after[0] != EventText(terminal::CsiReply{'?' << 8 | 'c', {62, 22}}) ||
       after[1] != EventText(pc::Key{'q', 0})) {
     return "the decoder did not come back to the start";
   }

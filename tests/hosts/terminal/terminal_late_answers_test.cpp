@@ -16,7 +16,7 @@
 
 #include "hosts/terminal/terminal_host.h"
 
-namespace tivro::pc {
+namespace tivro::terminal {
 namespace {
 
 // Standard input and output on a pseudo-terminal in the shell's cooked mode,
@@ -119,4 +119,4 @@ TEST(TerminalLateAnswers, LeaveNothingOnTheCommandLine) {
 }
 
 }  // namespace
-}  // namespace tivro::pc
+}  // namespace tivro::terminal
