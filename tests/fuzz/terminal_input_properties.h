@@ -34,6 +34,8 @@ inline std::string EventText(const terminal::TerminalEvent& event) {
   } else if (const auto* reply = std::get_if<CsiReply>(&event)) {
     text += std::to_string(reply->command);
     for (const long argument : reply->arguments) text += "," + std::to_string(argument);
+  } else if (const auto* dcs = std::get_if<DcsReply>(&event)) {
+    text += dcs->text;
   } else if (const auto* string = std::get_if<StringReply>(&event)) {
     text += std::string(1, string->introducer) + string->text;
   } else if (const auto* paste = std::get_if<PastedKeys>(&event)) {

@@ -205,9 +205,11 @@ TEST(TerminalInput, AnswersAreNeverKeys) {
   }
   TerminalInput input("xterm-256color", true);
   input.Push("\x1bP>|XTerm(379)\x1b\\");
+  EXPECT_EQ(std::get<DcsReply>(*input.Next()).text, ">|XTerm(379)");
+  input.Push("\x1b_Gi=1;OK\x1b\\");
   const auto reply = std::get<StringReply>(*input.Next());
-  EXPECT_EQ(reply.introducer, 'P');
-  EXPECT_EQ(reply.text, ">|XTerm(379)");
+  EXPECT_EQ(reply.introducer, '_');
+  EXPECT_EQ(reply.text, "Gi=1;OK");
 }
 
 // One read holds far more than libtermkey's 256 bytes: all of it arrives.
