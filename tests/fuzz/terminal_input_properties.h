@@ -59,15 +59,17 @@ inline std::string Unsound(const terminal::TerminalEvent& event) {
   } else if (const auto* mode = std::get_if<ModeReport>(&event)) {
     if (mode->mode < 0 || mode->value < 0 || mode->value > 4) return "a mode report out of range";
   } else if (const auto* reply = std::get_if<CsiReply>(&event)) {
-    if (reply->arguments.size() > terminal::SequenceScanner::kMostParameters) return "too many arguments";
+    if (reply->arguments.size() > terminal::SequenceScanner::kMostParameters)
+      return "too many arguments";
   }
   return {};
 }
 
 // All events of the bytes in reads of `chunk` bytes, the rest forced at the
 // end; `failure` gets the first unsound one.
-inline std::vector<std::string> DecodedEvents(terminal::TerminalInput& input, std::string_view bytes,
-                                              std::size_t chunk, std::string& failure) {
+inline std::vector<std::string> DecodedEvents(terminal::TerminalInput& input,
+                                              std::string_view bytes, std::size_t chunk,
+                                              std::string& failure) {
   std::vector<std::string> events;
   terminal::TerminalCapabilities capabilities;
   const auto take = [&](const terminal::TerminalEvent& event) {
@@ -94,7 +96,8 @@ inline std::string CheckTerminalInput(std::string_view data) {
 
   // Made once for each choice (loading the terminal description is slow);
   // each run leaves them at the start, which the last check makes sure of.
-  static std::map<unsigned char, std::pair<terminal::TerminalInput, terminal::TerminalInput>> decoders;
+  static std::map<unsigned char, std::pair<terminal::TerminalInput, terminal::TerminalInput>>
+      decoders;
   auto [made, unused] = decoders.try_emplace(choice & 7, std::piecewise_construct,
                                              std::forward_as_tuple(term, utf8, meta),
                                              std::forward_as_tuple(term, utf8, meta));
