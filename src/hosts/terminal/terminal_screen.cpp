@@ -6,7 +6,6 @@
 #include <array>
 #include <string_view>
 
-#include "hosts/terminal/pixel_painter.h"
 #include "hosts/terminal/row_folding.h"
 
 namespace tivro::terminal {
@@ -15,11 +14,6 @@ namespace {
 constexpr std::string_view kClear = "\x1b[0m\x1b[2J";
 constexpr const char* kEscapeLeaves = "ESC beendet das Programm.";
 
-PixelProtocol ProtocolToUse(const TerminalCapabilities& capabilities) {
-  return capabilities.protocol == PixelProtocol::kNone ? PixelProtocol::kSixel
-                                                       : capabilities.protocol;
-}
-
 int CellRows(const pc::Vga& video) {
   return video.Mode() == pc::VideoMode::kGraphics ? pc::Vga::kGraphicsRows : pc::Vga::kTextRows;
 }
@@ -27,30 +21,18 @@ int CellRows(const pc::Vga& video) {
 }  // namespace
 
 TerminalScreen::TerminalScreen(const TerminalCapabilities& capabilities)
-    : capabilities_(capabilities),
-      renderer_(capabilities.Symbols()),
-      painter_(capabilities.colours, TerminalCharset(capabilities.codeset)) {
-  if (capabilities.Way() == ShowingWay::kPixels) {
-    pixels_ = std::make_unique<PixelPainter>(ProtocolToUse(capabilities),
-                                             capabilities.traits.imagePatches);
-  }
-  if (capabilities.Way() == ShowingWay::kText)
-    text_ =
-        std::make_unique<TextPainter>(capabilities.colours, TerminalCharset(capabilities.codeset));
-}
+    : capabilities_(capabilities), way_(ScreenWayFor(capabilities)) {}
 
 TerminalScreen::~TerminalScreen() = default;
 
 void TerminalScreen::DrawAllAgain() {
   shownGeneration_.reset();
   shownSize_.reset();
-  painter_.Forget();
-  if (pixels_) pixels_->Forget();
-  if (text_) text_->Forget();
+  way_->Forget();
 }
 
 bool TerminalScreen::AsImage(const pc::Vga& video, const TerminalSize& size) const {
-  return video.Mode() == pc::VideoMode::kGraphics && pixels_ && LayoutFor(size).imageWidth > 0;
+  return video.Mode() == pc::VideoMode::kGraphics && way_->ImageLayout(size);
 }
 
 // As cells or text, the rows with text of the screen last drawn must fit.
@@ -63,26 +45,16 @@ std::string TerminalScreen::Update(const pc::Vga& video, const TerminalSize& siz
                                    const pc::ScreenNotes& notes) {
   if (shownSize_ != size) DrawAllAgain();
   if (shownGeneration_ == video.Generation()) {
-    return text_ && !noticeShown_ ? text_->MoveCursor(FoldedFocus(notes.Focus())) : std::string{};
+    return noticeShown_ ? std::string{} : way_->Cursor(FoldedFocus(notes.Focus()));
   }
   shownGeneration_ = video.Generation();
   shownSize_ = size;
-  const bool graphics = video.Mode() == pc::VideoMode::kGraphics;
-  // Each way clears the terminal when it draws anew, as after the other way.
   if (AsImage(video, size)) {
     noticeShown_ = false;
     shownRows_.clear();
-    painter_.Forget();
-    return pixels_->Update(video.Render(), size);
+    return way_->Image(video.Render(), size);
   }
-  if (text_) {
-    const CellGrid grid = graphics ? textRenderer_.Graphics(video.Render(), notes.Pictures())
-                                   : TextRenderer::Text(video);
-    return Shown(grid, size, notes.Focus());
-  }
-  return Shown(
-      graphics ? renderer_.Graphics(video.Render(), notes.Pictures()) : CellRenderer::Text(video),
-      size, std::nullopt);
+  return Shown(way_->Grid(video, notes), size, notes.Focus());
 }
 
 std::string TerminalScreen::Shown(const CellGrid& grid, const TerminalSize& size,
@@ -96,14 +68,9 @@ std::string TerminalScreen::Shown(const CellGrid& grid, const TerminalSize& size
   noticeShown_ = false;
   const bool refolded = *rows != shownRows_;
   shownRows_ = *rows;
-  if (refolded) {
-    painter_.Forget();
-    if (text_) text_->Forget();
-  }
-  const std::string removed = pixels_ ? pixels_->Remove() : "";
-  const CellGrid shown = ShownRows(grid, shownRows_);
-  if (text_) return removed + text_->Update(shown, FoldedFocus(focus));
-  return removed + painter_.Update(shown);
+  if (refolded) way_->ForgetCells();
+  const std::string removed = way_->Remove();
+  return removed + way_->Cells(ShownRows(grid, shownRows_), FoldedFocus(focus));
 }
 
 std::optional<pc::TextPosition> TerminalScreen::FoldedFocus(
@@ -114,9 +81,8 @@ std::optional<pc::TextPosition> TerminalScreen::FoldedFocus(
 
 // The German message, centred, in as many lines as the width needs.
 std::string TerminalScreen::Notice(const TerminalSize& size, int columns, int rows) {
-  painter_.Forget();
-  const std::string removed = pixels_ ? pixels_->Remove() : "";
-  if (text_) text_->Forget();
+  way_->ForgetCells();
+  const std::string removed = way_->Remove();
   if (noticeShown_) return removed;
   noticeShown_ = true;
   const std::array<std::string, 4> lines = {
@@ -140,12 +106,11 @@ std::string TerminalScreen::Notice(const TerminalSize& size, int columns, int ro
 PointerGeometry TerminalScreen::Pointer(const TerminalSize& size) const {
   PointerGeometry geometry;
   geometry.pixelReports = capabilities_.pixelMouse && size.pixelWidth > 0;
-  const PixelLayout layout = LayoutFor(size);
-  if (pixels_ && layout.imageWidth > 0) {
-    geometry.cellWidth = layout.cellWidth;
-    geometry.cellHeight = layout.cellHeight;
-    geometry.screenWidth = layout.imageWidth;
-    geometry.screenHeight = layout.imageHeight;
+  if (const auto layout = way_->ImageLayout(size)) {
+    geometry.cellWidth = layout->cellWidth;
+    geometry.cellHeight = layout->cellHeight;
+    geometry.screenWidth = layout->imageWidth;
+    geometry.screenHeight = layout->imageHeight;
     return geometry;
   }
   if (size.pixelWidth > 0 && size.columns > 0 && size.rows > 0) {

@@ -9,19 +9,14 @@
 #include <string>
 #include <vector>
 
-#include "hosts/terminal/cell_painter.h"
-#include "hosts/terminal/cell_renderer.h"
+#include "hosts/terminal/screen_way.h"
 #include "hosts/terminal/terminal_capabilities.h"
 #include "hosts/terminal/terminal_pointer.h"
 #include "hosts/terminal/terminal_session.h"
-#include "hosts/terminal/text_painter.h"
-#include "hosts/terminal/text_renderer.h"
 #include "pc/screen_notes.h"
 #include "pc/vga.h"
 
 namespace tivro::terminal {
-
-class PixelPainter;
 
 class TerminalScreen {
  public:
@@ -49,11 +44,7 @@ class TerminalScreen {
   std::optional<pc::TextPosition> FoldedFocus(const std::optional<pc::TextPosition>& focus) const;
 
   TerminalCapabilities capabilities_;
-  CellRenderer renderer_;
-  CellPainter painter_;
-  std::unique_ptr<PixelPainter> pixels_;
-  std::unique_ptr<TextPainter> text_;
-  TextRenderer textRenderer_;
+  std::unique_ptr<ScreenWay> way_;  // chosen once
   std::optional<std::uint64_t> shownGeneration_;
   std::optional<TerminalSize> shownSize_;
   std::vector<int> shownRows_;       // the screen's text rows the terminal shows, in order

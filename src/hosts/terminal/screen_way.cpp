@@ -1,0 +1,110 @@
+#include "hosts/terminal/screen_way.h"
+
+#include "hosts/terminal/cell_painter.h"
+#include "hosts/terminal/cell_renderer.h"
+#include "hosts/terminal/text_painter.h"
+#include "hosts/terminal/text_renderer.h"
+
+namespace tivro::terminal {
+namespace {
+
+bool Graphics(const pc::Vga& video) {
+  return video.Mode() == pc::VideoMode::kGraphics;
+}
+
+class CellsWay : public ScreenWay {
+ public:
+  explicit CellsWay(const TerminalCapabilities& capabilities)
+      : renderer_(capabilities.Symbols()),
+        painter_(capabilities.colours, TerminalCharset(capabilities.codeset)) {}
+
+  CellGrid Grid(const pc::Vga& video, const pc::ScreenNotes& notes) override {
+    return Graphics(video) ? renderer_.Graphics(video.Render(), notes.Pictures())
+                           : CellRenderer::Text(video);
+  }
+  std::string Cells(const CellGrid& shown, const std::optional<pc::TextPosition>&) override {
+    return painter_.Update(shown);
+  }
+  void ForgetCells() override { painter_.Forget(); }
+
+ private:
+  CellRenderer renderer_;
+  CellPainter painter_;
+};
+
+// The graphics screen as an image where the terminal holds it at a whole
+// scale; the text mode, and a terminal too small, in cells.
+class PixelsWay : public ScreenWay {
+ public:
+  explicit PixelsWay(const TerminalCapabilities& capabilities)
+      : cells_(capabilities),
+        pixels_(capabilities.protocol == PixelProtocol::kNone ? PixelProtocol::kSixel
+                                                              : capabilities.protocol,
+                capabilities.traits.imagePatches) {}
+
+  std::optional<PixelLayout> ImageLayout(const TerminalSize& size) const override {
+    const PixelLayout layout = LayoutFor(size);
+    if (layout.imageWidth <= 0) return std::nullopt;
+    return layout;
+  }
+  // The image clears the terminal when it draws anew, as the cells do.
+  std::string Image(const pc::ScreenImage& image, const TerminalSize& size) override {
+    cells_.ForgetCells();
+    return pixels_.Update(image, size);
+  }
+  CellGrid Grid(const pc::Vga& video, const pc::ScreenNotes& notes) override {
+    return cells_.Grid(video, notes);
+  }
+  std::string Cells(const CellGrid& shown, const std::optional<pc::TextPosition>& focus) override {
+    return cells_.Cells(shown, focus);
+  }
+  std::string Remove() override { return pixels_.Remove(); }
+  void ForgetCells() override { cells_.ForgetCells(); }
+  void Forget() override {
+    cells_.Forget();
+    pixels_.Forget();
+  }
+
+ private:
+  CellsWay cells_;
+  PixelPainter pixels_;
+};
+
+// Plain text for a screen reader: the words, and the cursor where the user is.
+class TextWay : public ScreenWay {
+ public:
+  explicit TextWay(const TerminalCapabilities& capabilities)
+      : painter_(capabilities.colours, TerminalCharset(capabilities.codeset)) {}
+
+  CellGrid Grid(const pc::Vga& video, const pc::ScreenNotes& notes) override {
+    return Graphics(video) ? renderer_.Graphics(video.Render(), notes.Pictures())
+                           : TextRenderer::Text(video);
+  }
+  std::string Cells(const CellGrid& shown, const std::optional<pc::TextPosition>& focus) override {
+    return painter_.Update(shown, focus);
+  }
+  std::string Cursor(const std::optional<pc::TextPosition>& focus) override {
+    return painter_.MoveCursor(focus);
+  }
+  void ForgetCells() override { painter_.Forget(); }
+
+ private:
+  TextRenderer renderer_;
+  TextPainter painter_;
+};
+
+}  // namespace
+
+std::unique_ptr<ScreenWay> ScreenWayFor(const TerminalCapabilities& capabilities) {
+  switch (capabilities.Way()) {
+    case ShowingWay::kPixels:
+      return std::make_unique<PixelsWay>(capabilities);
+    case ShowingWay::kText:
+      return std::make_unique<TextWay>(capabilities);
+    case ShowingWay::kCells:
+      break;
+  }
+  return std::make_unique<CellsWay>(capabilities);
+}
+
+}  // namespace tivro::terminal
