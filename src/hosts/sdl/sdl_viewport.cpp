@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "pc/vga.h"
+#include "pc/whole_scale.h"
 
 namespace tivro::sdl {
 
@@ -11,9 +12,11 @@ Viewport Viewport::Fit(int outputWidth, int outputHeight, int imageWidth, int im
   Viewport view;
   view.imageWidth = imageWidth;
   view.imageHeight = imageHeight;
+  // Shrunk to fit where not even once does.
   const double fit = std::min(static_cast<double>(outputWidth) / pc::Vga::kWidth,
                               static_cast<double>(outputHeight) / pc::Vga::kHeight);
-  view.scale = fit >= 1 ? std::floor(fit) : std::max(fit, 0.0);
+  const int whole = pc::WholeScale(outputWidth, outputHeight);
+  view.scale = whole >= 1 ? whole : std::max(fit, 0.0);
   view.width = static_cast<int>(std::lround(imageWidth * view.scale));
   view.height = static_cast<int>(std::lround(imageHeight * view.scale));
   view.left = (outputWidth - view.width) / 2;

@@ -12,13 +12,12 @@
 #include "hosts/sdl/sdl_display_reason.h"
 #include "hosts/sdl/sdl_quiet.h"
 #include "hosts/sdl/sdl_window_settings.h"
+#include "hosts/sdl/window_pixels.h"
 #include "hosts/sdl/x_errors.h"
-#include "hosts/sdl/x_plain_image.h"
-#include "hosts/sdl/x_scaled_image.h"
-#include "hosts/sdl/x_shared_memory.h"
 #include "pc/arrow_pointer.h"
 #include "pc/changed_boxes.h"
 #include "pc/machine.h"
+#include "pc/whole_scale.h"
 
 namespace tivro::sdl {
 namespace {
@@ -29,8 +28,7 @@ int InitialScale() {
   SDL_Rect usable{};
   if (SDL_GetDisplayUsableBounds(0, &usable) != 0) return 1;
   constexpr int kDecoration = 64;  // title bar and panels
-  const int fit = std::min(usable.w / pc::Vga::kWidth, (usable.h - kDecoration) / pc::Vga::kHeight);
-  return std::max(fit, 1);
+  return std::max(pc::WholeScale(usable.w, usable.h - kDecoration), 1);
 }
 
 bool DrawsIntoMemory(const char* driver) {
@@ -122,11 +120,8 @@ bool SdlWindow::Create(int scale, std::string& reason) {
   window_ =
       SDL_CreateWindow(title_.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                        pc::Vga::kWidth * scale, pc::Vga::kHeight * scale, SDL_WINDOW_RESIZABLE);
-  if (window_ && XServerRefusesSharedMemory(window_)) {
-    serverScaled_ = XScaledImage::For(window_);
-    if (!serverScaled_) plain_ = std::make_unique<XPlainImage>(window_);
-  }
-  if (!window_ || !WindowSurface()) {
+  if (window_) pixels_ = WindowPixelsFor(window_);
+  if (!window_ || !pixels_->Surface()) {
     reason = SDL_GetError();
     return false;
   }
@@ -144,8 +139,7 @@ void SdlWindow::PutIcon() {
 
 void SdlWindow::Close() {
   if (shadow_) SDL_FreeSurface(shadow_);
-  serverScaled_.reset();
-  plain_.reset();
+  pixels_.reset();
   if (window_) SDL_DestroyWindow(window_);
   shadow_ = nullptr;
   window_ = nullptr;
@@ -156,8 +150,8 @@ void SdlWindow::Close() {
 
 void SdlWindow::DrawAllAgain() {
   shown_.reset();
-  // The server keeps its copy of the frame; only the window is shown again.
-  if (serverScaled_) return serverScaled_->WindowLost();
+  // Where the server keeps its copy of the frame, only the window is shown again.
+  if (pixels_ && pixels_->WindowLost()) return;
   onScreen_.reset();
 }
 
@@ -238,7 +232,7 @@ void SdlWindow::Present(pc::Machine& machine) {
   if (what.pointer) {
     pc::OverlayArrowPointer(frame_, picture_.width, picture_.height, what.pointerX, what.pointerY);
   }
-  SDL_Surface* surface = WindowSurface();
+  SDL_Surface* surface = pixels_->Surface();
   if (!surface || !DrawFrame(surface)) return;
   shown_ = what;
   if (presentHook_) presentHook_(machine, picture_);
@@ -255,7 +249,7 @@ bool SdlWindow::DrawFrame(SDL_Surface* surface) {
   const std::vector<pc::PixelBox> changed =
       whole ? std::vector{pc::PixelBox{0, 0, picture_.width, picture_.height}}
             : pc::ChangedBoxes(onScreen_->indices, frame_, picture_.width, picture_.height);
-  const bool showAgain = serverScaled_ && serverScaled_->ShowsAgainOnly();
+  const bool showAgain = pixels_->ShowsAgainOnly();
   if (changed.empty() && !showAgain) return true;
   if (whole) {
     scaled_.emplace(Viewport::Fit(surface->w, surface->h, picture_.width, picture_.height));
@@ -276,25 +270,14 @@ bool SdlWindow::DrawFrame(SDL_Surface* surface) {
   if (target != surface) {
     for (SDL_Rect& update : updates) SDL_BlitSurface(target, &update, surface, &update);
   }
-  if ((!updates.empty() || showAgain) && !SendToWindow(updates)) return false;
+  if ((!updates.empty() || showAgain) &&
+      !pixels_->Send(updates.data(), static_cast<int>(updates.size()))) {
+    return false;
+  }
   onScreen_ = OnScreen{{},      picture_.width, picture_.height, picture_.palette,
                        surface, surface->w,     surface->h};
   onScreen_->indices.swap(frame_);
   return true;
-}
-
-// SDL's pixels of the window, or ours where SDL's would be shared memory the
-// X server refuses.
-SDL_Surface* SdlWindow::WindowSurface() {
-  if (serverScaled_) return serverScaled_->Surface();
-  return plain_ ? plain_->Surface() : SDL_GetWindowSurface(window_);
-}
-
-bool SdlWindow::SendToWindow(const std::vector<SDL_Rect>& rects) {
-  const int count = static_cast<int>(rects.size());
-  if (serverScaled_) return serverScaled_->Send(rects.data(), count);
-  return plain_ ? plain_->Send(rects.data(), count)
-                : SDL_UpdateWindowSurfaceRects(window_, rects.data(), count) == 0;
 }
 
 // The window's own pixels when they are 32 bits wide, else a 32-bit copy that

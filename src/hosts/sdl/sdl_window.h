@@ -27,8 +27,7 @@ class Machine;
 
 namespace tivro::sdl {
 
-class XPlainImage;
-class XScaledImage;
+class WindowPixels;
 
 // Called after every present with the screen as shown, without the pointer.
 using PresentHook = std::function<void(pc::Machine& machine, const pc::ScreenImage& picture)>;
@@ -107,8 +106,6 @@ class SdlWindow {
   void Present(pc::Machine& machine);
   static Shown WhatToShow(pc::Machine& machine);
   bool DrawFrame(SDL_Surface* surface);
-  SDL_Surface* WindowSurface();
-  bool SendToWindow(const std::vector<SDL_Rect>& rects);
   std::pair<SDL_Surface*, bool> DrawingSurface(SDL_Surface* surface);
   std::array<std::uint32_t, 16> ColoursIn(const SDL_Surface* surface) const;
   Viewport CurrentViewport() const;
@@ -119,8 +116,7 @@ class SdlWindow {
   SDL_Surface* shadow_ = nullptr;  // for window pixels that are not 32 bits wide
   // Where the X server refuses shared memory (a forwarded display): the frame
   // at its own size, scaled by the server, or else the window's pixels.
-  std::unique_ptr<XScaledImage> serverScaled_;
-  std::unique_ptr<XPlainImage> plain_;
+  std::unique_ptr<WindowPixels> pixels_;  // chosen once the window opens
   bool tried_ = false;
   std::string whyNotOpen_;  // once it failed; emptied when said
   bool everOpened_ = false;

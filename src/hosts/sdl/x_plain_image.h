@@ -5,6 +5,7 @@
 
 #include <X11/Xlib.h>
 
+#include "hosts/sdl/window_pixels.h"
 #include "hosts/sdl/x_image_surface.h"
 #include "hosts/sdl/x_window.h"
 
@@ -13,18 +14,18 @@ struct SDL_Rect;
 
 namespace tivro::sdl {
 
-class XPlainImage {
+class XPlainImage : public WindowPixels {
  public:
   explicit XPlainImage(SDL_Window* window) : window_(window) {}
   XPlainImage(const XPlainImage&) = delete;
   XPlainImage& operator=(const XPlainImage&) = delete;
-  ~XPlainImage() { Release(); }
+  ~XPlainImage() override { Release(); }
 
   // The pixels at the window's present size, in the X server's format;
   // nullptr when they cannot be made, and SDL's error says why.
-  SDL_Surface* Surface();
+  SDL_Surface* Surface() override;
   // Sends those rectangles of the pixels to the window.
-  bool Send(const SDL_Rect* rects, int count);
+  bool Send(const SDL_Rect* rects, int count) override;
 
  private:
   bool Make(int width, int height);

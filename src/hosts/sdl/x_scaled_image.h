@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "hosts/sdl/sdl_viewport.h"
+#include "hosts/sdl/window_pixels.h"
 #include "hosts/sdl/x_image_surface.h"
 #include "hosts/sdl/x_window.h"
 
@@ -21,24 +22,26 @@ struct SDL_Rect;
 
 namespace tivro::sdl {
 
-class XScaledImage {
+class XScaledImage : public WindowPixels {
  public:
   // Nothing where the window is not on an X server that renders.
   static std::unique_ptr<XScaledImage> For(SDL_Window* window);
   XScaledImage(const XScaledImage&) = delete;
   XScaledImage& operator=(const XScaledImage&) = delete;
-  ~XScaledImage();
+  ~XScaledImage() override;
 
   // The frame's pixels, in the X server's format; nullptr when they cannot be
   // made, and SDL's error says why.
-  SDL_Surface* Surface() const { return pixels_.surface; }
+  SDL_Surface* Surface() override { return pixels_.surface; }
   // Sends those rectangles of the frame to the server and shows them in the
   // window; after WindowLost, the whole frame and the bars around it.
-  bool Send(const SDL_Rect* rects, int count);
-  // The window's pixels are gone (exposed, resized): the server still holds
-  // the frame, so the next Send only shows it again.
-  void WindowLost() { windowLost_ = true; }
-  bool ShowsAgainOnly() const { return windowLost_; }
+  bool Send(const SDL_Rect* rects, int count) override;
+  // The server still holds the frame: the next Send only shows it again.
+  bool WindowLost() override {
+    windowLost_ = true;
+    return true;
+  }
+  bool ShowsAgainOnly() const override { return windowLost_; }
 
  private:
   XScaledImage(SDL_Window* window, XWindowHandle x) : window_(window), x_(x) {}

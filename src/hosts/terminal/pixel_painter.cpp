@@ -8,6 +8,7 @@
 
 #include "hosts/terminal/terminal_images.h"
 #include "pc/changed_boxes.h"
+#include "pc/whole_scale.h"
 
 namespace tivro::terminal {
 
@@ -27,8 +28,7 @@ PixelLayout LayoutFor(const TerminalSize& size) {
   const int height = layout.cellHeight * (size.rows - kFreeRows);
   // Only a whole scale shows every pixel as it is; a terminal too small for
   // that gets cells (a shrunk screen loses strokes of its letters).
-  const int scale =
-      std::min({width / pc::Vga::kWidth, height / pc::Vga::kHeight, kLargestImageScale});
+  const int scale = std::min(pc::WholeScale(width, height), kLargestImageScale);
   if (scale < 1) return {};
   layout.imageWidth = pc::Vga::kWidth * scale;
   layout.imageHeight = pc::Vga::kHeight * scale;
