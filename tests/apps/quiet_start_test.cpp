@@ -77,7 +77,8 @@ TEST(QuietStart, ATerminalThatCannotShowTheScreenIsNoDisplay) {
         "env -u DISPLAY -u WAYLAND_DISPLAY -u TIVRO_DEBUG TERM=dumb TIVRO_TERMINAL=bogus '" +
         std::string(TIVRO_HOME_DIR) + "/tivroset'" +
         (errorsApart ? " 2>'" + scratch.File("err") + "'" : "") + "; echo \"status $?\"";
-    const auto result = testing::RunBuiltProgram("/usr/bin/script", {"-qec", run, "/dev/null"});
+    const auto result =
+        testing::RunBuiltProgram("/usr/bin/script", {"-qec", run, scratch.File("typescript")});
     const std::string err = errorsApart ? scratch.Read("err") : result.out;
     EXPECT_THAT(result.out, HasSubstr("Eine VGA-Grafikkarte wird benötigt !!!\r\n"));
     EXPECT_THAT(result.out, HasSubstr("status 1"));

@@ -60,7 +60,8 @@ class RunScript : public ::testing::Test {
     arguments.insert(arguments.end(), environment.begin(), environment.end());
     const std::string script = (tree_.Path() / "scripts/run.sh").string();
     if (terminal) {
-      arguments.insert(arguments.end(), {"script", "-qec", "bash '" + script + "'", "/dev/null"});
+      arguments.insert(arguments.end(), {"script", "-qec", "bash '" + script + "'",
+                                         (tree_.Path() / "typescript").string()});
     } else {
       arguments.insert(arguments.end(), {"bash", script});
     }

@@ -138,21 +138,29 @@ class CountingProxy {
 };
 
 // sshd as this user. Run by root, sshd wants the directory its service makes
-// at boot, /run/sshd; it is made here where missing.
+// at boot, /run/sshd; where it is missing, sshd runs in a mount namespace of
+// its own with an empty /run, where the directory is made: the system's /run
+// is never touched.
 class SshServer {
  public:
   SshServer() {
     Keygen("host_key");
     Keygen("user_key");
     std::filesystem::copy_file(files_.File("user_key.pub"), files_.File("authorized_keys"));
-    if (::geteuid() == 0) std::filesystem::create_directories("/run/sshd");
+    std::vector<std::string> sshd{"/usr/sbin/sshd",           "-D", "-f",
+                                  files_.File("sshd_config"), "-E", files_.File("sshd.log")};
+    if (::geteuid() == 0 && !std::filesystem::is_directory("/run/sshd")) {
+      sshd.insert(sshd.begin(),
+                  {"/usr/bin/unshare", "--mount", "--propagation", "private", "/bin/sh", "-c",
+                   "mount -t tmpfs -o mode=755 tmpfs /run && mkdir -m 755 /run/sshd && "
+                   "exec \"$@\"",
+                   "sh"});
+    }
     const int reserved = ListenOnFreePort(port_);
     if (reserved < 0) throw std::runtime_error("no port for sshd");
     ::close(reserved);
     files_.Write("sshd_config", ServerConfiguration());
-    server_.emplace(files_.Path(), std::vector<std::string>{"/usr/sbin/sshd", "-D", "-f",
-                                                            files_.File("sshd_config"), "-E",
-                                                            files_.File("sshd.log")});
+    server_.emplace(files_.Path(), sshd);
     if (!WaitUntil([&] {
           const int probe = ConnectToLocalPort(port_);
           if (probe >= 0) ::close(probe);
@@ -230,7 +238,9 @@ class SshServer {
            "  UserKnownHostsFile " +
            files_.File("known_hosts") +
            "\n"
-           "  GlobalKnownHostsFile /dev/null\n"
+           "  GlobalKnownHostsFile " +
+           files_.File("known_hosts") +
+           "\n"
            "  StrictHostKeyChecking yes\n"
            "  BatchMode yes\n"
            "  ControlMaster no\n"

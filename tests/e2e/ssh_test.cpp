@@ -193,8 +193,11 @@ TEST_F(OverSsh, TheTerminalShowsTheSetupScreenAndSaysWhyOnlyWhereADisplayFailed)
     const std::string pane =
         ShellLine(ssh_->Ssh({"-tt"}, Remote(c.environment, " 2>err; echo $? >status"))) +
         "; sleep 60";
-    ASSERT_EQ(tmux({"-f", "/dev/null", "new-session", "-d", "-x", "80", "-y", "30", pane}).status,
-              0);
+    home_.Write("tmux.conf", "");
+    ASSERT_EQ(
+        tmux({"-f", home_.File("tmux.conf"), "new-session", "-d", "-x", "80", "-y", "30", pane})
+            .status,
+        0);
     const auto shown = [&] { return tmux({"capture-pane", "-p", "-t", "0"}).out; };
     EXPECT_TRUE(WaitUntil([&] { return shown().find("Standardwerte") != std::string::npos; }))
         << shown();

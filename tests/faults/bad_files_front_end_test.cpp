@@ -17,6 +17,7 @@
 #include "frame/hooked_run.h"
 #include "screen/picture_file.h"
 #include "support/front_end_run.h"
+#include "support/own_device.h"
 #include "support/sample_data_file.h"
 
 namespace tivro {
@@ -113,7 +114,7 @@ TEST(BadDataFileAtStart, BinaryGarbageLoadsOrShowsItsError) {
 // Files of other kinds than regular ones, for PlaceFile.
 const std::string kDirectory = "<directory>";
 const std::string kFifo = "<fifo>";
-const std::string kDevice = "<link to /dev/zero>";
+const std::string kDevice = "<link to a pseudo-terminal of its own>";
 
 // Puts the bytes, or a file of one of the kinds above, in the name's place.
 void PlaceFile(const testing::ScratchDirectory& home, const char* name, const std::string& bytes) {
@@ -124,7 +125,8 @@ void PlaceFile(const testing::ScratchDirectory& home, const char* name, const st
   } else if (bytes == kFifo) {
     ASSERT_EQ(::mkfifo(path.c_str(), 0644), 0);
   } else if (bytes == kDevice) {
-    fs::create_symlink("/dev/zero", path);
+    static const testing::OwnPseudoTerminal device;
+    fs::create_symlink(device.DevicePath(), path);
   } else {
     home.Write(name, bytes);
   }

@@ -242,7 +242,7 @@ constexpr const char* kKillInTerminalScript = R"sh(set -m
 cd "$1"
 mkfifo keys
 script -qec "stty rows 40 cols 120; echo \$\$ >front.pid; TIVRO_DISPLAY=terminal \
-  TERM=xterm-256color exec ./tivroset" /dev/null <keys >screen 2>&1 &
+  TERM=xterm-256color exec ./tivroset" typescript <keys >screen 2>&1 &
 exec 3>keys
 # F1 once the terminal's answers are in and the screen is being drawn.
 for i in $(seq 1000); do grep -q $'\e\[1;1H' screen 2>/dev/null && break; sleep 0.01; done

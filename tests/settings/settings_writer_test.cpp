@@ -26,6 +26,7 @@
 #include "support/directory_entries.h"
 #include "support/error_of.h"
 #include "support/null_host.h"
+#include "support/own_device.h"
 #include "support/replace_faults.h"
 #include "support/run_program.h"
 #include "support/sample_data_file.h"
@@ -361,10 +362,11 @@ TEST(SettingsFileSave, NeverReplacesAReadOnlyFileOrWhatIsNoFile) {
   fs::permissions(dir.Path() / "tivro.dat", fs::perms(0444));
   fs::create_directory(dir.Path() / "ordner.dat");
   ASSERT_EQ(::mkfifo(dir.File("fifo.dat").c_str(), 0644), 0);
-  fs::create_symlink("/dev/zero", dir.Path() / "null.dat");
+  const testing::OwnPseudoTerminal device;
+  fs::create_symlink(device.DevicePath(), dir.Path() / "device.dat");
   const Settings record = Read(SampleWith({{22, "NEU"}}));
   EXPECT_EQ(ErrorOf([&] { WriteSettingsFile(dir.File("tivro.dat"), record); }), kPermissionDenied);
-  for (const char* name : {"ordner.dat", "fifo.dat", "null.dat"}) {
+  for (const char* name : {"ordner.dat", "fifo.dat", "device.dat"}) {
     SCOPED_TRACE(name);
     Settings loaded;
     EXPECT_EQ(ErrorOf([&] { ReadSettingsFile(dir.File(name), loaded); }), kPathFileAccessError);
@@ -374,7 +376,7 @@ TEST(SettingsFileSave, NeverReplacesAReadOnlyFileOrWhatIsNoFile) {
   EXPECT_EQ(dir.Read("tivro.dat"), SampleBytes());
   EXPECT_TRUE(fs::is_directory(dir.Path() / "ordner.dat"));
   EXPECT_EQ(Entries(dir.Path()),
-            (std::vector<std::string>{"fifo.dat", "null.dat", "ordner.dat", "tivro.dat"}));
+            (std::vector<std::string>{"device.dat", "fifo.dat", "ordner.dat", "tivro.dat"}));
 }
 
 // The loader reads a bounded start of any file: a sparse file of 1.5 GB

@@ -1,6 +1,7 @@
 #include "support/tmux_pane.h"
 
 #include <cstdio>
+#include <fstream>
 #include <thread>
 #include <utility>
 
@@ -38,7 +39,9 @@ std::string LineOf(const std::string& text, int line) {
 
 TmuxPane::TmuxPane(std::string socket, const std::string& environment, const std::string& command)
     : socket_(std::move(socket)) {
-  Tmux("-f /dev/null new-session -d -x 80 -y 30 -e LANG=C.UTF-8 " + environment +
+  // No configuration of the user's or the system's: an empty one beside the socket.
+  std::ofstream(socket_ + ".conf").flush();
+  Tmux("-f " + socket_ + ".conf new-session -d -x 80 -y 30 -e LANG=C.UTF-8 " + environment +
        " \"env -u DISPLAY -u WAYLAND_DISPLAY sh -c '" + command + "'\"");
 }
 

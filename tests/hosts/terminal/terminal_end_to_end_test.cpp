@@ -40,7 +40,8 @@ class TerminalEndToEnd : public ::testing::Test {
     home_.Write("run.sh",
                 "trap : INT\nstty -g >stty.before\n./tivroset \"$@\"\ns=$?\n"
                 "stty -g >stty.after\necho $s >status\n");
-    Tmux("-f /dev/null new-session -d -x 80 -y " + std::to_string(Rows()) +
+    home_.Write("tmux.conf", "");
+    Tmux("-f " + home_.File("tmux.conf") + " new-session -d -x 80 -y " + std::to_string(Rows()) +
          " -e LANG=C.UTF-8 -e TIVRO_DISPLAY=terminal -e PS1='$ ' -c " + home_.Slashed() + " " +
          Environment() +
          " \"env -u DISPLAY -u WAYLAND_DISPLAY bash --norc --noprofile --noediting -i\"");
