@@ -23,6 +23,7 @@
 #include "hosts/headless/headless_host.h"
 #include "hosts/headless/script.h"
 #include "hosts/headless/stop.h"
+#include "hosts/sdl/offscreen_driver.h"
 #include "hosts/sdl/sdl_host.h"
 #include "hosts/terminal/terminal_host.h"
 #include "pc/machine.h"
@@ -119,7 +120,10 @@ class Window : public HostUnderTest {
  public:
   Host& Get() override { return host_; }
   std::string Unavailable() override {
-    return host_.OpenWindow() ? "" : "SDL has no offscreen video driver here";
+    if (const char* why = testing::NoOffscreenDriver()) return why;
+    // The driver is there: a window that does not open fails the test.
+    EXPECT_TRUE(host_.OpenWindow()) << "the offscreen driver opened no window: " << SDL_GetError();
+    return "";
   }
   void QuickClick(int x, int y) override {
     sdl::synthetic::PushMouseButton(1, true, x, y);

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "console/pty_session.h"
+#include "hosts/sdl/offscreen_driver.h"
 #include "pc/machine.h"
 #include "support/environment_variable.h"
 #include "support/scratch_directory.h"
@@ -34,7 +35,8 @@ std::vector<std::string> ReadAllKeys(pc::Machine& machine) {
 class SdlHostWindow : public ::testing::Test {
  protected:
   void SetUp() override {
-    if (!host_.OpenWindow()) GTEST_SKIP() << "SDL has no offscreen video driver here";
+    if (const char* why = testing::NoOffscreenDriver()) GTEST_SKIP() << why;
+    ASSERT_TRUE(host_.OpenWindow()) << "the offscreen driver opened no window: " << SDL_GetError();
     machine_.Video().Locate(12, 31);
     machine_.Video().Print("Lade Hilfedatei ...\r\n");
   }
@@ -169,7 +171,8 @@ TEST(SdlHostMessages, OnlyThoseSinceTheLastProgramReachStandardError) {
       machine.Print("Datendatei fehlt !\r\n");
     }
     const std::string err = ::testing::internal::GetCapturedStderr();
-    if (!opened) GTEST_SKIP() << "SDL has no offscreen video driver here";
+    if (const char* why = testing::NoOffscreenDriver()) GTEST_SKIP() << why;
+    ASSERT_TRUE(opened) << "the offscreen driver opened no window";
     EXPECT_THAT(err, ::testing::HasSubstr("Datendatei fehlt !\n"));
     EXPECT_EQ(err.find("Lade Hilfedatei") != std::string::npos, std::string_view(debug) == "1");
   }
