@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "support/own_device.h"
 #include "support/run_program.h"
 #include "support/sample_data_file.h"
 #include "support/scratch_directory.h"
@@ -44,13 +45,14 @@ TEST_F(ShellConventions, VersionIsTheProgramsNameAndItsNumber) {
 }
 
 TEST_F(ShellConventions, DashIsTheStandardStreamAndDevicesAreOutputs) {
+  const testing::OwnPseudoTerminal device;
   const struct {
     std::string script;
     std::string out;
   } cases[] = {
       {"tivro-dat copy - - <tivro.dat | cmp - tivro.dat && echo same", "same\n"},
       {"tivro-dat copy tivro.dat /dev/stdout | cmp - tivro.dat && echo same", "same\n"},
-      {"tivro-dat copy tivro.dat /dev/null && ls", "tivro.dat\n"},
+      {"tivro-dat copy tivro.dat '" + device.DevicePath() + "' && ls", "tivro.dat\n"},
       {"mkfifo rohr && { cat rohr >kopie & } && tivro-dat copy tivro.dat rohr && wait $! && "
        "cmp kopie tivro.dat && echo same",
        "same\n"},
@@ -83,16 +85,17 @@ TEST_F(ShellConventions, EndlessInputsAreRefusedAtOnceInBoundedMemory) {
     std::string script;
     std::string message;
   } cases[] = {
-      {"tivro-dat show /dev/zero",
-       "tivro-dat: /dev/zero: error 75: path/file access error (not a "
-       "regular file)"},
       {"tivro-dat check - </dev/zero", "tivro-dat: standard input: more than 2097152 bytes"},
-      {"tivro-pic to-png /dev/zero x.png", "tivro-pic: /dev/zero: more than"},
-      {"tivro-pic from-png /dev/zero x", "tivro-pic: /dev/zero: more than"},
-      {"tivroset-run --script /dev/zero", "tivroset-run: /dev/zero: more than"},
+      {"tivro-pic to-png endless x.png", "tivro-pic: endless: more than"},
+      {"tivro-pic from-png endless x", "tivro-pic: endless: more than"},
+      {"tivroset-run --script endless", "tivroset-run: endless: more than"},
   };
+  // An endless file of the test's own: a FIFO that a writer fills for as long
+  // as it is read (and for a few seconds at most where it is not opened).
+  const std::string endless =
+      "rm -f endless && mkfifo endless && { timeout 5 sh -c 'exec yes >endless' 2>&- & } && ";
   for (const auto& c : cases) {
-    const auto result = Shell("timeout 2 " + c.script);
+    const auto result = Shell(endless + "timeout 2 " + c.script);
     EXPECT_NE(result.status, 0) << c.script;
     EXPECT_NE(result.status, 124) << c.script << " took longer than 2 seconds";
     EXPECT_THAT(result.err, StartsWith(c.message)) << c.script;
@@ -121,7 +124,7 @@ TEST_F(ShellConventions, AFifoAsTheDataFileIsRefusedAtOnce) {
 TEST_F(ShellConventions, AnInputOfExactlyTheBoundIsTaken) {
   for (const auto& [bytes, refused] : {std::pair{2097152, false}, {2097153, true}}) {
     const std::string script =
-        "head -c " + std::to_string(bytes) + " /dev/zero | tivro-dat check -";
+        "head -c " + std::to_string(bytes) + " </dev/zero | tivro-dat check -";
     const auto result = Shell(script);
     EXPECT_EQ(result.err.starts_with("tivro-dat: standard input: more than 2097152 bytes"), refused)
         << script << "\n"
