@@ -217,9 +217,12 @@ class SshServer {
            "PrintMotd no\n"
            "PrintLastLog no\n"
            "UseDNS no\n"
-           // The forwarded display's cookie goes here, not into the user's ~/.Xauthority.
+           // The forwarded display's cookie goes here, not into the user's ~/.Xauthority;
+           // and the login's home is the test's, so that the user's shell start-up
+           // files (a ~/.bashrc, which Debian's bash reads for sshd's sessions) stay
+           // out of it.
            "SetEnv XAUTHORITY=" +
-           files_.File("remote.xauth") + "\n";
+           files_.File("remote.xauth") + " HOME=" + files_.Path().string() + "\n";
   }
 
   // Debian's ssh_config makes -X trusted forwarding, as here: the X server
