@@ -9,7 +9,8 @@ until the program first places the cursor (its first frame begins):
   fake_terminal.py xterm HOME WIDTH HEIGHT [PTY_WIDTH PTY_HEIGHT]
       answers as xterm with sixels does, but with a text area of WIDTH x
       HEIGHT pixels, and the pseudo-terminal's own size in pixels as given;
-      prints "images" once sixels came, else "cells".
+      prints "images" once sixels came, else "cells"; on standard error the
+      program's peak memory by then (VmHWM).
 """
 import fcntl
 import os
@@ -100,6 +101,9 @@ def xterm_terminal(home, width, height, pixels):
         for _, answer in sorted(asked):
             os.write(fd, answer)
         placed = placed or CURSOR_PLACED.search(out) is not None
+    with open("/proc/%d/status" % pid) as status:
+        peak = [line for line in status if line.startswith("VmHWM:")]
+    sys.stderr.write("peak %s\n" % (peak[0].split(None, 1)[1].strip() if peak else "unknown"))
     os.kill(pid, signal.SIGTERM)
     if not placed:
         sys.exit("no frame came")

@@ -83,7 +83,7 @@ TEST(TerminalKinds, WhichTerminalAndWhatItNeeds) {
   for (const auto& c : cases) {
     const TerminalCapabilities capabilities = Answered(c.environment, c.answers);
     const std::string what = c.environment.at("TERM") + " " + testing::PrintToString(c.answers);
-    EXPECT_EQ(capabilities.kind, c.kind) << what;
+    EXPECT_EQ(TraitsOf(capabilities.kind).name, TraitsOf(c.kind).name) << what;
     EXPECT_EQ(capabilities.Symbols(), c.symbols) << what;
     EXPECT_EQ(capabilities.traits.keys, c.keys) << what;
     EXPECT_EQ(capabilities.traits.mouse, c.mouse) << what;
@@ -146,7 +146,7 @@ TEST(TerminalKinds, TheUsersFeatures) {
   for (const auto& c : cases) {
     const TerminalCapabilities capabilities =
         Answered({{"TERM", "xterm"}, {"TIVRO_TERMINAL_FEATURES", c.features}}, kXtermAnswers);
-    EXPECT_EQ(capabilities.kind, c.kind) << c.features;
+    EXPECT_EQ(TraitsOf(capabilities.kind).name, TraitsOf(c.kind).name) << c.features;
     EXPECT_EQ(capabilities.Symbols(), c.symbols) << c.features;
     EXPECT_EQ(capabilities.traits.keys, c.keys) << c.features;
     EXPECT_EQ(capabilities.traits.mouse, c.mouse) << c.features;
