@@ -97,6 +97,39 @@ void TerminalCapabilities::Identify(TerminalKind identified) {
   traits = features.AppliedTo(TraitsOf(kind));
 }
 
+void TerminalCapabilities::TakeSize(const TerminalSize& size) {
+  if (size.pixelWidth > 0 && size.pixelHeight > 0) {
+    pixelWidth = size.pixelWidth;
+    pixelHeight = size.pixelHeight;
+  }
+  if (!PlausibleTextArea(size.columns, size.rows, pixelWidth, pixelHeight)) {
+    pixelWidth = 0;
+    pixelHeight = 0;
+  } else {
+    cellWidth = pixelWidth / size.columns;
+    cellHeight = pixelHeight / size.rows;
+  }
+  // libtermkey keeps a report's line in 10 bits: taller screens get cell reports.
+  constexpr int kLargestReportedLine = 1023;
+  pixelMouse = pixelMouse && cellWidth > 0 && cellHeight > 0 && pixelHeight <= kLargestReportedLine;
+}
+
+TerminalSize TerminalCapabilities::Believed(TerminalSize stated) const {
+  const bool told =
+      PlausibleTextArea(stated.columns, stated.rows, stated.pixelWidth, stated.pixelHeight);
+  stated.columns = static_cast<int>(std::min<long>(stated.columns, kMostTerminalCells));
+  stated.rows = static_cast<int>(std::min<long>(stated.rows, kMostTerminalCells));
+  if (!told) {
+    stated.pixelWidth = cellWidth * stated.columns;
+    stated.pixelHeight = cellHeight * stated.rows;
+  }
+  if (!PlausibleTextArea(stated.columns, stated.rows, stated.pixelWidth, stated.pixelHeight)) {
+    stated.pixelWidth = 0;
+    stated.pixelHeight = 0;
+  }
+  return stated;
+}
+
 TerminalCapabilities CapabilitiesFromEnvironment(const EnvironmentLookup& lookup) {
   TerminalCapabilities capabilities;
   const char* term = lookup("TERM");

@@ -14,10 +14,9 @@
 #include "hosts/terminal/terminal_features.h"
 #include "hosts/terminal/terminal_input.h"
 #include "hosts/terminal/terminal_kinds.h"
+#include "hosts/terminal/terminal_session.h"
 
 namespace tivro::terminal {
-
-class TerminalSession;
 
 enum class ShowingWay { kCells, kPixels, kText };
 enum class PixelProtocol { kNone, kSixel, kKitty, kIterm2 };
@@ -39,6 +38,8 @@ struct TerminalCapabilities {
   std::optional<int> metaEscapeState;  // mode 1036 as the terminal reported it
   int pixelWidth = 0;                  // of the text area; 0 when unknown
   int pixelHeight = 0;
+  int cellWidth = 0;  // terminal pixels a cell, from the size at the start; 0 when unknown
+  int cellHeight = 0;
   std::string forcedWay;  // TIVRO_TERMINAL: "cells", "pixels", "text" or empty
   std::string ignored;    // a note on what of TIVRO_TERMINAL(_FEATURES) is ignored
 
@@ -56,6 +57,13 @@ struct TerminalCapabilities {
   bool TurnOnMetaEscape() const;
   // The terminal is of this kind, unless the user said which it is.
   void Identify(TerminalKind identified);
+  // Takes in the size the terminal has at the start, after the answers: the
+  // pseudo-terminal's pixels where it tells them, the cells' size, and pixel
+  // reports only where they can be read.
+  void TakeSize(const TerminalSize& size);
+  // A size the terminal states, within belief: pixels past it unknown (or
+  // as many as the cells' size makes), cells past it as many as believed.
+  TerminalSize Believed(TerminalSize stated) const;
 };
 
 // The codeset of the locale the variables name.

@@ -9,7 +9,6 @@
 #include <utility>
 
 #include "base/cp437.h"
-#include "hosts/terminal/terminal_bounds.h"
 #include "hosts/terminal/terminal_modes.h"
 #include "hosts/terminal/terminal_trace.h"
 #include "os/debug_trace.h"
@@ -69,23 +68,7 @@ void TerminalHost::Start() {
   early_ = QueryTerminal(capabilities_, session_, *input_, kQueryTimeoutMs);
   input_->SetNumbering(capabilities_.traits.keys);
   rounds_ = 1;  // the queries end with the primary device attributes
-  const TerminalSize size = Size();
-  if (size.pixelWidth > 0 && size.pixelHeight > 0) {
-    capabilities_.pixelWidth = size.pixelWidth;
-    capabilities_.pixelHeight = size.pixelHeight;
-  }
-  if (!PlausibleTextArea(size.columns, size.rows, capabilities_.pixelWidth,
-                         capabilities_.pixelHeight)) {
-    capabilities_.pixelWidth = 0;
-    capabilities_.pixelHeight = 0;
-  } else {
-    cellWidth_ = capabilities_.pixelWidth / size.columns;
-    cellHeight_ = capabilities_.pixelHeight / size.rows;
-  }
-  // libtermkey keeps a report's line in 10 bits: taller screens get cell reports.
-  constexpr int kLargestReportedLine = 1023;
-  capabilities_.pixelMouse = capabilities_.pixelMouse && cellWidth_ > 0 && cellHeight_ > 0 &&
-                             capabilities_.pixelHeight <= kLargestReportedLine;
+  capabilities_.TakeSize(Size());
   // Presses and releases in SGR form: clicks are all the screen needs.
   if (capabilities_.traits.mouse) {
     session_.TurnOn(mode::kButtonReports);
@@ -164,21 +147,8 @@ bool TerminalHost::DisplayAvailable() {
   return true;
 }
 
-// What the terminal says of its size, within belief: pixels past it are
-// unknown, cells past it as many as believed.
 TerminalSize TerminalHost::Size() const {
-  TerminalSize size = session_.Size();
-  if (!PlausibleTextArea(size.columns, size.rows, size.pixelWidth, size.pixelHeight)) {
-    size.pixelWidth = 0;
-    size.pixelHeight = 0;
-  }
-  size.columns = static_cast<int>(std::min<long>(size.columns, kMostTerminalCells));
-  size.rows = static_cast<int>(std::min<long>(size.rows, kMostTerminalCells));
-  if (size.pixelWidth <= 0 && cellWidth_ > 0) {
-    size.pixelWidth = cellWidth_ * size.columns;
-    size.pixelHeight = cellHeight_ * size.rows;
-  }
-  return size;
+  return capabilities_.Believed(session_.Size());
 }
 
 // ---- input ----

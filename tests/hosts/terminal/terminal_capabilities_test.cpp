@@ -182,5 +182,48 @@ TEST(TerminalCapabilities, SizesPastBeliefAreUnknown) {
   }
 }
 
+// The size at the start, after the answers: the pseudo-terminal's pixels over
+// the answer where it tells believable ones; pixel reports only where their
+// lines fit in libtermkey's 10 bits.
+TEST(TerminalCapabilities, TheSizeAtTheStart) {
+  struct Case {
+    int answeredWidth;
+    int answeredHeight;
+    TerminalSize stated;  // by the pseudo-terminal
+    int width;
+    int height;
+    int cellWidth;
+    bool pixelMouse;
+  };
+  const std::vector<Case> cases = {
+      {660, 520, {110, 40, 0, 0}, 660, 520, 6, true},
+      {660, 520, {110, 40, 880, 640}, 880, 640, 8, true},
+      {660, 520, {80, 30, 65535, 65535}, 660, 520, 8, true},
+      {0, 0, {4096, 4096, 16384, 16384}, 16384, 16384, 4, false},
+      {16384, 16384, {80, 30, 0, 0}, 0, 0, 0, false},  // cells of 204x546 pixels
+      {660, 1100, {80, 30, 0, 0}, 660, 1100, 8, false},
+  };
+  for (const auto& c : cases) {
+    TerminalCapabilities capabilities;
+    capabilities.pixelWidth = c.answeredWidth;
+    capabilities.pixelHeight = c.answeredHeight;
+    capabilities.pixelMouse = true;  // the terminal knows the mode
+    capabilities.TakeSize(capabilities.Believed(c.stated));
+    const std::string what =
+        testing::PrintToString(c.stated.pixelWidth) + " " + testing::PrintToString(c.answeredWidth);
+    EXPECT_EQ(capabilities.pixelWidth, c.width) << what;
+    EXPECT_EQ(capabilities.pixelHeight, c.height) << what;
+    EXPECT_EQ(capabilities.cellWidth, c.cellWidth) << what;
+    EXPECT_EQ(capabilities.pixelMouse, c.pixelMouse) << what;
+  }
+  // Later sizes within belief, the pixels made from the cells where unknown.
+  TerminalCapabilities capabilities;
+  capabilities.cellWidth = 8;
+  capabilities.cellHeight = 16;
+  EXPECT_EQ(capabilities.Believed({100, 40, 0, 0}), (TerminalSize{100, 40, 800, 640}));
+  EXPECT_EQ(capabilities.Believed({65535, 65535, 65535, 65535}), (TerminalSize{4096, 4096, 0, 0}));
+  EXPECT_EQ(capabilities.Believed({100, 40, 100000, 640}), (TerminalSize{100, 40, 800, 640}));
+}
+
 }  // namespace
 }  // namespace tivro::terminal
