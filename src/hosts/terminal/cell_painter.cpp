@@ -91,7 +91,7 @@ std::string CellPainter::Update(const CellGrid& grid) {
   const bool all = !shown_ || shown_->columns != grid.columns || shown_->rows != grid.rows;
   // All cells go: what lies beyond them (the graphics screen's last rows
   // under the text mode's 25) is cleared first.
-  std::string out = all ? "\x1b[0m\x1b[2J" : "";
+  std::string out = all ? "\x1b[0m\x1b[2J" + charset_.EnableLines() : "";
   pen_.reset();
   for (int row = 0; row < grid.rows; ++row) {
     bool placed = false;  // whether the cursor stands at the cell
@@ -103,10 +103,11 @@ std::string CellPainter::Update(const CellGrid& grid) {
       }
       if (!placed) out += fmt::format("\x1b[{};{}H", row + 1, column + 1);
       AppendPen(out, cell);
-      charset_.Append(out, cell.symbol);
+      charset_.Append(out, cell.symbol, inLines_);
       placed = !WidthUncertain(cell.symbol);
     }
   }
+  charset_.LeaveLines(out, inLines_);
   if (!out.empty()) out += "\x1b[0m";
   shown_ = grid;
   return out;

@@ -36,6 +36,7 @@ class CellPainter {
   TerminalCharset charset_;
   std::optional<CellGrid> shown_;
   std::optional<TerminalCell> pen_;  // the colours and underline the terminal writes with
+  bool inLines_ = false;             // the terminal is in its line-drawing set
 };
 
 }  // namespace tivro::terminal

@@ -168,6 +168,9 @@ TerminalCapabilities CapabilitiesFromEnvironment(const EnvironmentLookup& lookup
   const TerminalDescription description = DescriptionOf(capabilities.term);
   capabilities.cursorAddressing = description.cursorAddressing;
   capabilities.colours = DepthFor(description, lookup("COLORTERM"));
+  // Outside UTF-8 the blocks cannot be sent: the terminal's lines stand for
+  // the edges the quadrants and half blocks draw.
+  capabilities.lineDrawing = description.lineDrawing;
   return capabilities;
 }
 

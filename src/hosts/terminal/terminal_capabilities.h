@@ -11,6 +11,7 @@
 
 #include "hosts/terminal/cell_painter.h"
 #include "hosts/terminal/cell_symbols.h"
+#include "hosts/terminal/terminal_charset.h"
 #include "hosts/terminal/terminal_features.h"
 #include "hosts/terminal/terminal_input.h"
 #include "hosts/terminal/terminal_kinds.h"
@@ -30,9 +31,10 @@ struct TerminalCapabilities {
   // Which terminal it is, and what that kind needs, with the user's word on it.
   TerminalKind kind = TerminalKind::kUnknown;
   TerminalTraits traits;
-  TerminalFeatures features;  // TIVRO_TERMINAL_FEATURES
-  std::string version;        // its name and version, as it answered XTVERSION
-  long deviceClass = 0;       // the first primary device attribute; 0 without an answer
+  TerminalFeatures features;   // TIVRO_TERMINAL_FEATURES
+  std::string version;         // its name and version, as it answered XTVERSION
+  long deviceClass = 0;        // the first primary device attribute; 0 without an answer
+  LineDrawingSet lineDrawing;  // of the terminal type, for lines outside UTF-8
   PixelProtocol protocol = PixelProtocol::kNone;
   bool pixelMouse = false;             // SGR pixel mode (1016) is known to the terminal
   std::optional<int> metaEscapeState;  // mode 1036 as the terminal reported it
@@ -44,8 +46,11 @@ struct TerminalCapabilities {
   std::string ignored;    // a note on what of TIVRO_TERMINAL(_FEATURES) is ignored
 
   ShowingWay Way() const;
-  // Outside UTF-8 the blocks cannot be sent: letters and signs stand for them.
-  SymbolSet Symbols() const { return utf8 ? traits.symbols : SymbolSet::kAscii; }
+  // Outside UTF-8 the blocks cannot be sent: the quadrants and half blocks
+  // are drawn with the terminal's lines (charset_cells), the sextants too fine for them.
+  SymbolSet Symbols() const {
+    return utf8 || traits.symbols != SymbolSet::kSextants ? traits.symbols : SymbolSet::kQuadrants;
+  }
   // Whether DECRQM and the size query are understood: the table says so, or
   // an unknown terminal says it is of the VT220 class or later, whose
   // sequences have intermediate bytes.

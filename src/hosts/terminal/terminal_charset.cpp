@@ -14,28 +14,85 @@
 namespace tivro::terminal {
 namespace {
 
+struct Spelled {
+  char32_t character;
+  std::string_view letters;
+};
+
+// German without its letters: the umlauts with an e, ß as ss.
+constexpr std::array kSpellings = {
+    Spelled{U'ä', "ae"}, Spelled{U'ö', "oe"}, Spelled{U'ü', "ue"}, Spelled{U'Ä', "Ae"},
+    Spelled{U'Ö', "Oe"}, Spelled{U'Ü', "Ue"}, Spelled{U'ß', "ss"},
+};
+
 struct Fallback {
   char32_t character;
   char ascii;
 };
 
-// What the screen shows besides ASCII: the German letters and the code page's
-// line and block characters.
+// One cell's worth of ASCII for what the screen shows besides it.
 constexpr std::array kFallbacks = {
     Fallback{U'ä', 'a'}, Fallback{U'ö', 'o'}, Fallback{U'ü', 'u'}, Fallback{U'Ä', 'A'},
     Fallback{U'Ö', 'O'}, Fallback{U'Ü', 'U'}, Fallback{U'ß', 's'}, Fallback{U'é', 'e'},
-    Fallback{U'×', 'x'}, Fallback{U'·', '.'}, Fallback{U'°', 'o'},
+    Fallback{U'×', 'x'}, Fallback{U'·', '.'}, Fallback{U'°', 'o'}, Fallback{U'←', '<'},
+    Fallback{U'→', '>'}, Fallback{U'↑', '^'}, Fallback{U'↓', 'v'},
 };
 
+struct LineOf {
+  char32_t first, last;  // a range of characters
+  char vt100;            // the VT100 line-drawing character for them
+};
+
+// Box drawing, blocks and the signs of the VT100 line-drawing set. Heavy and
+// double lines become its single ones.
+constexpr std::array kLines = {
+    LineOf{U'─', U'─', 'q'}, LineOf{U'━', U'━', 'q'}, LineOf{U'═', U'═', 'q'},
+    LineOf{U'│', U'│', 'x'}, LineOf{U'┃', U'┃', 'x'}, LineOf{U'║', U'║', 'x'},
+    LineOf{U'┌', U'┏', 'l'}, LineOf{U'╒', U'╔', 'l'}, LineOf{U'┐', U'┓', 'k'},
+    LineOf{U'╕', U'╗', 'k'}, LineOf{U'└', U'┗', 'm'}, LineOf{U'╘', U'╚', 'm'},
+    LineOf{U'┘', U'┛', 'j'}, LineOf{U'╛', U'╝', 'j'}, LineOf{U'├', U'┣', 't'},
+    LineOf{U'╞', U'╠', 't'}, LineOf{U'┤', U'┫', 'u'}, LineOf{U'╡', U'╣', 'u'},
+    LineOf{U'┬', U'┳', 'w'}, LineOf{U'╤', U'╦', 'w'}, LineOf{U'┴', U'┻', 'v'},
+    LineOf{U'╧', U'╩', 'v'}, LineOf{U'┼', U'╋', 'n'}, LineOf{U'╪', U'╬', 'n'},
+    LineOf{U'░', U'░', 'h'}, LineOf{U'▒', U'▓', 'a'}, LineOf{U'█', U'█', '0'},
+    LineOf{U'←', U'←', ','}, LineOf{U'→', U'→', '+'}, LineOf{U'↑', U'↑', '-'},
+    LineOf{U'↓', U'↓', '.'}, LineOf{U'°', U'°', 'f'}, LineOf{U'±', U'±', 'g'},
+    LineOf{U'·', U'·', '~'}, LineOf{U'≤', U'≤', 'y'}, LineOf{U'≥', U'≥', 'z'},
+    LineOf{U'π', U'π', '{'}, LineOf{U'≠', U'≠', '|'}, LineOf{U'£', U'£', '}'},
+};
+
+char Vt100LineOf(char32_t character) {
+  for (const LineOf& line : kLines) {
+    if (character >= line.first && character <= line.last) return line.vt100;
+  }
+  return 0;
+}
+
+// ASCII signs, no letters, where the terminal has no line-drawing set.
 char AsciiFor(char32_t character) {
   if (character < 0x80) return static_cast<char>(character);
   for (const auto& fallback : kFallbacks) {
     if (fallback.character == character) return fallback.ascii;
   }
-  if (character >= 0x2500 && character <= 0x257F) {  // box drawing
-    const bool horizontal = character == 0x2500 || character == 0x2501 || character == 0x2550;
-    const bool vertical = character == 0x2502 || character == 0x2503 || character == 0x2551;
-    return horizontal ? '-' : vertical ? '|' : '+';
+  switch (Vt100LineOf(character)) {
+    case 'q':
+      return '-';
+    case 'x':
+      return '|';
+    case 'l':
+    case 'k':
+    case 'm':
+    case 'j':
+    case 't':
+    case 'u':
+    case 'w':
+    case 'v':
+    case 'n':
+      return '+';
+    case 0:
+      break;
+    default:
+      return '#';
   }
   if (character >= 0x2580 && character <= 0x259F) return '#';  // blocks and shades
   return '?';
@@ -49,7 +106,8 @@ std::string Lowered(std::string text) {
 
 }  // namespace
 
-TerminalCharset::TerminalCharset(std::string codeset) : codeset_(std::move(codeset)) {
+TerminalCharset::TerminalCharset(std::string codeset, LineDrawingSet lines)
+    : codeset_(std::move(codeset)), lines_(std::move(lines)) {
   const std::string lowered = Lowered(codeset_);
   if (lowered.empty() || lowered == "utf-8" || lowered == "utf8") {
     kind_ = Kind::kUtf8;
@@ -60,30 +118,78 @@ TerminalCharset::TerminalCharset(std::string codeset) : codeset_(std::move(codes
   }
 }
 
-void TerminalCharset::Append(std::string& out, char32_t character) const {
+bool TerminalCharset::Converted(std::string& out, char32_t character) const {
+  if (kind_ != Kind::kOther) return false;
+  std::string utf8;
+  AppendUtf8(utf8, character);
+  iconv_t conversion = ::iconv_open(codeset_.c_str(), "UTF-8");
+  if (conversion == reinterpret_cast<iconv_t>(-1)) return false;
+  std::array<char, 8> converted{};
+  char* in = utf8.data();
+  std::size_t inLeft = utf8.size();
+  char* to = converted.data();
+  std::size_t toLeft = converted.size();
+  const std::size_t result = ::iconv(conversion, &in, &inLeft, &to, &toLeft);
+  ::iconv_close(conversion);
+  if (result == static_cast<std::size_t>(-1) || inLeft != 0) return false;
+  out.append(converted.data(), converted.size() - toLeft);
+  return true;
+}
+
+char TerminalCharset::LineCharacter(char32_t character) const {
+  if (lines_.enter.empty()) return 0;
+  const char vt100 = Vt100LineOf(character);
+  if (vt100 == 0) return 0;
+  for (std::size_t k = 0; k + 1 < lines_.characters.size(); k += 2) {
+    if (lines_.characters[k] == vt100) return lines_.characters[k + 1];
+  }
+  return 0;
+}
+
+void TerminalCharset::Append(std::string& out, char32_t character, bool& inLines) const {
   if (kind_ == Kind::kUtf8) {
     AppendUtf8(out, character);
     return;
   }
-  if (kind_ == Kind::kOther && character >= 0x80) {
-    std::string utf8;
-    AppendUtf8(utf8, character);
-    iconv_t conversion = ::iconv_open(codeset_.c_str(), "UTF-8");
-    if (conversion != reinterpret_cast<iconv_t>(-1)) {
-      std::array<char, 8> converted{};
-      char* in = utf8.data();
-      std::size_t inLeft = utf8.size();
-      char* to = converted.data();
-      std::size_t toLeft = converted.size();
-      const std::size_t result = ::iconv(conversion, &in, &inLeft, &to, &toLeft);
-      ::iconv_close(conversion);
-      if (result != static_cast<std::size_t>(-1) && inLeft == 0) {
-        out.append(converted.data(), converted.size() - toLeft);
-        return;
-      }
+  std::string plain;
+  if (character < 0x80) {
+    plain = static_cast<char>(character);
+  } else if (!Converted(plain, character)) {
+    if (const char line = LineCharacter(character)) {
+      if (!inLines) out += lines_.enter;
+      inLines = true;
+      out += line;
+      return;
     }
+    plain = AsciiFor(character);
   }
-  out += AsciiFor(character);
+  LeaveLines(out, inLines);
+  out += plain;
+}
+
+void TerminalCharset::Append(std::string& out, char32_t character) const {
+  bool inLines = false;
+  Append(out, character, inLines);
+  LeaveLines(out, inLines);
+}
+
+void TerminalCharset::LeaveLines(std::string& out, bool& inLines) const {
+  if (inLines) out += lines_.leave;
+  inLines = false;
+}
+
+std::string TerminalCharset::EnableLines() const {
+  return Utf8() ? std::string() : lines_.enable;
+}
+
+std::string_view TerminalCharset::Spelling(char32_t character) const {
+  if (kind_ == Kind::kUtf8) return {};
+  const auto spelled = std::find_if(kSpellings.begin(), kSpellings.end(),
+                                    [&](const Spelled& s) { return s.character == character; });
+  if (spelled == kSpellings.end()) return {};
+  std::string converted;
+  if (Converted(converted, character)) return {};
+  return spelled->letters;
 }
 
 std::string TerminalCharset::FromUtf8(std::string_view utf8) const {
@@ -91,9 +197,17 @@ std::string TerminalCharset::FromUtf8(std::string_view utf8) const {
   const std::string text(utf8);
   std::string out;
   if (!g_utf8_validate(text.c_str(), static_cast<gssize>(text.size()), nullptr)) return text;
+  bool inLines = false;
   for (const char* at = text.c_str(); *at != '\0'; at = g_utf8_next_char(at)) {
-    Append(out, g_utf8_get_char(at));
+    const char32_t character = g_utf8_get_char(at);
+    if (const std::string_view spelled = Spelling(character); !spelled.empty()) {
+      LeaveLines(out, inLines);
+      out += spelled;
+    } else {
+      Append(out, character, inLines);
+    }
   }
+  LeaveLines(out, inLines);
   return out;
 }
 

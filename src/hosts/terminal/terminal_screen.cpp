@@ -6,6 +6,7 @@
 #include <array>
 #include <string_view>
 
+#include "hosts/terminal/charset_cells.h"
 #include "hosts/terminal/row_folding.h"
 
 namespace tivro::terminal {
@@ -21,7 +22,9 @@ int CellRows(const pc::Vga& video) {
 }  // namespace
 
 TerminalScreen::TerminalScreen(const TerminalCapabilities& capabilities)
-    : capabilities_(capabilities), way_(ScreenWayFor(capabilities)) {}
+    : capabilities_(capabilities),
+      charset_(capabilities.codeset, capabilities.lineDrawing),
+      way_(ScreenWayFor(capabilities)) {}
 
 TerminalScreen::~TerminalScreen() = default;
 
@@ -70,7 +73,9 @@ std::string TerminalScreen::Shown(const CellGrid& grid, const TerminalSize& size
   shownRows_ = *rows;
   if (refolded) way_->ForgetCells();
   const std::string removed = way_->Remove();
-  return removed + way_->Cells(ShownRows(grid, shownRows_), FoldedFocus(focus));
+  CellGrid shown = ShownRows(grid, shownRows_);
+  FitToCharset(shown, charset_);
+  return removed + way_->Cells(shown, FoldedFocus(focus));
 }
 
 std::optional<pc::TextPosition> TerminalScreen::FoldedFocus(
@@ -94,11 +99,13 @@ std::string TerminalScreen::Notice(const TerminalSize& size, int columns, int ro
   std::string out = removed + std::string(kClear);
   const int top = std::max(1, (size.rows - static_cast<int>(lines.size())) / 2 + 1);
   for (std::size_t k = 0; k < lines.size(); ++k) {
-    const int length = static_cast<int>(
-        std::count_if(lines[k].begin(), lines[k].end(), [](char c) { return (c & 0xC0) != 0x80; }));
+    // In UTF-8 a character is its first byte; in the other sets every byte.
+    const std::string text = charset_.FromUtf8(lines[k]);
+    const int length = static_cast<int>(std::count_if(text.begin(), text.end(), [&](char c) {
+      return !charset_.Utf8() || (c & 0xC0) != 0x80;
+    }));
     const int left = std::max(1, (size.columns - length) / 2 + 1);
-    out += fmt::format("\x1b[{};{}H{}", top + static_cast<int>(k), left,
-                       TerminalCharset(capabilities_.codeset).FromUtf8(lines[k]));
+    out += fmt::format("\x1b[{};{}H{}", top + static_cast<int>(k), left, text);
   }
   return out;
 }

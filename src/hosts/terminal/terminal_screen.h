@@ -44,6 +44,7 @@ class TerminalScreen {
   std::optional<pc::TextPosition> FoldedFocus(const std::optional<pc::TextPosition>& focus) const;
 
   TerminalCapabilities capabilities_;
+  TerminalCharset charset_;
   std::unique_ptr<ScreenWay> way_;  // chosen once
   std::optional<std::uint64_t> shownGeneration_;
   std::optional<TerminalSize> shownSize_;

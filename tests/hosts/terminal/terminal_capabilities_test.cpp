@@ -68,32 +68,34 @@ TEST(TerminalCapabilities, FromTheEnvironment) {
   }
 }
 
-// The locale's character set decides what is sent: in the C locale and in
-// 8-bit sets no blocks, and letters as that set has them.
+// The locale's character set decides what is sent: outside UTF-8 no blocks
+// but the terminal's lines, and letters as that set has them or as German
+// writes them without it.
 TEST(TerminalCapabilities, TheLocalesCharacterSet) {
   struct Case {
     Environment environment;
     std::string codeset;
-    SymbolSet symbols;
-    std::string u;  // "ü" as sent
+    std::string u;     // "ü" in one cell
+    std::string text;  // "für ─" as a message
   };
   const std::vector<Case> cases = {
-      {{{"TERM", "xterm"}, {"LANG", "C"}}, "ANSI_X3.4-1968", SymbolSet::kAscii, "u"},
-      {{{"TERM", "xterm"}, {"LANG", "C"}, {"LC_ALL", "C.UTF-8"}},
-       "UTF-8",
-       SymbolSet::kQuadrants,
-       "\xC3\xBC"},
-      {{{"TERM", "xterm"}, {"LANG", "de_DE.ISO-8859-1"}}, "ISO-8859-1", SymbolSet::kAscii, "\xFC"},
+      {{{"TERM", "xterm"}, {"LANG", "C"}}, "ANSI_X3.4-1968", "u", "fuer \x1b(0q\x1b(B"},
+      {{{"TERM", "xterm"}, {"LANG", "C"}, {"LC_ALL", "C.UTF-8"}}, "UTF-8", "\xC3\xBC", "für ─"},
+      {{{"TERM", "xterm"}, {"LANG", "de_DE.ISO-8859-1"}},
+       "ISO-8859-1",
+       "\xFC",
+       "f\xFCr \x1b(0q\x1b(B"},
+      {{{"TERM", "linux"}, {"LANG", "C"}}, "ANSI_X3.4-1968", "u", "fuer \x0eq\x0f"},
   };
   for (const auto& c : cases) {
     const TerminalCapabilities capabilities = From(c.environment);
     EXPECT_EQ(capabilities.codeset, c.codeset);
-    EXPECT_EQ(capabilities.Symbols(), c.symbols) << c.codeset;
+    EXPECT_NE(capabilities.Symbols(), SymbolSet::kAscii) << c.codeset;
+    const TerminalCharset charset(capabilities.codeset, capabilities.lineDrawing);
     std::string u;
-    TerminalCharset(capabilities.codeset).Append(u, U'ü');
+    charset.Append(u, U'ü');
     EXPECT_EQ(u, c.u) << c.codeset;
-    EXPECT_EQ(TerminalCharset(capabilities.codeset).FromUtf8("für ─"),
-              c.codeset == "UTF-8" ? "für ─" : "f" + c.u + "r -");
+    EXPECT_EQ(charset.FromUtf8("für ─"), c.text) << c.codeset;
   }
 }
 

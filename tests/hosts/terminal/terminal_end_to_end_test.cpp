@@ -8,6 +8,9 @@
 #include <cstdio>
 #include <filesystem>
 #include <functional>
+#include <regex>
+#include <set>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -444,14 +447,89 @@ INSTANTIATE_TEST_SUITE_P(SixteenAndEight, TerminalTypes,
                          ::testing::Values(std::pair{"xterm-16color", true},
                                            std::pair{"linux", false}));
 
-// In the C locale the terminal gets ASCII: the letters without their dots.
+// In the C locale the terminal gets ASCII: lines through its line-drawing
+// set, the umlauts as German writes without them, and no other letter.
 class TerminalInTheCLocale : public TerminalEndToEnd {
  protected:
   std::string Command() const override { return "env LC_ALL=C sh run.sh"; }
+  // The pane's words outside the line-drawing set (tmux marks it with SO and SI).
+  std::set<std::string> Words() const {
+    std::string text = PaneLook();
+    text = std::regex_replace(text, std::regex("\x1b\\[[0-9;]*m"), "");
+    text = std::regex_replace(text, std::regex("\x0e[^\x0f]*\x0f?"), " ");
+    std::set<std::string> words;
+    std::istringstream split(text);
+    for (std::string word; split >> word;) words.insert(word);
+    return words;
+  }
 };
 
-TEST_F(TerminalInTheCLocale, GetsAscii) {
-  EXPECT_NE(PaneLine(5).find("F2   1. Pfadang. fur das Kopieren"), std::string::npos) << Pane();
+TEST_F(TerminalInTheCLocale, GetsAsciiWithLinesAndGermanSpelling) {
+  EXPECT_NE(PaneLine(5).find("F2   1. Pfadang. fuer das Kopieren"), std::string::npos) << Pane();
+  EXPECT_NE(PaneLine(28).find("ESC= Hauptmenue"), std::string::npos) << Pane();
+  const std::set<std::string> known = {"tivro",
+                                       "Einstellungen",
+                                       "F2",
+                                       "F3",
+                                       "F4",
+                                       "F5",
+                                       "F6",
+                                       "F7",
+                                       "F8",
+                                       "F9",
+                                       "F10",
+                                       "T",
+                                       "B",
+                                       "C",
+                                       "1.",
+                                       "2.",
+                                       "Pfadang.",
+                                       "fuer",
+                                       "das",
+                                       "Kopieren",
+                                       "A:\\",
+                                       "B:\\",
+                                       "C:\\",
+                                       "Pfad",
+                                       "Arbeitsverzeichnis",
+                                       "Name",
+                                       "des",
+                                       "Virenscanners",
+                                       "SCAN",
+                                       "Optionen",
+                                       "den",
+                                       "Virenscanner",
+                                       "/SUB",
+                                       "/A",
+                                       "Externes",
+                                       "Backupprogramm",
+                                       "Setup-Name",
+                                       "MSBACKUP",
+                                       "TIVRO-CF.SET",
+                                       "Vor",
+                                       "jedem",
+                                       "Packen",
+                                       "loeschen",
+                                       "Nach",
+                                       "dem",
+                                       "Kopieren/Backup",
+                                       "Quelldatei",
+                                       "nicht",
+                                       "Textvorspanns",
+                                       "Archivieren",
+                                       "mit",
+                                       "Pfadstruktur",
+                                       "ohne",
+                                       "Codewort",
+                                       "ESC=",
+                                       "Hauptmenue",
+                                       "Standardwerte",
+                                       "S=Speichern",
+                                       "?",
+                                       "Hilfe"};
+  for (const std::string& word : Words()) {
+    EXPECT_TRUE(known.count(word)) << "\"" << word << "\" on the screen\n" << Pane();
+  }
   Keys("Escape");
   ExpectGivenBack(0);
   const std::string output = home_.Read("output");

@@ -144,7 +144,7 @@ TEST(TextMode, OnlyReadableCharactersReachTheTerminal) {
 }
 
 // The text goes in the locale's character set: UTF-8, the locale's own set,
-// or in the C locale the nearest ASCII letters.
+// or in the C locale as German writes without its letters.
 TEST(TextMode, TheLocalesCharacterSet) {
   const struct {
     std::string codeset;
@@ -152,7 +152,7 @@ TEST(TextMode, TheLocalesCharacterSet) {
   } cases[] = {
       {"UTF-8", "f\xC3\xBCr"},
       {"ISO-8859-1", "f\xFCr"},
-      {"ANSI_X3.4-1968", "fur"},
+      {"ANSI_X3.4-1968", "fuer"},
   };
   testing::FrontEndRun run;
   ASSERT_EQ(run.Run(""), 0);
