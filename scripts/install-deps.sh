@@ -16,7 +16,8 @@ declare -A groups=(
     xdotool x11-apps x11-utils tmux xterm dpkg-dev file acl clang-format fenrir kitty
     kitty-terminfo lintian man-db mlterm ncurses-term openssh-client openssh-server screen
     xauth dbus-x11 mtools dosfstools ansible-core python3-pytest python3-pytest-xdist
-    python3-pytest-forked python3-voluptuous python3-pyte"
+    python3-pytest-forked python3-voluptuous python3-pyte locales
+    x11-xkb-utils"
 )
 
 [ $# -gt 0 ] || set -- build test

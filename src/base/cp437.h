@@ -24,6 +24,10 @@ std::string Cp437ToTerminalText(std::string_view cp437);
 // nullopt when the text is not valid UTF-8 or holds a character without a CP437 form.
 std::optional<std::string> Utf8ToCp437(std::string_view utf8);
 
+// Decodes one UTF-8 sequence at text[pos] and moves past it; nullopt when
+// it is malformed.
+std::optional<char32_t> DecodeUtf8(std::string_view text, std::size_t& pos);
+
 // Appends the UTF-8 form of one code point.
 void AppendUtf8(std::string& out, char32_t codepoint);
 

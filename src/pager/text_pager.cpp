@@ -4,12 +4,17 @@
 #include <langinfo.h>
 
 #include <algorithm>
+#include <array>
+#include <climits>
 #include <clocale>
 #include <cstdio>
+#include <cwchar>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "base/charset_fallback.h"
+#include "base/cp437.h"
 #include "pager/page_rows.h"
 #include "pager/pager_keys.h"
 
@@ -28,12 +33,67 @@ constexpr int kEscapeDelayMs = 25;
 
 enum Pair : short { kTitlePair = 1, kStatusPair = 2 };
 
-// The help text is UTF-8; a terminal whose locale names no character set
-// beyond ASCII still gets it, as today's terminals all read UTF-8.
+// The terminal shows the locale's character set, as the setup screen takes it.
 void UseTheLocale() {
   std::setlocale(LC_ALL, "");
-  if (std::string_view(nl_langinfo(CODESET)) == "ANSI_X3.4-1968") {
-    std::setlocale(LC_CTYPE, "C.UTF-8");
+}
+
+bool Utf8Locale() {
+  return std::string_view(nl_langinfo(CODESET)) == "UTF-8";
+}
+
+bool InTheLocale(char32_t character) {
+  std::mbstate_t state{};
+  std::array<char, MB_LEN_MAX> bytes{};
+  return std::wcrtomb(bytes.data(), static_cast<wchar_t>(character), &state) !=
+         static_cast<std::size_t>(-1);
+}
+
+// The help text is UTF-8: outside UTF-8 each German letter the locale's set
+// lacks is spelled out before the lines are wrapped, as it takes more room.
+std::string SpelledForTheLocale(std::string_view utf8) {
+  if (Utf8Locale()) return std::string(utf8);
+  std::string out;
+  for (std::size_t at = 0; at < utf8.size();) {
+    const std::size_t start = at;
+    const auto character = DecodeUtf8(utf8, at);
+    if (!character) {
+      ++at;
+      continue;
+    }
+    const std::string_view spelled = GermanSpelling(*character);
+    if (!spelled.empty() && !InTheLocale(*character)) {
+      out += spelled;
+    } else {
+      out.append(utf8.substr(start, at - start));
+    }
+  }
+  return out;
+}
+
+// Text at the cursor in the locale's set: a character the set lacks as a
+// line or sign of the terminal's line-drawing set, which curses knows, else
+// as an ASCII sign. Each character takes one column.
+void AddText(std::string_view utf8) {
+  if (Utf8Locale()) {
+    addnstr(utf8.data(), static_cast<int>(utf8.size()));
+    return;
+  }
+  for (std::size_t at = 0; at < utf8.size();) {
+    const auto character = DecodeUtf8(utf8, at);
+    if (!character) {
+      ++at;
+      addch('?');
+    } else if (*character < 0x80) {
+      addch(static_cast<chtype>(*character));
+    } else if (InTheLocale(*character)) {
+      const wchar_t wide = static_cast<wchar_t>(*character);
+      addnwstr(&wide, 1);
+    } else if (const char line = Vt100Line(*character)) {
+      addch(NCURSES_ACS(line));
+    } else {
+      addch(static_cast<chtype>(AsciiSign(*character)));
+    }
   }
 }
 
@@ -76,7 +136,8 @@ void DrawBar(int row, Pair pair, attr_t extra, std::string_view left, std::strin
   const attr_t look = has_colors() ? COLOR_PAIR(pair) | extra : A_REVERSE;
   attron(look);
   mvhline(row, 0, ' ', COLS);
-  mvaddnstr(row, 0, left.data(), static_cast<int>(left.size()));
+  move(row, 0);
+  AddText(SpelledForTheLocale(left));
   const int rightWidth = static_cast<int>(right.size());
   mvaddnstr(row, std::max(COLS - rightWidth, 0), right.data(), rightWidth);
   attroff(look);
@@ -94,7 +155,8 @@ void Draw(const PagerPage& page, const std::vector<std::string>& rows, int top, 
   for (int row = 0; row < textRows; ++row) {
     const std::size_t shown = static_cast<std::size_t>(top + row);
     if (shown >= rows.size()) break;
-    mvaddnstr(row + 1, 0, rows[shown].c_str(), -1);
+    move(row + 1, 0);
+    AddText(rows[shown]);
   }
   DrawBar(LINES - 1, kStatusPair, 0, kStatus,
           StatusEnd(top, textRows, static_cast<int>(rows.size())));
@@ -127,11 +189,13 @@ PagerAction ActionOf(int key) {
 
 bool ShowPage(const PagerPage& page) {
   if (!StartScreen()) return false;
+  std::vector<std::string> lines;
+  for (const std::string& line : page.lines) lines.push_back(SpelledForTheLocale(line));
   int top = 0;
   int width = 0;
   std::vector<std::string> rows;
   for (;;) {
-    if (width != COLS) rows = PageRows(page.lines, width = COLS);
+    if (width != COLS) rows = PageRows(lines, width = COLS);
     const int textRows = std::max(LINES - 2, 1);
     const int count = static_cast<int>(rows.size());
     top = ScrolledTop(PagerAction::kNone, top, count, textRows);
@@ -147,7 +211,8 @@ bool ShowPage(const PagerPage& page) {
 bool ShowMessageUntilKey(const std::string& utf8) {
   if (!StartScreen()) return false;
   erase();
-  mvaddnstr(LINES / 2 - 1, 0, utf8.c_str(), -1);
+  move(LINES / 2 - 1, 0);
+  AddText(SpelledForTheLocale(utf8));
   mvaddnstr(LINES / 2 + 1, 0, kAnyKey.data(), static_cast<int>(kAnyKey.size()));
   refresh();
   while (getch() == KEY_RESIZE) {

@@ -3,7 +3,10 @@
 // width, and a status line that names the keys, says that lines wrap and
 // how far down the text the screen shows. The arrows, PgUp/PgDn, Home/End
 // and the mouse wheel (where the terminal reports it) scroll by screen rows;
-// ESC, Enter or q leave; Alt with a key does nothing.
+// ESC, Enter or q leave; Alt with a key does nothing. The text goes in the
+// locale's character set: outside UTF-8 German letters the set lacks are
+// spelled out (ae, oe, ue, ss) and lines and arrows come from the
+// terminal's line-drawing set.
 #pragma once
 
 #include <string>

@@ -9,94 +9,11 @@
 #include <array>
 #include <cctype>
 
+#include "base/charset_fallback.h"
 #include "base/cp437.h"
 
 namespace tivro::terminal {
 namespace {
-
-struct Spelled {
-  char32_t character;
-  std::string_view letters;
-};
-
-// German without its letters: the umlauts with an e, ß as ss.
-constexpr std::array kSpellings = {
-    Spelled{U'ä', "ae"}, Spelled{U'ö', "oe"}, Spelled{U'ü', "ue"}, Spelled{U'Ä', "Ae"},
-    Spelled{U'Ö', "Oe"}, Spelled{U'Ü', "Ue"}, Spelled{U'ß', "ss"},
-};
-
-struct Fallback {
-  char32_t character;
-  char ascii;
-};
-
-// One cell's worth of ASCII for what the screen shows besides it.
-constexpr std::array kFallbacks = {
-    Fallback{U'ä', 'a'}, Fallback{U'ö', 'o'}, Fallback{U'ü', 'u'}, Fallback{U'Ä', 'A'},
-    Fallback{U'Ö', 'O'}, Fallback{U'Ü', 'U'}, Fallback{U'ß', 's'}, Fallback{U'é', 'e'},
-    Fallback{U'×', 'x'}, Fallback{U'·', '.'}, Fallback{U'°', 'o'}, Fallback{U'←', '<'},
-    Fallback{U'→', '>'}, Fallback{U'↑', '^'}, Fallback{U'↓', 'v'},
-};
-
-struct LineOf {
-  char32_t first, last;  // a range of characters
-  char vt100;            // the VT100 line-drawing character for them
-};
-
-// Box drawing, blocks and the signs of the VT100 line-drawing set. Heavy and
-// double lines become its single ones.
-constexpr std::array kLines = {
-    LineOf{U'─', U'─', 'q'}, LineOf{U'━', U'━', 'q'}, LineOf{U'═', U'═', 'q'},
-    LineOf{U'│', U'│', 'x'}, LineOf{U'┃', U'┃', 'x'}, LineOf{U'║', U'║', 'x'},
-    LineOf{U'┌', U'┏', 'l'}, LineOf{U'╒', U'╔', 'l'}, LineOf{U'┐', U'┓', 'k'},
-    LineOf{U'╕', U'╗', 'k'}, LineOf{U'└', U'┗', 'm'}, LineOf{U'╘', U'╚', 'm'},
-    LineOf{U'┘', U'┛', 'j'}, LineOf{U'╛', U'╝', 'j'}, LineOf{U'├', U'┣', 't'},
-    LineOf{U'╞', U'╠', 't'}, LineOf{U'┤', U'┫', 'u'}, LineOf{U'╡', U'╣', 'u'},
-    LineOf{U'┬', U'┳', 'w'}, LineOf{U'╤', U'╦', 'w'}, LineOf{U'┴', U'┻', 'v'},
-    LineOf{U'╧', U'╩', 'v'}, LineOf{U'┼', U'╋', 'n'}, LineOf{U'╪', U'╬', 'n'},
-    LineOf{U'░', U'░', 'h'}, LineOf{U'▒', U'▓', 'a'}, LineOf{U'█', U'█', '0'},
-    LineOf{U'←', U'←', ','}, LineOf{U'→', U'→', '+'}, LineOf{U'↑', U'↑', '-'},
-    LineOf{U'↓', U'↓', '.'}, LineOf{U'°', U'°', 'f'}, LineOf{U'±', U'±', 'g'},
-    LineOf{U'·', U'·', '~'}, LineOf{U'≤', U'≤', 'y'}, LineOf{U'≥', U'≥', 'z'},
-    LineOf{U'π', U'π', '{'}, LineOf{U'≠', U'≠', '|'}, LineOf{U'£', U'£', '}'},
-};
-
-char Vt100LineOf(char32_t character) {
-  for (const LineOf& line : kLines) {
-    if (character >= line.first && character <= line.last) return line.vt100;
-  }
-  return 0;
-}
-
-// ASCII signs, no letters, where the terminal has no line-drawing set.
-char AsciiFor(char32_t character) {
-  if (character < 0x80) return static_cast<char>(character);
-  for (const auto& fallback : kFallbacks) {
-    if (fallback.character == character) return fallback.ascii;
-  }
-  switch (Vt100LineOf(character)) {
-    case 'q':
-      return '-';
-    case 'x':
-      return '|';
-    case 'l':
-    case 'k':
-    case 'm':
-    case 'j':
-    case 't':
-    case 'u':
-    case 'w':
-    case 'v':
-    case 'n':
-      return '+';
-    case 0:
-      break;
-    default:
-      return '#';
-  }
-  if (character >= 0x2580 && character <= 0x259F) return '#';  // blocks and shades
-  return '?';
-}
 
 std::string Lowered(std::string text) {
   std::transform(text.begin(), text.end(), text.begin(),
@@ -138,7 +55,7 @@ bool TerminalCharset::Converted(std::string& out, char32_t character) const {
 
 char TerminalCharset::LineCharacter(char32_t character) const {
   if (lines_.enter.empty()) return 0;
-  const char vt100 = Vt100LineOf(character);
+  const char vt100 = Vt100Line(character);
   if (vt100 == 0) return 0;
   for (std::size_t k = 0; k + 1 < lines_.characters.size(); k += 2) {
     if (lines_.characters[k] == vt100) return lines_.characters[k + 1];
@@ -161,7 +78,7 @@ void TerminalCharset::Append(std::string& out, char32_t character, bool& inLines
       out += line;
       return;
     }
-    plain = AsciiFor(character);
+    plain = AsciiSign(character);
   }
   LeaveLines(out, inLines);
   out += plain;
@@ -184,12 +101,10 @@ std::string TerminalCharset::EnableLines() const {
 
 std::string_view TerminalCharset::Spelling(char32_t character) const {
   if (kind_ == Kind::kUtf8) return {};
-  const auto spelled = std::find_if(kSpellings.begin(), kSpellings.end(),
-                                    [&](const Spelled& s) { return s.character == character; });
-  if (spelled == kSpellings.end()) return {};
+  const std::string_view spelled = GermanSpelling(character);
   std::string converted;
-  if (Converted(converted, character)) return {};
-  return spelled->letters;
+  if (spelled.empty() || Converted(converted, character)) return {};
+  return spelled;
 }
 
 std::string TerminalCharset::FromUtf8(std::string_view utf8) const {

@@ -530,6 +530,14 @@ TEST_F(TerminalInTheCLocale, GetsAsciiWithLinesAndGermanSpelling) {
   for (const std::string& word : Words()) {
     EXPECT_TRUE(known.count(word)) << "\"" << word << "\" on the screen\n" << Pane();
   }
+  // The help viewer in the same set; its arrows through the line-drawing set.
+  Keys("F1");
+  ASSERT_TRUE(Eventually([&] {
+    return Pane().find("Ende: blaettern   Esc, Eingabe, q: zurueck") != std::string::npos;
+  })) << Pane();
+  EXPECT_NE(PaneLook().find("\x0e-\x0f"), std::string::npos) << "no arrow:\n" << PaneLook();
+  Keys("q");
+  ASSERT_TRUE(Eventually([&] { return PaneLine(5).find("fuer") != std::string::npos; })) << Pane();
   Keys("Escape");
   ExpectGivenBack(0);
   const std::string output = home_.Read("output");

@@ -120,5 +120,36 @@ TEST_F(TerminalXterm, TooSmallForPixelsShowsCells) {
   EXPECT_EQ(home_.Read("log").find("\x1bP"), std::string::npos) << "a sixel image was sent";
 }
 
+// Under a locale of ISO 8859-1 (made for the test) xterm reads Latin-1, and
+// the help viewer sends it: its umlauts as their one byte each, no UTF-8.
+TEST_F(TerminalXterm, TheViewerInLatin1SendsLatin1) {
+  if (const std::string missing = MissingXTools(); !missing.empty()) GTEST_SKIP() << missing;
+  const char* path = std::getenv("PATH");
+  if (!pc::FindProgram("xterm", path ? path : "")) GTEST_SKIP() << "xterm is not installed";
+  if (!fs::exists("/usr/share/i18n/locales/de_DE")) GTEST_SKIP() << "no locale sources (locales)";
+  CopyHome(home_);
+  const std::string locales = home_.File("locales");
+  fs::create_directories(locales);
+  const auto made = RunBuiltProgram(
+      "/usr/bin/localedef", {"-i", "de_DE", "-f", "ISO-8859-1", locales + "/de_DE.ISO-8859-1"});
+  ASSERT_EQ(made.status, 0) << made.err;
+  terminal_.emplace(home_.Path(), std::vector<std::string>{
+                                      "env", "DISPLAY=" + x_.Display(), "LOCPATH=" + locales,
+                                      "LANG=de_DE.ISO-8859-1", "xterm", "-geometry", "80x24", "-l",
+                                      "-lf", home_.File("log"), "-e", "./tl", "tivro.txt", "382"});
+  window_ = WindowOf(x_, "xterm");
+  ASSERT_FALSE(window_.empty()) << terminal_->Err();
+  ASSERT_TRUE(WaitUntil([&] {
+    return home_.Read("log").find(
+               "zur\xFC"
+               "ck") != std::string::npos;
+  })) << home_.Read("log");
+  const std::string log = home_.Read("log");
+  EXPECT_NE(log.find("bl\xE4ttern"), std::string::npos) << log;
+  EXPECT_EQ(log.find('\xC3'), std::string::npos) << "UTF-8 was sent: " << log;
+  x_.Xdotool({"windowfocus", "--sync", window_});
+  Key("q");
+}
+
 }  // namespace
 }  // namespace tivro::testing
