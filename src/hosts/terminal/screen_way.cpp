@@ -16,7 +16,8 @@ class CellsWay : public ScreenWay {
  public:
   explicit CellsWay(const TerminalCapabilities& capabilities)
       : renderer_(capabilities.Symbols()),
-        painter_(capabilities.colours, TerminalCharset(capabilities.codeset, capabilities.lineDrawing)) {}
+        painter_(capabilities.colours,
+                 TerminalCharset(capabilities.codeset, capabilities.lineDrawing)) {}
 
   CellGrid Grid(const pc::Vga& video, const pc::ScreenNotes& notes) override {
     return Graphics(video) ? renderer_.Graphics(video.Render(), notes.Pictures())
@@ -74,7 +75,8 @@ class PixelsWay : public ScreenWay {
 class TextWay : public ScreenWay {
  public:
   explicit TextWay(const TerminalCapabilities& capabilities)
-      : painter_(capabilities.colours, TerminalCharset(capabilities.codeset, capabilities.lineDrawing)) {}
+      : painter_(capabilities.colours,
+                 TerminalCharset(capabilities.codeset, capabilities.lineDrawing)) {}
 
   CellGrid Grid(const pc::Vga& video, const pc::ScreenNotes& notes) override {
     return Graphics(video) ? renderer_.Graphics(video.Render(), notes.Pictures())

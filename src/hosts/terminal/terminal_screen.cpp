@@ -101,9 +101,8 @@ std::string TerminalScreen::Notice(const TerminalSize& size, int columns, int ro
   for (std::size_t k = 0; k < lines.size(); ++k) {
     // In UTF-8 a character is its first byte; in the other sets every byte.
     const std::string text = charset_.FromUtf8(lines[k]);
-    const int length = static_cast<int>(std::count_if(text.begin(), text.end(), [&](char c) {
-      return !charset_.Utf8() || (c & 0xC0) != 0x80;
-    }));
+    const int length = static_cast<int>(std::count_if(
+        text.begin(), text.end(), [&](char c) { return !charset_.Utf8() || (c & 0xC0) != 0x80; }));
     const int left = std::max(1, (size.columns - length) / 2 + 1);
     out += fmt::format("\x1b[{};{}H{}", top + static_cast<int>(k), left, text);
   }
