@@ -64,12 +64,6 @@ std::optional<HelpEntry> FindEntry(std::istream& file, std::string_view topic) {
   return entry;
 }
 
-void Print(const HelpEntry& entry) {
-  std::cout << tivro::Cp437ToUtf8(entry.title) << "\n"
-            << std::string(entry.title.size(), '=') << "\n\n";
-  for (const std::string& line : entry.lines) std::cout << tivro::Cp437ToUtf8(line) << "\n";
-}
-
 // A line as the screen shows it: each byte the glyph of code page 437 (a NUL
 // a blank), a tab up to the next column of eight.
 std::string ShownLine(std::string_view cp437) {
@@ -86,6 +80,13 @@ std::string ShownLine(std::string_view cp437) {
     ++column;
   }
   return shown;
+}
+
+// Printed as the screen shows it: no byte of the file reaches the terminal
+// as a control, whatever the terminal or wherever the output goes.
+void Print(const HelpEntry& entry) {
+  std::cout << ShownLine(entry.title) << "\n" << std::string(entry.title.size(), '=') << "\n\n";
+  for (const std::string& line : entry.lines) std::cout << ShownLine(line) << "\n";
 }
 
 // Full screen where the terminal allows it, else printed.

@@ -91,6 +91,34 @@ TEST(Tl, PrintsTheTopicsEntryWithOrWithoutAnOption) {
   }
 }
 
+// Printed, the entry is shown as the screen shows it: a title that sets the
+// window's title, a write to the clipboard, a cursor report, NUL and every
+// other control byte of the file arrive as their glyphs, whatever TERM says.
+TEST(Tl, PrintsNoControlByteOfTheFile) {
+  ScratchDirectory files;
+  std::string controls;
+  for (int byte = 0; byte < 0x20; ++byte) {
+    if (byte != '\n') controls += static_cast<char>(byte);
+  }
+  files.Write("tivro.txt", std::string("@382 Titel\x1b]0;fremd\x07\r\n") +
+                               "Klemmbrett\x1b]52;c;SGFsbG8=\x07 Cursor\x1b[6n\r\n" + controls +
+                               "\x7f Ende\r\n@392 Weiter\r\n");
+  const std::string tl = kHome + "tl";
+  const std::vector<std::vector<std::string>> environments = {
+      {"-u", "TERM"}, {"TERM="}, {"TERM=gibtsnicht"}, {"TERM=dumb"}, {"TERM=xterm"}};
+  for (std::vector<std::string> command : environments) {
+    SCOPED_TRACE(command.back());
+    command.insert(command.end(), {tl, files.File("tivro.txt"), "382"});
+    const auto result = RunBuiltProgram("/usr/bin/env", command);
+    ASSERT_EQ(result.status, 0) << result.err;
+    EXPECT_THAT(result.out, HasSubstr("Klemmbrett\u2190]52;c;SGFsbG8=\u2022 Cursor\u2190[6n\n"));
+    for (const char c : result.out) {
+      EXPECT_TRUE(static_cast<unsigned char>(c) >= 0x20 || c == '\n')
+          << "byte " << static_cast<int>(c);
+    }
+  }
+}
+
 TEST(Tl, FailsClearlyWithoutItsTopicOrFile) {
   struct Case {
     std::vector<std::string> tail;
