@@ -61,7 +61,9 @@ the virtual clock on by 50 ms (a "wait" step's time passes at once), so the
 log's times do not depend on the machine's speed. A "program-end" event
 gives the program's exit code (128 + signal when killed). A program still
 waiting when the steps are used up is hung up; one that never waits nor
-ends is stopped at --max-ms, which counts the real time it ran. The front
+ends is stopped at --max-ms, which counts the real time it ran, and killed
+if it has not ended 20 ms after its hang-up. One that closed its standard
+streams is waited for asleep. The front
 end sees nothing of what the steps did while a program ran.
 
 Exit status: 0 when the steps are used up; the front end's own when it ends

@@ -20,9 +20,11 @@ constexpr int kBellTicks = 2;
 // behind may write on.
 constexpr int kLastOutputMs = 50;
 
-// What one look takes of the program's output at most: four reads of 64 KiB.
-constexpr std::size_t kReadSize = 65536;
-constexpr int kReadsAtATime = 4;
+// What one look takes of the program's output at most: 256 KiB in reads of
+// 16 KiB, and no more than the emulator takes in about 10 ms.
+constexpr std::size_t kReadSize = 16384;
+constexpr int kReadsAtATime = 16;
+constexpr std::chrono::milliseconds kLookTime{10};
 
 }  // namespace
 
@@ -60,11 +62,13 @@ Console::~Console() {
 }
 
 // A program that writes without pause would keep the host here for ever;
-// after a few reads the host gets its turn (events, a present) again.
+// after a few reads or milliseconds the host gets its turn (events, a present,
+// the time limit) again.
 bool Console::TakeOutput() {
   std::array<char, kReadSize> buffer;
   bool any = false;
-  for (int read = 0; read < kReadsAtATime; ++read) {
+  const auto until = std::chrono::steady_clock::now() + kLookTime;
+  for (int read = 0; read < kReadsAtATime && std::chrono::steady_clock::now() < until; ++read) {
     const std::size_t got = session_->Read(buffer.data(), buffer.size());
     if (got == 0) break;
     screen_->Write(std::string_view(buffer.data(), got));
@@ -76,7 +80,10 @@ bool Console::TakeOutput() {
 
 bool Console::AwaitOutput(int milliseconds) {
   if (TakeOutput()) return true;
-  if (session_->Closed()) return false;
+  if (session_->Closed()) {
+    session_->AwaitExit(milliseconds);
+    return false;
+  }
   pollfd terminal{session_->Terminal(), POLLIN, 0};
   if (::poll(&terminal, 1, milliseconds) <= 0) return false;
   return TakeOutput();
@@ -99,6 +106,8 @@ std::optional<int> Console::Ended() {
 }
 
 bool Console::WaitsForInput() const {
+  // One that closed the terminal reads nothing from it: no look at its processes.
+  if (session_->Closed()) return false;
   return SessionWaitsForTerminal(session_->Session(), session_->TerminalName());
 }
 
@@ -122,9 +131,9 @@ void Console::MouseButton(int button, bool down, int row, int column) {
   screen_->MouseButton(button, down, row, column);
 }
 
-int Console::HangUp() {
+int Console::HangUp(std::chrono::milliseconds grace) {
   TakeOutput();
-  exitCode_ = session_->HangUp(os::kHangUpGrace);
+  exitCode_ = session_->HangUp(grace);
   return *exitCode_;
 }
 

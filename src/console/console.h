@@ -41,7 +41,8 @@ class Console {
   // Puts what the program has written onto the text screen, without waiting;
   // true when anything came.
   bool TakeOutput();
-  // The same after waiting up to `milliseconds` for output.
+  // The same after waiting up to `milliseconds` for output; once the program
+  // has closed the terminal, the wait is for its end.
   bool AwaitOutput(int milliseconds);
   // The exit code once the program has ended and all it wrote is shown.
   std::optional<int> Ended();
@@ -60,7 +61,7 @@ class Console {
   int Session() const { return session_->Session(); }
 
   // Ends the program (hang-up, then a kill after the grace time); its exit code.
-  int HangUp();
+  int HangUp(std::chrono::milliseconds grace = os::kHangUpGrace);
 
  private:
   Console(pc::Machine& machine, PtySession session);

@@ -1,9 +1,11 @@
 #include "console/pty_session.h"
 
 #include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/ioctl.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -143,6 +145,19 @@ void PtySession::Write(std::string_view bytes) {
     if (put <= 0) return;
     bytes.remove_prefix(static_cast<std::size_t>(put));
   }
+}
+
+// A pidfd becomes readable when the process ends; where the system has
+// none, the wait is a plain sleep of that length.
+void PtySession::AwaitExit(int milliseconds) const {
+  const int process = static_cast<int>(::syscall(SYS_pidfd_open, session_, 0));
+  if (process < 0) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
+    return;
+  }
+  pollfd ended{process, POLLIN, 0};
+  ::poll(&ended, 1, milliseconds);
+  ::close(process);
 }
 
 int PtySession::HangUp(std::chrono::milliseconds grace) {

@@ -48,6 +48,9 @@ class PtySession {
 
   // The exit code once the program has ended (128 + signal when killed).
   std::optional<int> PollExit() { return program_.PollExit(); }
+  // Waits up to `milliseconds` for the program to end, asleep: for a program
+  // that closed the terminal, whose end is all that can still come.
+  void AwaitExit(int milliseconds) const;
 
   // Closes the terminal, which hangs up the session (SIGHUP), and kills what
   // of the session is left once the program has ended or after `grace`.

@@ -3,8 +3,10 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <sys/file.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
 #include <nlohmann/json.hpp>
 #include <sstream>
@@ -135,6 +137,55 @@ TEST_F(TivrosetRun, VirtualTimeLimitEndsWithStatus3) {
   EXPECT_EQ(result.status, 3) << result.err;
   EXPECT_THAT(LastLine(home_.Read("events.jsonl")), HasSubstr(R"("reason":"timeout")"));
   EXPECT_TRUE(std::filesystem::exists(Shot()));
+}
+
+// The help viewer of the copied home replaced by a script, which F1 starts on the console.
+void WriteViewer(const testing::ScratchDirectory& home, const std::string& script) {
+  home.Write("tl", "#!/bin/sh\n" + script + "\n");
+  std::filesystem::permissions(home.Path() / "tl", std::filesystem::perms::owner_all);
+}
+
+double CpuSeconds(const rusage& usage) {
+  const auto seconds = [](const timeval& t) { return t.tv_sec + t.tv_usec / 1e6; };
+  return seconds(usage.ru_utime) + seconds(usage.ru_stime);
+}
+
+// A program that closed its streams and sleeps sends nothing more: the runner
+// waits for its end asleep instead of looking again and again.
+TEST_F(TivrosetRun, AProgramThatClosedItsStreamsIsWaitedForAsleep) {
+  WriteViewer(home_, "exec 0<&- 1>&- 2>&-\nsleep 2");
+  rusage before{};
+  getrusage(RUSAGE_CHILDREN, &before);
+  const auto started = std::chrono::steady_clock::now();
+  const auto result = Run({"--exec", "-e", "key F1"});
+  const std::chrono::duration<double> wall = std::chrono::steady_clock::now() - started;
+  rusage after{};
+  getrusage(RUSAGE_CHILDREN, &after);
+  EXPECT_EQ(result.status, 0) << result.err;
+  EXPECT_THAT(home_.Read("events.jsonl"), HasSubstr(R"("ev":"program-end")"));
+  EXPECT_GE(wall.count(), 2.0);
+  EXPECT_LT(CpuSeconds(after) - CpuSeconds(before), 0.05 * wall.count())
+      << "seconds of CPU in " << wall.count() << " s";
+}
+
+// --max-ms counts all the real time a program that never waits runs, also
+// in passes far shorter than a millisecond (a byte at a time), and at the
+// limit the program is ended at once, also one that ignores its hang-up.
+// The run stops with the log's last line (its time on the disk); the shot
+// and the exit come after.
+TEST_F(TivrosetRun, MaxMsHoldsForAProgramThatNeverWaits) {
+  for (const char* program :
+       {"exec yes", "while :; do printf .; done", "trap '' HUP\nwhile :; do :; done"}) {
+    SCOPED_TRACE(program);
+    WriteViewer(home_, std::string(": >\"$0.started\"\n") + program);
+    const auto result = Run({"--exec", "-e", "key F1", "--max-ms", "2000"});
+    EXPECT_EQ(result.status, 3) << result.err;
+    EXPECT_THAT(LastLine(home_.Read("events.jsonl")), HasSubstr(R"("reason":"timeout")"));
+    const std::chrono::duration<double> ran =
+        std::filesystem::last_write_time(Log()) -
+        std::filesystem::last_write_time(home_.Path() / "tl.started");
+    EXPECT_LT(ran.count(), 2.1) << "seconds from the program's start to the run's stop";
+  }
 }
 
 TEST_F(TivrosetRun, TailDecidesWhatEscHandsOverTo) {

@@ -51,8 +51,21 @@ void HeadlessHost::ShowWatchers(pc::Machine& machine) {
   }
 }
 
+// At the limit the program gets only a moment to end after its hang-up, so
+// that the run stops when it should, also for a program that ignores it.
+void HeadlessHost::EndAtTimeLimit(console::Console& program) const {
+  try {
+    CheckTimeLimit();
+  } catch (const Stop&) {
+    program.HangUp(kTimeLimitGrace);
+    throw;
+  }
+}
+
 void HeadlessHost::CheckTimeLimit() const {
-  if (options_.timeLimitMs != 0 && now_ + workedMs_ >= options_.timeLimitMs) {
+  const auto worked = std::chrono::duration_cast<std::chrono::milliseconds>(worked_).count();
+  if (options_.timeLimitMs != 0 &&
+      now_ + static_cast<std::uint64_t>(worked) >= options_.timeLimitMs) {
     throw Stop{StopReason::kTimeout, {}};
   }
 }
@@ -78,30 +91,34 @@ int HeadlessHost::RunOnConsole(pc::Machine& machine, const pc::CommandLine& comm
     pc::Machine& machine;
     ~ReleaseButtons() { machine.Mouse().ReleaseAll(); }
   } release{machine};
+  // All the real time the program is on its way counts, each pass whole, so
+  // that the limit holds whatever the program does.
+  auto counted = std::chrono::steady_clock::now();
   for (;;) {
     if (const auto code = console->Ended()) {
       ProgramEnded(command.text, *code);
       return *code;
     }
-    const auto started = std::chrono::steady_clock::now();
     const bool wrote = console->AwaitOutput(kQuietMs);
     if (wrote || !console->WaitsForInput()) {
-      workedMs_ += static_cast<std::uint64_t>(std::chrono::duration_cast<std::chrono::milliseconds>(
-                                                  std::chrono::steady_clock::now() - started)
-                                                  .count());
-      CheckTimeLimit();
+      const auto now = std::chrono::steady_clock::now();
+      worked_ += now - counted;
+      counted = now;
+      EndAtTimeLimit(*console);
       continue;
     }
-    if (!console->Ended()) ProgramWaits(machine);
+    // The quiet time passes as virtual time instead.
+    if (!console->Ended()) ProgramWaits(machine, *console);
+    counted = std::chrono::steady_clock::now();
   }
 }
 
 // The program waits: virtual time passes, then the next step comes in. A
 // wait step's time passes at once, as the program sleeps through it.
-void HeadlessHost::ProgramWaits(pc::Machine& machine) {
+void HeadlessHost::ProgramWaits(pc::Machine& machine, console::Console& program) {
   ShowWatchers(machine);
   now_ = std::max(now_ + kQuietMs, resumeAt_);
-  CheckTimeLimit();
+  EndAtTimeLimit(program);
   if (next_ == script_.size()) throw Stop{StopReason::kScriptEnd, {}};
   Apply(machine, script_[next_++]);
 }

@@ -17,6 +17,7 @@
 // working or asleep, counts, as real time, only towards the time limit.
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <fstream>
 #include <functional>
@@ -37,6 +38,8 @@
 namespace tivro::headless {
 
 inline constexpr int kQuietMs = 50;
+// How long a program hung up at the time limit may take to end before it is killed.
+inline constexpr std::chrono::milliseconds kTimeLimitGrace{20};
 
 struct Options {
   // The home, the command tail and the mouse; where its events go is the
@@ -91,13 +94,14 @@ class HeadlessHost : public pc::Host, public EventLines {
   void Emit(const EventLine& line) override;
   void ShowWatchers(pc::Machine& machine);
   void CheckTimeLimit() const;
+  void EndAtTimeLimit(console::Console& program) const;
   void Apply(pc::Machine& machine, const Step& step);
   void ApplyToFrontEnd(pc::Machine& machine, const Step& step);
   void ApplyToProgram(console::Console& program, const Step& step);
   static void PressButton(pc::MouseDriver& mouse, pc::MouseButtonBit button, bool down);
   void TakeScreenshot(pc::Vga& video, const std::string& file) const;
   int RunOnConsole(pc::Machine& machine, const pc::CommandLine& command);
-  void ProgramWaits(pc::Machine& machine);
+  void ProgramWaits(pc::Machine& machine, console::Console& program);
 
   std::vector<Step> script_;
   std::size_t next_ = 0;
@@ -111,7 +115,7 @@ class HeadlessHost : public pc::Host, public EventLines {
   console::KeyOwner keys_;
   int pointerX_ = 0;  // where the pointer is over the program's screen
   int pointerY_ = 0;
-  std::uint64_t workedMs_ = 0;  // real time programs spent on their way
+  std::chrono::steady_clock::duration worked_{};  // real time programs spent on their way
 };
 
 }  // namespace tivro::headless
