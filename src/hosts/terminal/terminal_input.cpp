@@ -25,8 +25,9 @@ bool ModifierParameter(const std::vector<long>& parameters, std::size_t index) {
 }
 
 // The CSI forms libtermkey 0.22 decodes as keys, with the parameters it
-// reads in range: cursor and function keys ("1;5A", "15;2~"), xterm's
-// "27;mod;code~" and "code;mod u". Anything else never reaches it.
+// reads in range and present: cursor and function keys ("1;5A", "15;2~"),
+// xterm's "27;mod;code~" (27 without its code would be read from nowhere)
+// and "code;mod u". Anything else never reaches it.
 bool KeyShaped(const Sequence& csi) {
   if (csi.intermediates == "[")
     return csi.final >= 'A' && csi.final <= 'E';  // the console's F1..F5
@@ -50,7 +51,7 @@ bool KeyShaped(const Sequence& csi) {
     case '~':
       if (p.size() == 3)
         return p[0] == 27 && ModifierParameter(p, 1) && Within(p[2], 1, kLastCodepoint);
-      return Within(p.size(), 1, 2) && Within(p[0], 0, 34) && ModifierParameter(p, 1);
+      return Within(p.size(), 1, 2) && Within(p[0], 0, 34) && p[0] != 27 && ModifierParameter(p, 1);
     case 'u':
       return Within(p.size(), 1, 2) && Within(p[0], 1, kLastCodepoint) && ModifierParameter(p, 1);
     default:

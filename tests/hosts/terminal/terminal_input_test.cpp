@@ -150,6 +150,7 @@ TEST(TerminalInput, MalformedSequencesAreSkippedWhole) {
       "\x1b[~",
       "\x1b[u",
       "\x1b[27~",
+      "\x1b[27;5~",
       "\x1b[27;5;99999999~",
       "\x1b[1;2;3;4;5;6;7;8;9;10;11;12;13;14;15;16;17;18;19A",
       "\x1b[" + many + "1R",
