@@ -183,6 +183,28 @@ TEST_F(Window, F1ShowsTheViewerOnTheTextScreenAndEscReturns) {
   EXPECT_EQ(PixelsOf("back.png"), PixelsOf("start.png"));
 }
 
+// The characters of a German layout's AltGr chords as the window's text
+// input gets them: on the setup screen "←" (AltGr+Z; code page 437's glyph
+// for ESC) leaves nothing; in a field the characters the editor takes go in,
+// the others (the arrows, the euro sign, { } ~ |) nowhere, and nothing is
+// lost.
+TEST_F(Window, AltGrCharactersTypeOnlyWhatTheEditorTakes) {
+  ASSERT_NO_FATAL_FAILURE(
+      RunHeadless({"shot start.png", "key F5", "type @\\[]", "key Enter", "key S"}));
+  const std::string saved = headlessHome_.Read("tivro.dat");
+  ASSERT_THAT(saved, HasSubstr("SCAN@\\[]\r\n"));
+
+  ASSERT_NO_FATAL_FAILURE(StartWindow());
+  ASSERT_TRUE(WindowShows("start.png", kStartPointer));
+  x_->Xdotool({"type", "←"});
+  EXPECT_FALSE(tivroset_->WaitForExit(500ms).has_value()) << "\"←\" left";
+  x_->Xdotool({"key", "F5"});
+  x_->Xdotool({"type", "--delay", "30", "@\\[]{}~|←→↓€"});
+  x_->Xdotool({"key", "Return", "s"});
+  EXPECT_TRUE(DataFileBecomes(saved)) << windowHome_.Read("tivro.dat");
+  EXPECT_FALSE(tivroset_->WaitForExit(100ms).has_value());
+}
+
 TEST_F(Window, EscEndsItAndTheDataFileStays) {
   ASSERT_NO_FATAL_FAILURE(RunHeadless({"shot start.png"}));
   const std::string sample = windowHome_.Read("tivro.dat");

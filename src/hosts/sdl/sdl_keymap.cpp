@@ -151,6 +151,10 @@ std::optional<pc::Key> BiosKeyFor(const KeyPress& press) {
   return AltTypingKeyFor(scancode, modifiers);
 }
 
+bool TypesAKey(std::uint8_t cp437) {
+  return cp437 == ' ' || cp437 == ':' || (cp437 >= '*' && cp437 <= 'z');
+}
+
 bool TogglesFullScreen(const KeyPress& press) {
   const bool enter =
       press.scancode == SDL_SCANCODE_RETURN || press.scancode == SDL_SCANCODE_KP_ENTER;

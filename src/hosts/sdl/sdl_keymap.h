@@ -4,6 +4,7 @@
 // Ctrl combinations, which go by key position as the PC keyboard's scan codes do.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string_view>
 
@@ -27,6 +28,12 @@ struct KeyPress {
 
 // The key to push, or nothing when the press types text (or means nothing).
 std::optional<pc::Key> BiosKeyFor(const KeyPress& press);
+
+// Whether a typed character (its code page 437 byte) becomes a key: only the
+// characters the field editor takes into a value (the blank, ':' and '*'
+// to 'z'). Text never becomes ESC, Enter, Backspace or another control key,
+// as "←" would (code page 437's glyph for 0x1B) on a German AltGr+Z.
+bool TypesAKey(std::uint8_t cp437);
 
 // Alt+Enter switches between the window and full screen instead of typing.
 bool TogglesFullScreen(const KeyPress& press);

@@ -67,7 +67,9 @@ std::string LocaleCodesetFrom(const EnvironmentLookup& lookup) {
 
 ShowingWay TerminalCapabilities::Way() const {
   if (forcedWay == "cells") return ShowingWay::kCells;
-  if (forcedWay == "pixels") return ShowingWay::kPixels;
+  // Pixels only where the terminal shows images: else a blank screen.
+  if (forcedWay == "pixels")
+    return protocol != PixelProtocol::kNone ? ShowingWay::kPixels : ShowingWay::kCells;
   if (forcedWay == "text") return ShowingWay::kText;  // for a screen reader, asked for only
   const bool sized = pixelWidth > 0 && pixelHeight > 0;
   return protocol != PixelProtocol::kNone && sized ? ShowingWay::kPixels : ShowingWay::kCells;

@@ -69,6 +69,12 @@ void TerminalHost::Start() {
   input_->SetNumbering(capabilities_.traits.keys);
   rounds_ = 1;  // the queries end with the primary device attributes
   capabilities_.TakeSize(Size());
+  if (capabilities_.forcedWay == "pixels" && capabilities_.Way() != ShowingWay::kPixels) {
+    fallbackNote_ = fmt::format(
+        "{}: TIVRO_TERMINAL=pixels, but the terminal shows no images (sixel, kitty, iTerm2): "
+        "the screen is shown in cells\n",
+        title_);
+  }
   // Presses and releases in SGR form: clicks are all the screen needs.
   if (capabilities_.traits.mouse) {
     session_.TurnOn(mode::kButtonReports);
@@ -98,6 +104,9 @@ void TerminalHost::End() {
   TakeLateAnswers();
   session_.Leave();
   WriteMessages();
+  // Said where the user sees it: after the screen is gone.
+  std::fputs(fallbackNote_.c_str(), stderr);
+  fallbackNote_.clear();
 }
 
 // After an early end the answers to the start's queries may still be on

@@ -73,6 +73,7 @@ class TerminalHost : public pc::RealTimeHost {
   std::vector<TerminalEvent> early_;  // input that came with the answers to the queries
   pc::HeldInput held_;                // keys and clicks the machine has no room for yet
   std::string messages_;              // shown again on the terminal when the screen goes
+  std::string fallbackNote_;          // why the screen is not shown as asked, for standard error
   int rounds_ = 0;  // rounds of queries sent, each ended by the primary device attributes
   bool started_ = false;
 };

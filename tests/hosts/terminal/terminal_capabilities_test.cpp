@@ -100,7 +100,7 @@ TEST(TerminalCapabilities, TheLocalesCharacterSet) {
 }
 
 // Images need a protocol and the terminal's size in pixels; the variable
-// overrides either way.
+// overrides either way, but asks no pixels of a terminal without images.
 TEST(TerminalCapabilities, TheWayOfShowing) {
   TerminalCapabilities capabilities = From({{"TERM", "xterm-kitty"}});
   EXPECT_EQ(capabilities.Way(), ShowingWay::kCells);
@@ -110,6 +110,8 @@ TEST(TerminalCapabilities, TheWayOfShowing) {
   capabilities.forcedWay = "cells";
   EXPECT_EQ(capabilities.Way(), ShowingWay::kCells);
   TerminalCapabilities plain = From({{"TERM", "linux"}, {"TIVRO_TERMINAL", "pixels"}});
+  EXPECT_EQ(plain.Way(), ShowingWay::kCells);
+  plain.protocol = PixelProtocol::kSixel;  // as its device attributes may say
   EXPECT_EQ(plain.Way(), ShowingWay::kPixels);
 }
 

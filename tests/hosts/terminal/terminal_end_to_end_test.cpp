@@ -547,6 +547,19 @@ TEST_F(TerminalInTheCLocale, GetsAsciiWithLinesAndGermanSpelling) {
   EXPECT_EQ(eightBit, output.end()) << "at " << (eightBit - output.begin());
 }
 
+// Pixels asked of a terminal without images: the cells, and why on standard error.
+class TerminalAskedForPixels : public TerminalEndToEnd {
+ protected:
+  std::string Command() const override { return "env TIVRO_TERMINAL=pixels sh run.sh 2>err"; }
+};
+
+TEST_F(TerminalAskedForPixels, ShowsCellsAndSaysWhy) {
+  EXPECT_TRUE(ShowsSetupScreen()) << Pane();
+  Keys("Escape");
+  ExpectGivenBack(0);
+  EXPECT_NE(home_.Read("err").find("shows no images"), std::string::npos) << home_.Read("err");
+}
+
 // Leaving on an error (no data file): the terminal is given back, and the
 // message stays readable on the shell's screen.
 class TerminalWithoutDataFile : public TerminalEndToEnd {
