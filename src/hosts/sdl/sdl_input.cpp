@@ -169,7 +169,8 @@ void SdlInput::HandleText(const char* utf8) {
   const auto cp437 = Utf8ToCp437(utf8);
   if (!cp437) return;  // a character the screen cannot show cannot be typed either
   for (const char byte : *cp437) {
-    if (TypesAKey(static_cast<std::uint8_t>(byte))) held_.Hold(pc::Key{static_cast<std::uint8_t>(byte), 0});
+    if (TypesAKey(static_cast<std::uint8_t>(byte)))
+      held_.Hold(pc::Key{static_cast<std::uint8_t>(byte), 0});
   }
 }
 

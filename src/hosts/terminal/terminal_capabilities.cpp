@@ -42,14 +42,18 @@ std::vector<std::string> EnvironmentList(const EnvironmentLookup& lookup) {
 }
 
 // Colours as the terminal type has them; direct colours only where the
-// terminal says so (COLORTERM, or its description's RGB extension).
-ColourDepth DepthFor(const TerminalDescription& description, const char* colorterm) {
+// terminal says so (COLORTERM, or its description's RGB extension). Plain
+// TERM=xterm gets 16: its entry names 8, but every terminal that says it is
+// xterm (xterm itself, VTE, Konsole, PuTTY, ...) shows the bright ones.
+ColourDepth DepthFor(const TerminalDescription& description, const char* colorterm,
+                     const std::string& term) {
   const std::string said = colorterm ? Lowered(colorterm) : "";
   if (said == "truecolor" || said == "24bit" || description.directColour) {
     return ColourDepth::kTrueColour;
   }
   if (description.colours >= 256) return ColourDepth::k256;
-  if (description.colours >= 16) return ColourDepth::k16;
+  if (description.colours >= 16 || (term == "xterm" && description.colours == 8))
+    return ColourDepth::k16;
   return ColourDepth::k8;
 }
 
@@ -169,7 +173,7 @@ TerminalCapabilities CapabilitiesFromEnvironment(const EnvironmentLookup& lookup
   chafa_term_info_unref(info);
   const TerminalDescription description = DescriptionOf(capabilities.term);
   capabilities.cursorAddressing = description.cursorAddressing;
-  capabilities.colours = DepthFor(description, lookup("COLORTERM"));
+  capabilities.colours = DepthFor(description, lookup("COLORTERM"), capabilities.term);
   // Outside UTF-8 the blocks cannot be sent: the terminal's lines stand for
   // the edges the quadrants and half blocks draw.
   capabilities.lineDrawing = description.lineDrawing;

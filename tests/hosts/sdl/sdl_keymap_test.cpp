@@ -1,11 +1,11 @@
 #include "hosts/sdl/sdl_keymap.h"
 
-#include "base/cp437.h"
-
 #include <gtest/gtest.h>
 
 #include <optional>
 #include <string>
+
+#include "base/cp437.h"
 
 namespace tivro::sdl {
 namespace {
@@ -106,11 +106,25 @@ TEST(SdlKeymap, GivesBiosCodesByKeyPosition) {
 // Typed text becomes a key only as a character the field editor takes: a
 // German AltGr chord's "←" (code page 437's 0x1B) is no ESC.
 TEST(SdlKeymap, TextTypesOnlyWhatTheEditorTakes) {
-  for (const auto& [utf8, types] : std::vector<std::pair<std::string, bool>>{
-           {"a", true}, {"Z", true}, {"@", true}, {"\\", true}, {"[", true}, {"]", true},
-           {"?", true}, {" ", true}, {":", true}, {"{", false}, {"}", false}, {"~", false},
-           {"|", false}, {"←", false}, {"→", false}, {"↓", false}, {"↑", false}, {"♪", false},
-           {"ä", false}}) {
+  for (const auto& [utf8, types] : std::vector<std::pair<std::string, bool>>{{"a", true},
+                                                                             {"Z", true},
+                                                                             {"@", true},
+                                                                             {"\\", true},
+                                                                             {"[", true},
+                                                                             {"]", true},
+                                                                             {"?", true},
+                                                                             {" ", true},
+                                                                             {":", true},
+                                                                             {"{", false},
+                                                                             {"}", false},
+                                                                             {"~", false},
+                                                                             {"|", false},
+                                                                             {"←", false},
+                                                                             {"→", false},
+                                                                             {"↓", false},
+                                                                             {"↑", false},
+                                                                             {"♪", false},
+                                                                             {"ä", false}}) {
     const auto cp437 = Utf8ToCp437(utf8);
     ASSERT_TRUE(cp437 && cp437->size() == 1) << utf8;
     EXPECT_EQ(TypesAKey(static_cast<std::uint8_t>(cp437->front())), types) << utf8;

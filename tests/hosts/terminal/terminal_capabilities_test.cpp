@@ -40,6 +40,7 @@ TEST(TerminalCapabilities, FromTheEnvironment) {
       {{{"TERM", "screen"}}, ColourDepth::k8, PixelProtocol::kNone},
       {{{"TERM", "vt100"}}, ColourDepth::k8, PixelProtocol::kNone},
       {{{"TERM", "xterm-16color"}}, ColourDepth::k16, PixelProtocol::kNone},
+      {{{"TERM", "xterm"}}, ColourDepth::k16, PixelProtocol::kNone},
       {{{"TERM", "tmux-256color"}}, ColourDepth::k256, PixelProtocol::kNone},
       {{{"TERM", "xterm-256color"}, {"COLORTERM", "truecolor"}},
        ColourDepth::kTrueColour,

@@ -445,7 +445,7 @@ TEST_P(TerminalTypes, GetTheirColours) {
 
 INSTANTIATE_TEST_SUITE_P(SixteenAndEight, TerminalTypes,
                          ::testing::Values(std::pair{"xterm-16color", true},
-                                           std::pair{"linux", false}));
+                                           std::pair{"xterm", true}, std::pair{"linux", false}));
 
 // In the C locale the terminal gets ASCII: lines through its line-drawing
 // set, the umlauts as German writes without them, and no other letter.
