@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <mutex>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "base/runtime_error.h"
@@ -21,6 +22,11 @@ namespace {
 
 constexpr std::string_view kTemporaryMark = ".tivroset-save.";
 constexpr std::chrono::milliseconds kLockRetry{5};
+
+std::function<void()>& BeforeLock() {
+  static std::function<void()> action;
+  return action;
+}
 
 bool SameFile(const struct stat& a, const struct stat& b) {
   return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
@@ -106,6 +112,7 @@ SaveLock::SaveLock(const std::string& path) {
       fd_ = -1;
       return;
     }
+    if (BeforeLock()) BeforeLock()();
     if (::flock(fd_, LOCK_EX | LOCK_NB) == 0) {
       if (StillNamed(fd_, path)) {
         NoteHeld(fd_);
@@ -124,6 +131,10 @@ SaveLock::SaveLock(const std::string& path) {
     ::close(fd_);
     fd_ = -1;
   }
+}
+
+void InjectBeforeSaveLock(std::function<void()> action) {
+  BeforeLock() = std::move(action);
 }
 
 SaveLock::~SaveLock() {

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <chrono>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -42,6 +43,11 @@ std::string TemporaryPattern(const std::string& directory, std::string_view name
 // Creates a temporary file from the pattern (replacing its X's) and locks it;
 // the descriptor, or -1 with errno set.
 int CreateLockedTemporary(std::string& pattern);
+
+// For tests: runs inside the lock's wait once the file is open and before it
+// is locked, where another program may replace the file; an empty action
+// clears it.
+void InjectBeforeSaveLock(std::function<void()> action);
 
 // Removes the temporary files for `name` that a killed save left behind:
 // regular files with the exact name of one, that no live save holds locked.
