@@ -61,31 +61,6 @@ bool NoTimeoutPointer(std::uint64_t argument) {
   return argument == 0;
 }
 
-bool Waits(const BlockedCall& call) {
-  switch (call.number) {
-#ifdef SYS_poll
-    case SYS_poll:
-      return NoTimeoutInt(call.arguments[2]);
-#endif
-#ifdef SYS_select
-    case SYS_select:
-      return NoTimeoutPointer(call.arguments[4]);
-#endif
-#ifdef SYS_epoll_wait
-    case SYS_epoll_wait:
-      return NoTimeoutInt(call.arguments[3]);
-#endif
-    case SYS_ppoll:
-      return NoTimeoutPointer(call.arguments[2]);
-    case SYS_pselect6:
-      return NoTimeoutPointer(call.arguments[4]);
-    case SYS_epoll_pwait:
-      return NoTimeoutInt(call.arguments[3]);
-    default:
-      return false;
-  }
-}
-
 bool IsRead(const BlockedCall& call) {
   return call.number == SYS_read || call.number == SYS_readv;
 }
@@ -125,7 +100,9 @@ Activity ActivityOf(const fs::path& process, char state, const std::string& term
     if (IsTerminal(descriptor, terminal)) return Activity::kReadsTerminal;
     return IsPipe(descriptor) ? Activity::kWaitsForOthers : Activity::kBusy;
   }
-  if (Waits(*call) && HoldsTerminal(process, terminal)) return Activity::kReadsTerminal;
+  if (WaitsWithoutEnd(call->number, call->arguments) && HoldsTerminal(process, terminal)) {
+    return Activity::kReadsTerminal;
+  }
   return Activity::kBusy;
 }
 
@@ -134,6 +111,31 @@ bool IsProcessId(const std::string& name) {
 }
 
 }  // namespace
+
+bool WaitsWithoutEnd(long number, const std::array<std::uint64_t, 6>& arguments) {
+  switch (number) {
+#ifdef SYS_poll
+    case SYS_poll:
+      return NoTimeoutInt(arguments[2]);
+#endif
+#ifdef SYS_select
+    case SYS_select:
+      return NoTimeoutPointer(arguments[4]);
+#endif
+#ifdef SYS_epoll_wait
+    case SYS_epoll_wait:
+      return NoTimeoutInt(arguments[3]);
+#endif
+    case SYS_ppoll:
+      return NoTimeoutPointer(arguments[2]);
+    case SYS_pselect6:
+      return NoTimeoutPointer(arguments[4]);
+    case SYS_epoll_pwait:
+      return NoTimeoutInt(arguments[3]);
+    default:
+      return false;
+  }
+}
 
 bool SessionWaitsForTerminal(int session, const std::string& terminal) {
   bool reads = false;

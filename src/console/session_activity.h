@@ -6,11 +6,18 @@
 // cannot be seen, a process asleep counts as waiting.
 #pragma once
 
+#include <array>
+#include <cstdint>
 #include <string>
 
 namespace tivro::console {
 
 // `terminal`: the path of the terminal the session reads, /dev/pts/N.
 bool SessionWaitsForTerminal(int session, const std::string& terminal);
+
+// Whether a process blocked in this system call (its number and arguments as
+// /proc/PID/syscall gives them) waits without an end: a poll, select or
+// epoll wait without a timeout.
+bool WaitsWithoutEnd(long number, const std::array<std::uint64_t, 6>& arguments);
 
 }  // namespace tivro::console
