@@ -139,6 +139,26 @@ TEST(TerminalCapabilities, FromTheAnswers) {
   EXPECT_FALSE(old.pixelMouse);
 }
 
+// Attributes come after the class from the VT220 class (62) on; before it a
+// 4 is an option of the terminal, no sixel.
+TEST(TerminalCapabilities, SixelOnlyFromTheClassesThatListAttributes) {
+  const struct {
+    const char* answer;
+    bool sixel;
+  } cases[] = {
+      {"\x1b[?1;4c", false},   {"\x1b[?6;4c", false},    {"\x1b[?61;4c", false},
+      {"\x1b[?62;4c", true},   {"\x1b[?63;1;4c", true},  {"\x1b[?64;4;6c", true},
+      {"\x1b[?65;1;4c", true}, {"\x1b[?62;1;2c", false},
+  };
+  for (const auto& c : cases) {
+    TerminalCapabilities capabilities = From({{"TERM", "xterm"}});
+    TerminalInput input("xterm", true);
+    input.Push(c.answer);
+    while (const auto event = input.Next()) TakeAnswer(capabilities, *event);
+    EXPECT_EQ(capabilities.protocol == PixelProtocol::kSixel, c.sixel) << c.answer + 2;
+  }
+}
+
 // Alt sending ESC (mode 1036) is turned on only where it is off.
 TEST(TerminalCapabilities, MetaEscapeFromTheAnswers) {
   struct Case {
