@@ -137,8 +137,10 @@ std::string CodesetOfLocale(const std::string& name) {
   if (lowered.find("utf-8") != std::string::npos || lowered.find("utf8") != std::string::npos) {
     return "UTF-8";
   }
+  // language_territory.codeset@modifier
   const std::size_t dot = name.find('.');
-  return dot == std::string::npos ? "ANSI_X3.4-1968" : name.substr(dot + 1);
+  if (dot == std::string::npos) return "ANSI_X3.4-1968";
+  return name.substr(dot + 1, name.find('@', dot) - dot - 1);
 }
 
 }  // namespace tivro::terminal

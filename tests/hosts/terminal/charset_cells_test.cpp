@@ -27,6 +27,22 @@ std::string Text(const CellGrid& grid) {
   return text;
 }
 
+// A locale that is not installed still names its character set.
+TEST(TerminalCharset, TheCodesetOfALocaleNotInstalled) {
+  const struct {
+    const char* locale;
+    const char* codeset;
+  } cases[] = {
+      {"xx_YY.ISO-8859-15", "ISO-8859-15"},
+      {"xx_YY.ISO-8859-15@euro", "ISO-8859-15"},
+      {"xx_YY.utf8", "UTF-8"},
+      {"xx_YY.UTF-8@latin", "UTF-8"},
+      {"xx_YY", "ANSI_X3.4-1968"},
+      {"C", "ANSI_X3.4-1968"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(CodesetOfLocale(c.locale), c.codeset) << c.locale;
+}
+
 TEST(TerminalCharset, WhatEachSetSends) {
   const struct {
     const char* what;
