@@ -206,6 +206,7 @@ void ClickFeedback() {
   PanelState& panel = program.currentPanel;
   MouseHide();
   ClickTone();
+  const pc::PassingLook passing(pc::ThePc().Notes());
   SetPressedLook(panel);
   panel.faceColour = 7;
   SetInnerColours(panel, 7);

@@ -36,24 +36,27 @@ void ClearValueFields() {
 
 Next SaveAction() {
   PanelState& panel = program.currentPanel;
-  SetButtonPressLook(panel);
-  MouseHide();
-  SetPanelRectangle(panel, 374, 417, 540, 462);
-  DrawPanel(program.currentPanel);
-  ClickTone();
-  DrawText(54, 28, 7, "SPEICHERE");
-  pc::ThePc().Wait(0.3);
-  program.saving = true;  // a failure now goes to the error handler as a failed save
-  WriteSettings();
-  program.saving = false;
-  pc::ThePc().NoteSave(DataFilePath());
-  program.asFiled = settings;
-  SetRaisedLook(panel);
-  DrawPanel(program.currentPanel);
-  DrawPicture("datsav", 391, 429);
-  RestoreLabelColumn();
-  DrawText(55, 28, 7, "S=Speichern");
-  FocusOn(55, 28);
+  {
+    const pc::PassingLook passing(pc::ThePc().Notes());
+    SetButtonPressLook(panel);
+    MouseHide();
+    SetPanelRectangle(panel, 374, 417, 540, 462);
+    DrawPanel(program.currentPanel);
+    ClickTone();
+    DrawText(54, 28, 7, "SPEICHERE");
+    pc::ThePc().Wait(0.3);
+    program.saving = true;  // a failure now goes to the error handler as a failed save
+    WriteSettings();
+    program.saving = false;
+    pc::ThePc().NoteSave(DataFilePath());
+    program.asFiled = settings;
+    SetRaisedLook(panel);
+    DrawPanel(program.currentPanel);
+    DrawPicture("datsav", 391, 429);
+    RestoreLabelColumn();
+    DrawText(55, 28, 7, "S=Speichern");
+    FocusOn(55, 28);
+  }
   return Next::kReenterEventLoop;
 }
 

@@ -42,6 +42,12 @@ class ScreenNotes {
   void SetTyping(bool typing) { typing_ = typing; }
   bool Typing() const { return typing_; }
 
+  // Whether the screen shows a look only in passing (a button held down for
+  // its 0.3 s): a reader hears the state it ends in, not this one. Keys
+  // typed into a field meanwhile are shown all the same.
+  void SetPassing(bool passing) { passing_ = passing; }
+  bool Passing() const { return passing_ && !typing_; }
+
   void SetFocus(TextPosition position) { focus_ = position; }
   const std::optional<TextPosition>& Focus() const { return focus_; }
 
@@ -49,6 +55,20 @@ class ScreenNotes {
   std::vector<PictureNote> pictures_;
   std::optional<TextPosition> focus_;
   bool typing_ = false;
+  bool passing_ = false;
+};
+
+// A look shown only in passing, for as long as the scope lasts (an error
+// thrown out of it ends it too).
+class PassingLook {
+ public:
+  explicit PassingLook(ScreenNotes& notes) : notes_(notes) { notes_.SetPassing(true); }
+  ~PassingLook() { notes_.SetPassing(false); }
+  PassingLook(const PassingLook&) = delete;
+  PassingLook& operator=(const PassingLook&) = delete;
+
+ private:
+  ScreenNotes& notes_;
 };
 
 }  // namespace tivro::pc

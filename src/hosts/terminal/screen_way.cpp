@@ -82,6 +82,7 @@ class TextWay : public ScreenWay {
     return Graphics(video) ? renderer_.Graphics(video.Render(), notes.Pictures())
                            : TextRenderer::Text(video);
   }
+  bool ShowsPassingLooks() const override { return false; }
   std::string Cells(const CellGrid& shown, const std::optional<pc::TextPosition>& focus) override {
     return painter_.Update(shown, focus);
   }

@@ -30,6 +30,9 @@ class ScreenWay {
   virtual std::string Image(const pc::ScreenImage& /*image*/, const TerminalSize& /*size*/) {
     return {};
   }
+  // Whether a look shown only in passing (a button held down) is shown; a
+  // reader would speak it before the state the action ends in.
+  virtual bool ShowsPassingLooks() const { return true; }
   // The screen's cells as this way shows them.
   virtual CellGrid Grid(const pc::Vga& video, const pc::ScreenNotes& notes) = 0;
   // The bytes that bring the terminal's cells up to `shown`; the focus is

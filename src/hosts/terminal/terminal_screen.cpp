@@ -47,6 +47,7 @@ bool TerminalScreen::Fits(const pc::Vga& video, const TerminalSize& size) const 
 std::string TerminalScreen::Update(const pc::Vga& video, const TerminalSize& size,
                                    const pc::ScreenNotes& notes) {
   if (shownSize_ != size) DrawAllAgain();
+  if (notes.Passing() && !way_->ShowsPassingLooks()) return {};
   if (shownGeneration_ == video.Generation()) {
     return noticeShown_ ? std::string{} : way_->Cursor(FoldedFocus(notes.Focus()));
   }

@@ -19,25 +19,62 @@ void TextPainter::Forget() {
   painter_.Forget();
   shown_.reset();
   cursor_.reset();
+  reading_.reset();
 }
 
 std::string TextPainter::Update(const CellGrid& grid,
                                 const std::optional<pc::TextPosition>& focus) {
-  ResendWholeWords(grid);
-  std::string out = painter_.Update(grid);
+  // The line the user is on goes last: a reader speaks what came in last
+  // as where the user is.
+  std::string out;
+  std::optional<pc::TextPosition> reading;
+  const int focusRow = focus ? focus->row - 1 : -1;
+  if (shown_ && shown_->columns == grid.columns && shown_->rows == grid.rows && focusRow >= 0 &&
+      focusRow < grid.rows) {
+    CellGrid others = grid;
+    for (int column = 0; column < grid.columns; ++column)
+      others.At(column, focusRow) = shown_->At(column, focusRow);
+    ResendWholeWords(others);
+    out = painter_.Update(others);
+    shown_ = others;
+    reading = ReplacedOnCursorRow(grid, focusRow);
+    ResendWordsOfRow(grid, focusRow);
+  } else {
+    ResendWholeWords(grid);
+  }
+  out += painter_.Update(grid);
   shown_ = grid;
   if (!out.empty()) cursor_.reset();  // writing moved it
+  if (reading) reading_ = {*focus, *reading};
   return out + MoveCursor(focus);
 }
 
 std::string TextPainter::MoveCursor(const std::optional<pc::TextPosition>& focus) {
   if (!shown_) return {};
-  pc::TextPosition place = focus.value_or(pc::TextPosition{});
+  if (reading_ && reading_->first != focus) reading_.reset();
+  pc::TextPosition place = reading_ ? reading_->second : focus.value_or(pc::TextPosition{});
   place.row = std::clamp(place.row, 1, shown_->rows);
   place.column = std::clamp(place.column, 1, shown_->columns);
   if (cursor_ == place) return {};
   cursor_ = place;
   return fmt::format("\x1b[{};{}H{}", place.row, place.column, kShowCursor);
+}
+
+// Where the cursor goes when words on the row it stands on were replaced:
+// to the first of them. A reader that sees the cursor move along its row
+// takes the change for typing and reads only up to the cursor.
+std::optional<pc::TextPosition> TextPainter::ReplacedOnCursorRow(const CellGrid& grid,
+                                                                 int row) const {
+  if (!cursor_ || cursor_->row != row + 1) return std::nullopt;
+  std::optional<int> first;
+  bool replaced = false;
+  for (int column = 0; column < grid.columns; ++column) {
+    if (shown_->At(column, row) == grid.At(column, row)) continue;
+    if (!first) first = column;
+    replaced = replaced || !Blank(shown_->At(column, row));
+  }
+  if (!replaced) return std::nullopt;
+  return pc::TextPosition{row + 1, *first + 1};
 }
 
 void TextPainter::ResendWholeWords(const CellGrid& grid) {

@@ -26,12 +26,16 @@ class TextPainter {
   void Forget();
 
  private:
+  std::optional<pc::TextPosition> ReplacedOnCursorRow(const CellGrid& grid, int row) const;
   void ResendWholeWords(const CellGrid& grid);
   void ResendWordsOfRow(const CellGrid& grid, int row);
 
   CellPainter painter_;
   std::optional<CellGrid> shown_;
   std::optional<pc::TextPosition> cursor_;  // where the terminal's cursor was left
+  // The cursor stays where the reader reads a change on the user's row, for
+  // as long as the user stays (this focus, that place).
+  std::optional<std::pair<pc::TextPosition, pc::TextPosition>> reading_;
 };
 
 }  // namespace tivro::terminal

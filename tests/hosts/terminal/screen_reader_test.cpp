@@ -62,6 +62,14 @@ std::string OneBlank(const std::string& text) {
   return out;
 }
 
+// The utterances, but Fenrir's note on the cursor's cell's colours.
+int Lines(const std::string& text) {
+  std::istringstream in(text);
+  int lines = 0;
+  for (std::string line; std::getline(in, line);) lines += line != "has attribute";
+  return lines;
+}
+
 class ScreenReader : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -181,6 +189,24 @@ TEST_F(ScreenReader, EditSaveHelpAndLeaveByKeys) {
   pane_->Keys("Escape");
   ASSERT_TRUE(Eventually([&] { return !ScratchDirectory::ReadFile(home_ / "status").empty(); }));
   EXPECT_EQ(ScratchDirectory::ReadFile(home_ / "status"), "0\n");
+}
+
+// Each toggle is heard once, in its new state: the pressed look it shows
+// for a moment is not spoken, nor the old value.
+TEST_F(ScreenReader, EachToggleIsHeardOnceInItsNewState) {
+  Step("", kStartRows);
+  struct Case {
+    const char* key;
+    const char* now;
+    const char* before;
+  };
+  for (const Case& c : {Case{"F10", "Backup Quelldatei löschen", "nicht löschen"},
+                        Case{"B", "B Archivieren ohne Pfadstruktur", "mit Pfadstruktur"},
+                        Case{"C", "C Archiv mit Codewort sichern", "Packen ohne Codewort"}}) {
+    const std::string spoken = Step(c.key, {c.now});
+    EXPECT_EQ(spoken.find(c.before), std::string::npos) << c.key << ":\n" << spoken;
+    EXPECT_EQ(Lines(spoken), 1) << c.key << ":\n" << spoken;
+  }
 }
 
 // The click tones of an edit and the save ring the bell in text mode, with
