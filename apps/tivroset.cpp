@@ -4,26 +4,28 @@
 // tail decides where ESC leads.
 #include <fmt/format.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <exception>
+#include <filesystem>
 #include <string>
 #include <string_view>
 
-#include "frame/front_end.h"
+#include "front_end_on.h"
 #include "hosts/sdl/sdl_host.h"
-#include "hosts/terminal/terminal_host.h"
 #include "installed_home.h"
-#include "os/debug_trace.h"
+#include "os/dos_files.h"
 #include "os/interactive_terminal.h"
-#include "pc/current_machine.h"
-#include "pc/machine.h"
+#include "pc/command_processor.h"
 #include "screen/icon_image.h"
 #include "screen/picture_file.h"
 
 namespace {
 
 constexpr int kFailed = 4;
+constexpr const char* kTerminalHost = "tivroset-terminal";
 
 // Option parsing would take the tail apart, so only a lone --help or
 // --version is an option; anything else goes to the front end.
@@ -99,48 +101,47 @@ void TakeIconFromHome(tivro::sdl::SdlHost& host, const std::string& home) {
   }
 }
 
-std::string CommandTail(int argc, char** argv) {
-  std::string tail;
-  for (int i = 1; i < argc; ++i) {
-    if (i > 1) tail += ' ';
-    tail += argv[i];
-  }
-  return tail;
-}
-
-int RunOn(tivro::pc::Host& host, std::string_view backend, const std::string& home,
-          std::string tail) {
-  tivro::os::TraceDecision(fmt::format("the front end in {}, its home {}", backend, home));
-  tivro::pc::Machine machine(host, {.homeDirectory = home, .commandTail = std::move(tail)});
-  const tivro::pc::AttachedPc attached(machine);
-  return tivro::FrontEndMain();
-}
-
-int RunOn(tivro::sdl::SdlHost& window, const std::string& home, std::string tail) {
-  return RunOn(window, "the window", home, std::move(tail));
-}
-
-int RunOn(tivro::terminal::TerminalHost& terminal, const std::string& home, std::string tail) {
-  return RunOn(terminal, "the terminal", home, std::move(tail));
-}
-
 bool TerminalAskedFor() {
   const char* display = std::getenv("TIVRO_DISPLAY");
   return display != nullptr && std::string_view(display) == "terminal";
 }
 
+// The terminal host is a program of its own, so that the window starts
+// without loading the terminal's libraries: beside this program (the home, a
+// portable copy), else among the installed suite's programs.
+std::string TerminalHostProgram() {
+  const std::string own = tivro::os::ExecutableDirectory();
+  const std::string beside = own + kTerminalHost;
+  if (std::filesystem::is_regular_file(beside)) return beside;
+  return (std::filesystem::path(own + TIVRO_SUITE_PROGRAMS_FROM_PROGRAM) / kTerminalHost)
+      .lexically_normal()
+      .string();
+}
+
+// Becomes the terminal host over the home with the same arguments.
+int RunInTerminal(const std::string& home, int argc, char** argv) {
+  const std::string program = TerminalHostProgram();
+  tivro::pc::CommandLine command{argv[0], {home}, "tivroset"};
+  command.arguments.insert(command.arguments.end(), argv + 1, argv + argc);
+  tivro::pc::RunInPlace(program, command);
+  fmt::print(stderr, "tivroset: cannot start {}: {}\n", program, std::strerror(errno));
+  return kFailed;
+}
+
 // The window where one opens; else the terminal, when there is one to draw in.
-int Run(std::string tail) {
+int Run(int argc, char** argv) {
   const std::string home = tivro::apps::InstalledHome("tivroset").directory;
   const bool terminal = tivro::os::InteractiveTerminal();
   if (!(terminal && TerminalAskedFor())) {
     tivro::sdl::SdlHost window;
     TakeIconFromHome(window, home);
-    if (window.OpenWindow() || !terminal) return RunOn(window, home, std::move(tail));
+    if (window.OpenWindow() || !terminal) {
+      return tivro::apps::RunFrontEndOn(window, "the window", home,
+                                        tivro::apps::CommandTail(argc, argv, 1));
+    }
     window.UseTerminalInstead();
   }
-  tivro::terminal::TerminalHost host;
-  return RunOn(host, home, std::move(tail));
+  return RunInTerminal(home, argc, argv);
 }
 
 }  // namespace
@@ -155,7 +156,7 @@ int main(int argc, char** argv) {
     return 0;
   }
   try {
-    return Run(CommandTail(argc, argv));
+    return Run(argc, argv);
   } catch (const std::exception& error) {
     fmt::print(stderr, "tivroset: {}\n", error.what());
     return kFailed;

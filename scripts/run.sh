@@ -15,7 +15,7 @@ shot=$build/setup-screen.png
 # The front end reads its files from its own directory; without the data file
 # it only says "Datendatei fehlt !".
 missing=()
-for file in tivroset tivroset-run tivro.dat; do
+for file in tivroset tivroset-terminal tivroset-run tivro.dat; do
   [ -e "$home/$file" ] || missing+=("$file")
 done
 if [ ${#missing[@]} -gt 0 ]; then

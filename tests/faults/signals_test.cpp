@@ -255,8 +255,8 @@ wait
 
 TEST(ProgramsEndWithTheFrontEnd, AViewerInTheTerminalEndsWithIt) {
   ScratchDirectory home;
-  for (const char* name :
-       {"tivroset", "tivro.dat", "datok", "datsav", "datstop", "tivro.1", "tivro.2", "tivro.txt"}) {
+  for (const char* name : {"tivroset", "tivroset-terminal", "tivro.dat", "datok", "datsav",
+                           "datstop", "tivro.1", "tivro.2", "tivro.txt"}) {
     fs::copy_file(fs::path(TIVRO_HOME_DIR) / name, home.Path() / name);
   }
   home.Write("tl", kStubbornViewer);

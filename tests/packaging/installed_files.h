@@ -16,6 +16,7 @@ inline const std::vector<std::string> kInstalledFiles = {
     "usr/bin/tivro-dat",
     "usr/bin/tivro-pic",
     "usr/libexec/tivroset/tl",
+    "usr/libexec/tivroset/tivroset-terminal",
     "usr/libexec/tivroset/tivro.exe",
     "usr/libexec/tivroset/vurn.exe",
     "usr/libexec/tivroset/kelvo.exe",
