@@ -169,12 +169,12 @@ struct Point {
   int y = 0;
 };
 
-// Xvfb on the first free display number, which it reports itself.
+// Xvfb on the first free display number, which it reports itself; `options`
+// such as "-listen tcp" or "-extension RENDER" follow the default ones.
 class XServer {
  public:
-  XServer()
-      : server_(std::filesystem::temp_directory_path(),
-                {"Xvfb", "-displayfd", "1", "-screen", "0", "1400x1100x24", "-nolisten", "tcp"}) {
+  explicit XServer(const std::vector<std::string>& options = {})
+      : server_(std::filesystem::temp_directory_path(), Command(options)) {
     if (!WaitUntil([&] { return server_.Out().ends_with('\n'); })) {
       throw std::runtime_error("Xvfb reported no display: " + server_.Err());
     }
@@ -199,6 +199,13 @@ class XServer {
   }
 
  private:
+  static std::vector<std::string> Command(const std::vector<std::string>& options) {
+    std::vector<std::string> command{"Xvfb", "-displayfd",   "1",         "-screen",
+                                     "0",    "1400x1100x24", "-nolisten", "tcp"};
+    command.insert(command.end(), options.begin(), options.end());
+    return command;
+  }
+
   BesideProgram server_;
   std::string display_;
 };
