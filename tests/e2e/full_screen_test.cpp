@@ -65,14 +65,12 @@ class FullScreen : public ::testing::Test {
   ::testing::AssertionResult Shows(Size size) {
     WindowPicture picture;
     int differing = -1;
-    const bool shown = WaitUntil(
-        [&] {
-          picture = x_->Picture(window_);
-          if (Size{picture.width, picture.height} != size) return false;
-          differing = DifferingPixels(picture, shot_, kStartPointer);
-          return differing == 0;
-        },
-        5s);
+    const bool shown = WaitUntil([&] {
+      picture = x_->Picture(window_);
+      if (Size{picture.width, picture.height} != size) return false;
+      differing = DifferingPixels(picture, shot_, kStartPointer);
+      return differing == 0;
+    });
     if (shown) return ::testing::AssertionSuccess();
     return ::testing::AssertionFailure()
            << "window " << picture.width << "x" << picture.height << ", " << differing

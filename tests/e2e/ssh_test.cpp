@@ -106,7 +106,7 @@ class OverSsh : public ::testing::Test {
           std::this_thread::sleep_for(std::chrono::milliseconds(500));
           return false;
         },
-        std::chrono::seconds(10));
+        kStateLimit);
     return last;
   }
 
@@ -161,7 +161,7 @@ TEST_F(OverSsh, TheForwardedWindowShowsTheScreenScaledForTheBytesOfScaleOne) {
   EXPECT_TRUE(WaitUntil([&] { return home_.Read("tivro.dat") == saved; }))
       << "the data file is not the headless runner's";
   x.Xdotool({"key", "Escape"});
-  EXPECT_EQ(session.WaitForExit(std::chrono::seconds(10)), 0) << session.Err();
+  EXPECT_EQ(session.WaitForExit(kStateLimit), 0) << session.Err();
   EXPECT_EQ(LeftRunning(), std::vector<int>{}) << "processes the program left (a session bus?)";
 }
 

@@ -91,13 +91,11 @@ class Window : public ::testing::Test {
     const os::PngImage expected = os::ReadPng(headlessHome_.File(shot));
     WindowPicture picture;
     int differing = 0;
-    if (WaitUntil(
-            [&] {
-              picture = x_->Picture(windowId_);
-              differing = Differences(picture, expected, pointer);
-              return differing == 0;
-            },
-            5s)) {
+    if (WaitUntil([&] {
+          picture = x_->Picture(windowId_);
+          differing = Differences(picture, expected, pointer);
+          return differing == 0;
+        })) {
       scale_ = picture.width / kWidth;
       return ::testing::AssertionSuccess();
     }
@@ -123,7 +121,7 @@ class Window : public ::testing::Test {
   }
 
   bool DataFileBecomes(const std::string& bytes) {
-    return WaitUntil([&] { return windowHome_.Read("tivro.dat") == bytes; }, 5s);
+    return WaitUntil([&] { return windowHome_.Read("tivro.dat") == bytes; });
   }
 
   std::optional<XServer> x_;
@@ -157,7 +155,7 @@ TEST_F(Window, EditSaveClickCancelAndHandOver) {
   x_->Xdotool({"key", "alt+l"});
   EXPECT_FALSE(tivroset_->WaitForExit(300ms).has_value()) << tivroset_->Err();
   x_->Xdotool({"key", "Return"});
-  EXPECT_EQ(tivroset_->WaitForExit(10s), kHandOverStatus) << tivroset_->Err();
+  EXPECT_EQ(tivroset_->WaitForExit(kStateLimit), kHandOverStatus) << tivroset_->Err();
   EXPECT_EQ(windowHome_.Read("tivro.dat"), saved);
 }
 
@@ -212,7 +210,7 @@ TEST_F(Window, EscEndsItAndTheDataFileStays) {
   ASSERT_NO_FATAL_FAILURE(StartWindow());
   ASSERT_TRUE(WindowShows("start.png", kStartPointer));
   x_->Xdotool({"key", "Escape"});
-  EXPECT_EQ(tivroset_->WaitForExit(10s), 0) << tivroset_->Err();
+  EXPECT_EQ(tivroset_->WaitForExit(kStateLimit), 0) << tivroset_->Err();
   EXPECT_EQ(windowHome_.Read("tivro.dat"), sample);
 }
 
@@ -228,10 +226,10 @@ TEST_F(Window, AWindowKilledFromOutsideEndsTheViewersWholeSession) {
   ASSERT_NO_FATAL_FAILURE(StartWindow());
   ASSERT_TRUE(WindowShows("start.png", kStartPointer));
   x_->Xdotool({"key", "F1"});
-  ASSERT_TRUE(WaitUntil([&] { return windowHome_.Read("tl.pid").ends_with('\n'); }, 5s));
+  ASSERT_TRUE(WaitUntil([&] { return windowHome_.Read("tl.pid").ends_with('\n'); }));
   const int viewer = std::stoi(windowHome_.Read("tl.pid"));
   x_->Xdotool({"windowkill", windowId_});
-  EXPECT_TRUE(tivroset_->WaitForExit(10s).has_value()) << tivroset_->Err();
+  EXPECT_TRUE(tivroset_->WaitForExit(kStateLimit).has_value()) << tivroset_->Err();
   EXPECT_EQ(RunningInSession(viewer), std::vector<int>{});
 }
 

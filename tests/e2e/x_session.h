@@ -20,6 +20,7 @@
 #include "pc/command_processor.h"
 #include "support/run_program.h"
 #include "support/scratch_directory.h"
+#include "support/state_limit.h"
 
 namespace tivro::testing {
 
@@ -29,7 +30,7 @@ using namespace std::chrono_literals;
 // last look is one begun once the time was up: a look that is slow itself (a
 // window's picture on a loaded machine) may have seen the state from before.
 inline bool WaitUntil(const std::function<bool()>& condition,
-                      std::chrono::milliseconds limit = 10s) {
+                      std::chrono::milliseconds limit = kStateLimit) {
   const auto deadline = std::chrono::steady_clock::now() + limit;
   for (;;) {
     const bool last = std::chrono::steady_clock::now() >= deadline;
@@ -62,9 +63,15 @@ class BesideProgram {
   BesideProgram& operator=(const BesideProgram&) = delete;
   ~BesideProgram() {
     if (exitCode_ || (exitCode_ = child_->PollExit())) return;
-    if (WaitUntil([&] { return files_.Read("pid").ends_with('\n'); }, 2s)) {
+    if (WaitUntil([&] { return files_.Read("pid").ends_with('\n'); })) {
       const std::string pid = files_.Read("pid");
-      RunBuiltProgram("/bin/sh", {"-c", "kill \"$1\"", "sh", pid.substr(0, pid.size() - 1)});
+      const auto signal = [&](const char* name) {
+        RunBuiltProgram("/bin/sh",
+                        {"-c", "kill -s \"$1\" \"$2\"", "sh", name, pid.substr(0, pid.size() - 1)});
+      };
+      signal("TERM");
+      // One that lets the request pass (a shell that traps it) goes for good.
+      if (!WaitForExit(kStateLimit)) signal("KILL");
     }
     child_->Wait();
   }

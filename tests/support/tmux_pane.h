@@ -6,6 +6,8 @@
 #include <functional>
 #include <string>
 
+#include "support/state_limit.h"
+
 namespace tivro::testing {
 
 // The standard output of a shell command.
@@ -13,7 +15,7 @@ std::string ShellOutput(const std::string& command);
 
 // Whether the condition holds within the time; asked every 50 ms.
 bool Eventually(const std::function<bool()>& condition,
-                std::chrono::milliseconds within = std::chrono::seconds(10));
+                std::chrono::milliseconds within = kStateLimit);
 
 // Line `line` (1-based) of a text; empty past its end.
 std::string LineOf(const std::string& text, int line);

@@ -17,6 +17,7 @@
 #include "support/home_copy.h"
 #include "support/run_program.h"
 #include "support/scratch_directory.h"
+#include "support/state_limit.h"
 
 namespace tivro::testing {
 namespace {
@@ -78,7 +79,7 @@ TEST(QueryEcho, LibvtermShowsNothingBeforeTheFirstFrame) {
       },
       &master);
   const std::regex placed("\x1b\\[[0-9]*(;[0-9]*)?H");
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  const auto deadline = std::chrono::steady_clock::now() + kStateLimit;
   std::string out;
   bool framed = false;
   while (!framed && std::chrono::steady_clock::now() < deadline) {

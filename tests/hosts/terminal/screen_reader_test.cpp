@@ -124,15 +124,13 @@ class ScreenReader : public ::testing::Test {
   std::string Step(const std::string& keys, const std::vector<std::string>& expected) {
     heard_ = keys.empty() ? 0 : Speech().size();  // the start: all that was said
     if (!keys.empty()) pane_->Keys(keys);
-    const bool heard = Eventually(
-        [&] {
-          const std::string spoken = Spoken();
-          for (const auto& text : expected) {
-            if (spoken.find(text) == std::string::npos) return false;
-          }
-          return true;
-        },
-        std::chrono::seconds(20));
+    const bool heard = Eventually([&] {
+      const std::string spoken = Spoken();
+      for (const auto& text : expected) {
+        if (spoken.find(text) == std::string::npos) return false;
+      }
+      return true;
+    });
     const std::string spoken = Spoken();
     std::cout << "[reader after " << (keys.empty() ? "the start" : keys) << "]\n" << spoken;
     EXPECT_TRUE(heard) << "after " << keys << ":\n"

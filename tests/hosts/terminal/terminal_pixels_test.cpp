@@ -92,7 +92,7 @@ TEST(TerminalPixels, XtermShowsTheHeadlessScreen) {
   EXPECT_TRUE(shows("clicked"));
 
   x.Xdotool({"key", "Escape"});
-  EXPECT_EQ(terminal->WaitForExit(10s), 0);
+  EXPECT_EQ(terminal->WaitForExit(kStateLimit), 0);
   EXPECT_EQ(home.Read("status"), "0\n");
 }
 
