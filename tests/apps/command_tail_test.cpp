@@ -17,6 +17,7 @@
 #include "console/pty_session.h"
 #include "support/home_copy.h"
 #include "support/scratch_directory.h"
+#include "support/state_limit.h"
 
 namespace tivro {
 namespace {
@@ -49,7 +50,7 @@ class CommandTail : public ::testing::Test {
   // Reads what the front end writes until `done` holds of all of it so far,
   // or it ends; whether `done` came to hold.
   bool ReadUntil(const std::function<bool(const std::string&)>& done) {
-    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    const auto giveUp = std::chrono::steady_clock::now() + testing::kStateLimit;
     char buffer[65536];
     while (!done(output_) && std::chrono::steady_clock::now() < giveUp) {
       const std::size_t got = session_->Read(buffer, sizeof buffer);

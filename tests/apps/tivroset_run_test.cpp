@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "frame/front_end_checks.h"
+#include "os/running_programs.h"
 #include "support/environment_variable.h"
 #include "support/golden_image.h"
 #include "support/home_copy.h"
@@ -170,21 +171,33 @@ TEST_F(TivrosetRun, AProgramThatClosedItsStreamsIsWaitedForAsleep) {
 
 // --max-ms counts all the real time a program that never waits runs, also
 // in passes far shorter than a millisecond (a byte at a time), and at the
-// limit the program is ended at once, also one that ignores its hang-up.
-// The run stops with the log's last line (its time on the disk); the shot
-// and the exit come after.
+// limit the program is ended at once, also one that does not end on its
+// hang-up. The run stops with the log's last line (its time on the disk);
+// the shot and the exit come after. The margins are in hang-up graces: a
+// count that misses passes runs on far longer, a program ended only after
+// the grace outlives its hang-up by all of it; a machine loaded by builds and
+// tests adds parts of a second.
 TEST_F(TivrosetRun, MaxMsHoldsForAProgramThatNeverWaits) {
-  for (const char* program :
-       {"exec yes", "while :; do printf .; done", "trap '' HUP\nwhile :; do :; done"}) {
+  constexpr std::chrono::milliseconds kLimit{2000};
+  for (const char* program : {"exec yes", "while :; do printf .; done",
+                              "trap ': >\"$0.hup\"' HUP\nwhile :; do :; done"}) {
     SCOPED_TRACE(program);
     WriteViewer(home_, std::string(": >\"$0.started\"\n") + program);
-    const auto result = Run({"--exec", "-e", "key F1", "--max-ms", "2000"});
+    const auto result = Run({"--exec", "-e", "key F1", "--max-ms", std::to_string(kLimit.count())});
     EXPECT_EQ(result.status, 3) << result.err;
     EXPECT_THAT(LastLine(home_.Read("events.jsonl")), HasSubstr(R"("reason":"timeout")"));
+    const auto stopped = std::filesystem::last_write_time(Log());
     const std::chrono::duration<double> ran =
-        std::filesystem::last_write_time(Log()) -
-        std::filesystem::last_write_time(home_.Path() / "tl.started");
-    EXPECT_LT(ran.count(), 2.1) << "seconds from the program's start to the run's stop";
+        stopped - std::filesystem::last_write_time(home_.Path() / "tl.started");
+    EXPECT_LT(ran, kLimit + os::kHangUpGrace)
+        << "seconds from the program's start to the run's stop";
+    // Killed before its handler ran, it left no mark: ended at once.
+    const auto hungUp = home_.Path() / "tl.hup";
+    if (std::filesystem::exists(hungUp)) {
+      const std::chrono::duration<double> outlived =
+          stopped - std::filesystem::last_write_time(hungUp);
+      EXPECT_LT(outlived, os::kHangUpGrace / 2) << "seconds from the hang-up to the run's stop";
+    }
   }
 }
 

@@ -55,8 +55,7 @@ class FullScreen : public ::testing::Test {
     command.insert(command.end(), environment.begin(), environment.end());
     command.push_back("./tivroset");
     tivroset_.emplace(home_.Path(), command);
-    const auto found =
-        x_->Client({"timeout", "10", "xdotool", "search", "--sync", "--name", "^tivroset$"});
+    const auto found = x_->SearchWindows({"--name", "^tivroset$"});
     ASSERT_EQ(found.status, 0) << "no window; tivroset said: " << tivroset_->Err();
     window_ = found.out.substr(0, found.out.find('\n'));
   }

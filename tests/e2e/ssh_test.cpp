@@ -128,8 +128,7 @@ TEST_F(OverSsh, TheForwardedWindowShowsTheScreenScaledForTheBytesOfScaleOne) {
   for (auto& word : ssh_->Ssh({"-X"}, Remote("PATH=.:$PATH"))) command.push_back(word);
   BesideProgram session(client.Path(), command);
 
-  const auto found =
-      x.Client({"timeout", "20", "xdotool", "search", "--sync", "--name", "^tivroset$"});
+  const auto found = x.SearchWindows({"--name", "^tivroset$"});
   ASSERT_EQ(found.status, 0) << "no window; ssh said: " << session.Err();
   const std::string window = found.out.substr(0, found.out.find('\n'));
   const os::PngImage start = os::ReadPng(headless_.File("start.png"));

@@ -79,8 +79,7 @@ class Window : public ::testing::Test {
                                  "LSAN_OPTIONS=suppressions=" + std::string(TIVRO_TEST_DIR) +
                                      "/e2e/window_leaks.supp:print_suppressions=0",
                                  "./tivroset"});
-    const auto found =
-        x_->Client({"timeout", "10", "xdotool", "search", "--sync", "--name", "^tivroset$"});
+    const auto found = x_->SearchWindows({"--name", "^tivroset$"});
     ASSERT_EQ(found.status, 0) << "no window; tivroset said: " << tivroset_->Err();
     windowId_ = found.out.substr(0, found.out.find('\n'));
     x_->Xdotool({"windowfocus", "--sync", windowId_});

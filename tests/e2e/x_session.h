@@ -200,6 +200,14 @@ class XServer {
     const auto result = Client(arguments);
     ASSERT_EQ(result.status, 0) << "xdotool failed: " << result.err;
   }
+  // The windows that match, once there is one (xdotool search's criteria);
+  // a failure when none comes within the limit.
+  ProgramResult SearchWindows(const std::vector<std::string>& criteria) const {
+    std::vector<std::string> command{"timeout", std::to_string(kStateLimit.count()), "xdotool",
+                                     "search", "--sync"};
+    command.insert(command.end(), criteria.begin(), criteria.end());
+    return Client(command);
+  }
   // The window's picture now.
   WindowPicture Picture(const std::string& window) const {
     return DecodeXwd(Client({"xwd", "-id", window, "-silent"}).out);

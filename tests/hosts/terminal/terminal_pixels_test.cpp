@@ -70,7 +70,7 @@ TEST(TerminalPixels, XtermShowsTheHeadlessScreen) {
                                     "-geometry", "110x42", "-fn", "fixed", "-e", "sh", "-c",
                                     "TIVRO_DISPLAY=terminal TIVRO_TERMINAL=pixels ./tivroset; "
                                     "echo $? >status"});
-  const auto found = x.Client({"timeout", "10", "xdotool", "search", "--sync", "--class", "xterm"});
+  const auto found = x.SearchWindows({"--class", "xterm"});
   ASSERT_EQ(found.status, 0) << terminal->Err();
   const std::string window = found.out.substr(0, found.out.find('\n'));
 

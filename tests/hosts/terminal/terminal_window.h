@@ -67,8 +67,7 @@ inline int Differences(const WindowPicture& picture, const os::PngImage& shot, i
 
 // The window of the one X client of `windowClass`, once it is there.
 inline std::string WindowOf(const XServer& x, const std::string& windowClass) {
-  const auto found = x.Client(
-      {"timeout", "10", "xdotool", "search", "--sync", "--onlyvisible", "--class", windowClass});
+  const auto found = x.SearchWindows({"--onlyvisible", "--class", windowClass});
   if (found.status != 0) return {};
   return found.out.substr(0, found.out.find('\n'));
 }

@@ -149,6 +149,7 @@ TEST_F(TerminalXterm, TheViewerInLatin1SendsLatin1) {
   EXPECT_EQ(log.find('\xC3'), std::string::npos) << "UTF-8 was sent: " << log;
   x_.Xdotool({"windowfocus", "--sync", window_});
   Key("q");
+  EXPECT_TRUE(terminal_->WaitForExit(kStateLimit).has_value()) << "the viewer did not end";
 }
 
 }  // namespace
