@@ -64,7 +64,7 @@ to_dosbox=$(ratio "$tivroset_ms" "$dosbox_ms")
 to_minimal=$(ratio "$tivroset_ms" "$minimal_ms")
 echo "spawn to mapped window, median of $runs interleaved runs:"
 echo "  tivroset         $tivroset_ms ms"
-echo "  DOSBox           $dosbox_ms ms ($("$dosbox" -version 2>/dev/null | head -n 1 | awk '{ print $3 }' | tr -d ,))"
+echo "  DOSBox           $dosbox_ms ms ($(HOME=$session/dosbox "$dosbox" -version 2>/dev/null | awk '/version/ { print $3 }' | tr -d ,))"
 echo "  bare SDL2 window $minimal_ms ms"
 within() { awk -v r="$1" -v b="$2" 'BEGIN { exit !(r <= b) }'; }
 failed=0
