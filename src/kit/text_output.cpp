@@ -37,6 +37,7 @@ void DrawText(float column, float row, float colour, std::string_view cp437) {
   // call still runs and clips its glyphs.
   if (background >= 0) video.FillBox(x1, y1, x2, y2, background);
   video.WriteString(call);
+  pc::ThePc().Notes().NoteText({call.dh + 1, call.dl + 1}, cp437, pc::Vga::kTextColumns);
 }
 
 }  // namespace tivro

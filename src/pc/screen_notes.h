@@ -6,6 +6,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace tivro::pc {
@@ -34,9 +35,28 @@ class ScreenNotes {
     });
     pictures_.push_back(std::move(note));
   }
-  // The screen was cleared: its pictures are gone.
-  void ForgetPictures() { pictures_.clear(); }
+  // The screen was cleared: its pictures and texts are gone.
+  void ForgetPictures() {
+    pictures_.clear();
+    runOvers_.clear();
+  }
   const std::vector<PictureNote>& Pictures() const { return pictures_; }
+
+  // A text drawn past the screen's right edge, whole: a reader hears it on
+  // the line below. A shorter text drawn at its place ends it.
+  void NoteText(TextPosition at, std::string_view cp437, int screenColumns) {
+    const int end = at.column + static_cast<int>(cp437.size());
+    std::erase_if(runOvers_, [&](const TextNote& old) {
+      return old.at.row == at.row && at.column <= old.at.column && old.at.column < end;
+    });
+    if (at.column <= screenColumns && end - 1 > screenColumns)
+      runOvers_.push_back({at, std::string(cp437)});
+  }
+  struct TextNote {
+    TextPosition at;
+    std::string cp437;
+  };
+  const std::vector<TextNote>& RunOvers() const { return runOvers_; }
 
   // Whether keys now go into a text field (a paste is typed only there).
   void SetTyping(bool typing) { typing_ = typing; }
@@ -48,14 +68,21 @@ class ScreenNotes {
   void SetPassing(bool passing) { passing_ = passing; }
   bool Passing() const { return passing_ && !typing_; }
 
+  // A key was refused (Enter on a value too long to keep): silent on the
+  // PC, heard as the terminal's bell by a reader.
+  void NoteRefusal() { ++refusals_; }
+  int Refusals() const { return refusals_; }
+
   void SetFocus(TextPosition position) { focus_ = position; }
   const std::optional<TextPosition>& Focus() const { return focus_; }
 
  private:
   std::vector<PictureNote> pictures_;
+  std::vector<TextNote> runOvers_;
   std::optional<TextPosition> focus_;
   bool typing_ = false;
   bool passing_ = false;
+  int refusals_ = 0;
 };
 
 // A look shown only in passing, for as long as the scope lasts (an error

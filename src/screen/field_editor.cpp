@@ -113,6 +113,7 @@ class Editor {
       DrawText(kValueColumn, row_, kTextColour, program.editText + " ");
       return true;
     }
+    if (key == kEnter && settings.soundSwitch != "ton=aus") pc::ThePc().Notes().NoteRefusal();
     if (key == kBackspace) DeleteCharacter();
     ShowState();
     return false;

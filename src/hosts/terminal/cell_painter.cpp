@@ -143,6 +143,8 @@ void CellPainter::AppendColour(std::string& out, const CellColour& colour, bool 
       }
       break;
     }
+    case ColourDepth::kNone:
+      break;
   }
 }
 

@@ -11,8 +11,9 @@
 
 namespace tivro::terminal {
 
-// k16 has bright backgrounds (SGR 100-107), k8 bright letters only.
-enum class ColourDepth { kTrueColour, k256, k16, k8 };
+// k16 has bright backgrounds (SGR 100-107), k8 bright letters only; kNone
+// leaves the terminal's own colours (the user asked for no colours).
+enum class ColourDepth { kTrueColour, k256, k16, k8, kNone };
 
 class CellPainter {
  public:

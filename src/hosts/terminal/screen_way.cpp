@@ -74,13 +74,27 @@ class PixelsWay : public ScreenWay {
 // Plain text for a screen reader: the words, and the cursor where the user is.
 class TextWay : public ScreenWay {
  public:
+  // Text means the same without colours; the cells would not.
   explicit TextWay(const TerminalCapabilities& capabilities)
-      : painter_(capabilities.colours,
+      : painter_(capabilities.noColour ? ColourDepth::kNone : capabilities.colours,
                  TerminalCharset(capabilities.codeset, capabilities.lineDrawing)) {}
 
   CellGrid Grid(const pc::Vga& video, const pc::ScreenNotes& notes) override {
-    return Graphics(video) ? renderer_.Graphics(video.Render(), notes.Pictures())
-                           : TextRenderer::Text(video);
+    if (!Graphics(video)) return TextRenderer::Text(video);
+    CellGrid grid = renderer_.Graphics(video.Render(), notes.Pictures());
+    wholeTexts_ = TextRenderer::PutRunOvers(grid, notes.RunOvers());
+    return grid;
+  }
+  // In a text that runs over, the user is where it stands whole: the caret
+  // of a long value is on the line below, where the reader hears the text.
+  std::optional<pc::TextPosition> Focus(const pc::ScreenNotes& notes) const override {
+    const auto focus = notes.Focus();
+    if (!focus) return focus;
+    for (const auto& [cut, whole] : wholeTexts_) {
+      if (focus->row == cut.row && focus->column >= cut.column)
+        return pc::TextPosition{whole.row, whole.column + focus->column - cut.column};
+    }
+    return focus;
   }
   bool ShowsPassingLooks() const override { return false; }
   std::string Cells(const CellGrid& shown, const std::optional<pc::TextPosition>& focus) override {
@@ -94,6 +108,8 @@ class TextWay : public ScreenWay {
  private:
   TextRenderer renderer_;
   TextPainter painter_;
+  // Where each text that runs over begins on its row, and where it stands whole.
+  std::vector<TextRenderer::WholeText> wholeTexts_;
 };
 
 }  // namespace

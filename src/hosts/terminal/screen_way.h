@@ -33,6 +33,10 @@ class ScreenWay {
   // Whether a look shown only in passing (a button held down) is shown; a
   // reader would speak it before the state the action ends in.
   virtual bool ShowsPassingLooks() const { return true; }
+  // Where the user is in the cells last made by Grid.
+  virtual std::optional<pc::TextPosition> Focus(const pc::ScreenNotes& notes) const {
+    return notes.Focus();
+  }
   // The screen's cells as this way shows them.
   virtual CellGrid Grid(const pc::Vga& video, const pc::ScreenNotes& notes) = 0;
   // The bytes that bring the terminal's cells up to `shown`; the focus is

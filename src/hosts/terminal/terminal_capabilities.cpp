@@ -174,6 +174,8 @@ TerminalCapabilities CapabilitiesFromEnvironment(const EnvironmentLookup& lookup
   const TerminalDescription description = DescriptionOf(capabilities.term);
   capabilities.cursorAddressing = description.cursorAddressing;
   capabilities.colours = DepthFor(description, lookup("COLORTERM"), capabilities.term);
+  const char* noColour = lookup("NO_COLOR");
+  capabilities.noColour = noColour != nullptr && *noColour != '\0';
   // Outside UTF-8 the blocks cannot be sent: the terminal's lines stand for
   // the edges the quadrants and half blocks draw.
   capabilities.lineDrawing = description.lineDrawing;

@@ -27,6 +27,7 @@ struct TerminalCapabilities {
   std::string codeset = "UTF-8";  // of the locale: what the terminal shows and sends
   bool utf8 = true;
   ColourDepth colours = ColourDepth::k16;
+  bool noColour = false;  // NO_COLOR: the user wants text without colours where it can go so
   bool cursorAddressing = false;  // the terminal type can place the cursor
   // Which terminal it is, and what that kind needs, with the user's word on it.
   TerminalKind kind = TerminalKind::kUnknown;

@@ -263,6 +263,10 @@ void TerminalHost::Present(pc::Machine& machine) {
   Start();
   const std::string bytes = screen_->Update(machine.Video(), Size(), machine.Notes());
   if (!bytes.empty()) session_.Write(bytes);
+  if (refusals_ != machine.Notes().Refusals()) {
+    refusals_ = machine.Notes().Refusals();
+    if (capabilities_.Way() == ShowingWay::kText) session_.Write("\a");
+  }
 }
 
 // ---- programs and messages ----

@@ -76,6 +76,7 @@ class TerminalHost : public pc::RealTimeHost {
   std::string fallbackNote_;          // why the screen is not shown as asked, for standard error
   int rounds_ = 0;  // rounds of queries sent, each ended by the primary device attributes
   bool started_ = false;
+  int refusals_ = 0;  // refused keys rung for
 };
 
 }  // namespace tivro::terminal

@@ -49,7 +49,7 @@ std::string TerminalScreen::Update(const pc::Vga& video, const TerminalSize& siz
   if (shownSize_ != size) DrawAllAgain();
   if (notes.Passing() && !way_->ShowsPassingLooks()) return {};
   if (shownGeneration_ == video.Generation()) {
-    return noticeShown_ ? std::string{} : way_->Cursor(FoldedFocus(notes.Focus()));
+    return noticeShown_ ? std::string{} : way_->Cursor(FoldedFocus(way_->Focus(notes)));
   }
   shownGeneration_ = video.Generation();
   shownSize_ = size;
@@ -58,7 +58,8 @@ std::string TerminalScreen::Update(const pc::Vga& video, const TerminalSize& siz
     shownRows_.clear();
     return way_->Image(video.Render(), size);
   }
-  return Shown(way_->Grid(video, notes), size, notes.Focus());
+  const CellGrid grid = way_->Grid(video, notes);
+  return Shown(grid, size, way_->Focus(notes));
 }
 
 std::string TerminalScreen::Shown(const CellGrid& grid, const TerminalSize& size,

@@ -17,6 +17,8 @@ std::string_view ColoursName(ColourDepth depth) {
       break;
     case ColourDepth::k8:
       return "8 colours";
+    case ColourDepth::kNone:
+      return "no colours";
   }
   return "16 colours";
 }

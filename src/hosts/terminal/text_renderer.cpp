@@ -71,6 +71,40 @@ TerminalCell TextRenderer::Cell(const pc::ScreenImage& image, int column, int ro
   return Blank(image, MainColours(image, x, y, x + kCellWidth, y + kCellHeight)[0]);
 }
 
+std::vector<TextRenderer::WholeText> TextRenderer::PutRunOvers(
+    CellGrid& grid, const std::vector<pc::ScreenNotes::TextNote>& texts) {
+  std::vector<WholeText> placed;
+  for (const pc::ScreenNotes::TextNote& text : texts) {
+    const int row = text.at.row - 1;
+    const int below = row + 1;
+    if (row < 0 || below >= grid.rows || text.at.column < 1 || text.at.column > grid.columns)
+      continue;
+    // The BIOS wraps what runs over to the next row's start; that piece goes.
+    const int wrapped = std::clamp(
+        text.at.column - 1 + static_cast<int>(text.cp437.size()) - grid.columns, 0, grid.columns);
+    bool blank = true;
+    for (int column = wrapped; column < grid.columns; ++column)
+      blank = blank && grid.At(column, below).symbol == U' ';
+    if (!blank) continue;
+    for (int column = 0; column < wrapped; ++column) {
+      TerminalCell& cell = grid.At(column, below);
+      cell = TerminalCell{U' ', cell.paper, cell.paper, false, false};
+    }
+    const TerminalCell pen = grid.At(text.at.column - 1, row);
+    const int length = std::min(static_cast<int>(text.cp437.size()), grid.columns);
+    const int first = std::min(text.at.column - 1, grid.columns - length);
+    for (int k = 0; k < length; ++k) {
+      const char32_t symbol =
+          Cp437ToUnicode(static_cast<std::uint8_t>(text.cp437[static_cast<std::size_t>(k)]));
+      grid.At(first + k, below) = Readable(symbol)
+                                      ? WritingCell(symbol, pen.ink, pen.paper)
+                                      : TerminalCell{U' ', pen.paper, pen.paper, false, false};
+    }
+    placed.emplace_back(text.at, pc::TextPosition{below + 1, first + 1});
+  }
+  return placed;
+}
+
 CellGrid TextRenderer::Text(const pc::Vga& video) {
   CellGrid grid = CellRenderer::Text(video);
   for (TerminalCell& cell : grid.cells) {

@@ -5,6 +5,7 @@
 // them out one by one.
 #pragma once
 
+#include <utility>
 #include <vector>
 
 #include "hosts/terminal/glyph_matcher.h"
@@ -24,6 +25,13 @@ class TextRenderer {
                     const std::vector<pc::PictureNote>& pictures) const;
   // The 80x25 cells of the text mode.
   static CellGrid Text(const pc::Vga& video);
+  // Each text that runs past the right edge, whole on the blank line below
+  // it (from its own column where it fits), in its colours, instead of the
+  // piece that wrapped there.
+  // Gives where each text began on its row and where it now stands whole.
+  using WholeText = std::pair<pc::TextPosition, pc::TextPosition>;
+  static std::vector<WholeText> PutRunOvers(CellGrid& grid,
+                                            const std::vector<pc::ScreenNotes::TextNote>& texts);
 
  private:
   TerminalCell Cell(const pc::ScreenImage& image, int column, int row) const;

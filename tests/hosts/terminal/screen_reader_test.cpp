@@ -81,6 +81,7 @@ class ScreenReader : public ::testing::Test {
     home_ = dir / "home";
     fs::create_directories(home_);
     CopyHome(home_);
+    PrepareHome();
     speech_ = (dir / "speech").string();
     WriteScript(dir / "speak", "printf '%s\\n' \"$1\" >>" + speech_);
     WriteScript(dir / "start", "cd " + home_.string() +
@@ -116,6 +117,9 @@ class ScreenReader : public ::testing::Test {
       std::cout << "Fenrir did not start; once more\n";
     }
   }
+
+  // The data file as the test wants it, before the start.
+  virtual void PrepareHome() {}
 
   std::string Speech() const { return OneBlank(ScratchDirectory::ReadFile(speech_)); }
   // What was spoken since the last step.
@@ -205,6 +209,36 @@ TEST_F(ScreenReader, EachToggleIsHeardOnceInItsNewState) {
     EXPECT_EQ(spoken.find(c.before), std::string::npos) << c.key << ":\n" << spoken;
     EXPECT_EQ(Lines(spoken), 1) << c.key << ":\n" << spoken;
   }
+}
+
+constexpr const char* kLongValue = "ABCDEFGHIJ1234567890abcdefghij1234567890";
+
+// A value longer than the row holds is heard whole when its row is opened,
+// and Enter refused on it rings the bell.
+class ScreenReaderLongValue : public ScreenReader {
+ protected:
+  void PrepareHome() override {
+    ASSERT_EQ(RunBuiltProgram("tivro-dat", {"set", "--raw", (home_ / "tivro.dat").string(),
+                                            std::string("scannerName=") + kLongValue})
+                  .status,
+              0);
+    ASSERT_EQ(
+        RunBuiltProgram("tivro-dat", {"set", (home_ / "tivro.dat").string(), "soundSwitch=ton=an"})
+            .status,
+        0);
+  }
+};
+
+TEST_F(ScreenReaderLongValue, IsHeardWholeWhenItsRowIsOpened) {
+  Step("", {"tivro Einstellungen", "F10"});
+  pane_->CopyOutputTo(scratch_.File("output"));
+  Step("F5", {kLongValue});
+  const std::size_t before = ScratchDirectory::ReadFile(scratch_.File("output")).size();
+  pane_->Keys("Enter");
+  EXPECT_TRUE(Eventually([&] {
+    return ScratchDirectory::ReadFile(scratch_.File("output")).find('\a', before) !=
+           std::string::npos;
+  })) << "no bell after the refused Enter";
 }
 
 // The click tones of an edit and the save ring the bell in text mode, with

@@ -115,6 +115,37 @@ std::string TextBytes(testing::FrontEndRun& run, const std::string& codeset = "U
   return screen.Update(run.Pc().Video(), kPane, run.Pc().Notes());
 }
 
+// NO_COLOR: the text goes without colours (the terminal's own stay), the
+// same text; the cells keep theirs, as they would not show without them.
+TEST(TextMode, NoColourSendsTheSameTextWithoutColours) {
+  testing::FrontEndRun run;
+  ASSERT_EQ(run.Run(""), 0);
+  const auto bytes = [&](const char* way, bool noColour) {
+    TerminalCapabilities capabilities;
+    capabilities.forcedWay = way;
+    capabilities.noColour = noColour;
+    TerminalScreen screen(capabilities);
+    return screen.Update(run.Pc().Video(), kPane, run.Pc().Notes());
+  };
+  const auto colours = [](const std::string& out) {
+    return out.find("\x1b[3") != std::string::npos || out.find("\x1b[4") != std::string::npos ||
+           out.find("\x1b[9") != std::string::npos || out.find("\x1b[10") != std::string::npos;
+  };
+  const std::string plain = bytes("text", true);
+  EXPECT_FALSE(colours(plain));
+  EXPECT_TRUE(colours(bytes("text", false)));
+  EXPECT_EQ(Printed(plain), Printed(bytes("text", false)));
+  EXPECT_TRUE(colours(bytes("cells", true)));
+  EXPECT_EQ(CapabilitiesFromEnvironment([](const char* name) -> const char* {
+              return std::string_view(name) == "NO_COLOR" ? "1" : nullptr;
+            }).noColour,
+            true);
+  EXPECT_EQ(CapabilitiesFromEnvironment([](const char* name) -> const char* {
+              return std::string_view(name) == "NO_COLOR" ? "" : nullptr;
+            }).noColour,
+            false);
+}
+
 TEST(TextMode, TheStartScreenAsGoldenText) {
   testing::FrontEndRun run;
   ASSERT_EQ(run.Run(""), 0);
