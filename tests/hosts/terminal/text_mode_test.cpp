@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -127,9 +128,20 @@ TEST(TextMode, NoColourSendsTheSameTextWithoutColours) {
     TerminalScreen screen(capabilities);
     return screen.Update(run.Pc().Video(), kPane, run.Pc().Notes());
   };
+  // Whether a rendition (SGR) sets a colour: 30-49, 90-107.
   const auto colours = [](const std::string& out) {
-    return out.find("\x1b[3") != std::string::npos || out.find("\x1b[4") != std::string::npos ||
-           out.find("\x1b[9") != std::string::npos || out.find("\x1b[10") != std::string::npos;
+    for (std::size_t at = out.find("\x1b["); at != std::string::npos;
+         at = out.find("\x1b[", at + 1)) {
+      const std::size_t end = out.find_first_of(
+          "@ABCDEFGHIJKLMNOPQRSTUVWXYZ[\\]^_`abcdefghijklmnopqrstuvwxyz{|}~", at + 2);
+      if (end == std::string::npos || out[end] != 'm') continue;
+      std::istringstream parameters(out.substr(at + 2, end - at - 2));
+      for (std::string number; std::getline(parameters, number, ';');) {
+        const int n = number.empty() ? 0 : std::stoi(number);
+        if ((n >= 30 && n <= 49) || (n >= 90 && n <= 107)) return true;
+      }
+    }
+    return false;
   };
   const std::string plain = bytes("text", true);
   EXPECT_FALSE(colours(plain));
