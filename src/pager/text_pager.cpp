@@ -105,7 +105,11 @@ void AskForTheMouseAlone(bool on) {
   std::fflush(stdout);
 }
 
+// The screen is left blank: curses leaves the cursor on the last line, and
+// a screen reader would speak what stands there (the status line's arrow).
 void EndScreen() {
+  erase();
+  refresh();
   endwin();
   AskForTheMouseAlone(false);
 }

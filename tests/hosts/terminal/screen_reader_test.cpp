@@ -187,7 +187,8 @@ TEST_F(ScreenReader, EditSaveHelpAndLeaveByKeys) {
   EXPECT_EQ(stored.out, "SCANX\n");
   Step("F1", {"Hilfe zu den tivro dash Einstellungen",
               "Hier stellen Sie ein, wie tivro kopiert, sichert und packt."});
-  Step("Escape", {"F5 Name des Virenscanners SCANX"});
+  const std::string back = Step("Escape", {"F5 Name des Virenscanners SCANX"});
+  EXPECT_EQ(back.find("\u2191"), std::string::npos) << back;  // the viewer's arrow
   pane_->Keys("Escape");
   ASSERT_TRUE(Eventually([&] { return !ScratchDirectory::ReadFile(home_ / "status").empty(); }));
   EXPECT_EQ(ScratchDirectory::ReadFile(home_ / "status"), "0\n");
