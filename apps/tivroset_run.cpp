@@ -4,8 +4,10 @@
 
 #include <CLI/CLI.hpp>
 #include <cstdint>
+#include <cstdlib>
 #include <exception>
 #include <filesystem>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -15,6 +17,7 @@
 #include "hosts/headless/gif_recording.h"
 #include "hosts/headless/runner.h"
 #include "hosts/headless/script.h"
+#include "hosts/terminal/terminal_cast.h"
 #include "installed_home.h"
 #include "os/stream_files.h"
 #include "pc/screenshot.h"
@@ -109,6 +112,7 @@ struct Arguments {
   std::string shot;
   std::string log;
   std::string record;
+  std::string cast;
   bool fromMain = false;
   std::string tail;
   bool noVga = false;
@@ -148,6 +152,10 @@ void AddOptions(CLI::App& app, Arguments& arguments) {
   app.add_option("--record", arguments.record,
                  "The screen as an animated GIF, timed by the virtual clock (- for standard "
                  "output)")
+      ->type_name("FILE");
+  app.add_option("--cast", arguments.cast,
+                 "The terminal host's output as an asciicast v2 recording, timed by the virtual "
+                 "clock: cells, or text with TIVRO_TERMINAL=text (- for standard output)")
       ->type_name("FILE");
   auto* fromMain = app.add_flag("--from-main", arguments.fromMain,
                                 "Started by the main program: the tail is the single byte 255");
@@ -221,6 +229,12 @@ int Run(const Arguments& arguments) {
       recording.Sample(machine, ms);
     });
   }
+  std::optional<tivro::terminal::TerminalCast> cast;
+  if (!arguments.cast.empty()) {
+    cast.emplace(tivro::terminal::CapabilitiesFromEnvironment(std::getenv));
+    options.screenWatchers.push_back(
+        [&cast](tivro::pc::Machine& machine, std::uint64_t ms) { cast->Sample(machine, ms); });
+  }
   headless::Runner runner(Steps(arguments), options);
   const int status = runner.Run(tivro::FrontEndMain);
   const auto reason = runner.EndReason();
@@ -231,6 +245,14 @@ int Run(const Arguments& arguments) {
       tivro::os::WriteOutput(arguments.record, gif);
     } catch (const std::exception& error) {
       throw std::runtime_error(fmt::format("recording {}: {}", arguments.record, error.what()));
+    }
+  }
+  if (cast) {
+    const std::string lines = cast->Finish(runner.Pc(), runner.Backend().Milliseconds());
+    try {
+      tivro::os::WriteOutput(arguments.cast, lines);
+    } catch (const std::exception& error) {
+      throw std::runtime_error(fmt::format("cast {}: {}", arguments.cast, error.what()));
     }
   }
   if (reason == headless::StopReason::kError) {

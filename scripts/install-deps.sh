@@ -12,7 +12,7 @@ declare -A groups=(
   [build]="build-essential cmake ninja-build pkg-config libsdl2-dev libx11-dev libxrender-dev libvterm-dev
     libncurses-dev libpng-dev libgif-dev nlohmann-json3-dev libcli11-dev libfmt-dev libchafa-dev
     libtermkey-dev scdoc unifont"
-  [test]="libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-14-dev valgrind xvfb
+  [test]="asciinema libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-14-dev valgrind xvfb
     xdotool x11-apps x11-utils tmux xterm dpkg-dev file acl clang-format fenrir kitty
     kitty-terminfo lintian man-db mlterm ncurses-term openssh-client openssh-server screen
     xauth dbus-x11 mtools dosfstools ansible-core python3-pytest python3-pytest-xdist

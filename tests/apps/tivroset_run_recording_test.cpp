@@ -1,16 +1,25 @@
-// tivroset-run's recordings: the screen as an animated GIF timed by the
-// virtual clock.
+// tivroset-run's recordings: the screen as an animated GIF, and the terminal
+// host's output as an asciicast, both timed by the virtual clock.
+#include <fmt/format.h>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <vterm.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <filesystem>
+#include <nlohmann/json.hpp>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "frame/front_end_checks.h"
+#include "hosts/terminal/terminal_cast.h"
 #include "os/png_image.h"
 #include "pc/arrow_pointer.h"
 #include "pc/pixel_box.h"
+#include "support/environment_variable.h"
+#include "support/front_end_run.h"
 #include "support/gif_frames.h"
 #include "support/home_copy.h"
 #include "support/run_program.h"
@@ -121,6 +130,91 @@ TEST_F(Recording, PressedLookLastsItsTime) {
   ASSERT_EQ(gif.frames.size(), 3u);
   EXPECT_EQ(gif.frames[0].delayCs, 100);
   EXPECT_NEAR(gif.frames[1].delayCs, 30, 3);
+}
+
+// What a terminal of the cast's size shows after the bytes: each cell's
+// character and colours, a row a line; or only its ASCII letters.
+std::string PlayedScreen(const std::string& bytes, bool lettersOnly = false) {
+  const terminal::TerminalSize size = terminal::TerminalCast::kSize;
+  VTerm* vt = vterm_new(size.rows, size.columns);
+  vterm_set_utf8(vt, 1);
+  VTermScreen* screen = vterm_obtain_screen(vt);
+  vterm_screen_reset(screen, 1);
+  vterm_input_write(vt, bytes.data(), bytes.size());
+  const auto colour = [](const VTermColor& c) {
+    return VTERM_COLOR_IS_INDEXED(&c)
+               ? fmt::format("i{}", c.indexed.idx)
+               : fmt::format("#{:02x}{:02x}{:02x}", c.rgb.red, c.rgb.green, c.rgb.blue);
+  };
+  std::string shown;
+  for (int row = 0; row < size.rows; ++row) {
+    for (int column = 0; column < size.columns; ++column) {
+      VTermScreenCell cell{};
+      vterm_screen_get_cell(screen, {row, column}, &cell);
+      if (lettersOnly) {
+        shown +=
+            cell.chars[0] > ' ' && cell.chars[0] < 127 ? static_cast<char>(cell.chars[0]) : ' ';
+        continue;
+      }
+      shown += fmt::format("{:x}/{}/{} ", cell.chars[0], colour(cell.fg), colour(cell.bg));
+    }
+    shown += '\n';
+  }
+  vterm_free(vt);
+  return shown;
+}
+
+// The output events of an asciicast, one after the other.
+std::string CastOutput(const std::string& cast) {
+  std::istringstream lines(cast);
+  std::string line;
+  std::getline(lines, line);  // the header
+  std::string output;
+  while (std::getline(lines, line)) output += nlohmann::json::parse(line)[2].get<std::string>();
+  return output;
+}
+
+// asciinema plays the cast to what the terminal host's painter sends for the
+// screen as the run left it, drawn afresh: in cells, and as text.
+TEST(Cast, PlaysToWhatThePainterSendsForTheLastScreen) {
+  const char* player = "/usr/bin/asciinema";
+  if (!std::filesystem::exists(player)) GTEST_SKIP() << "asciinema is not installed";
+  // The changes the cast holds: a field edited, the toggles, a help line's help.
+  const char* script = "key F5\ntype ab\nwait 300\nkey Enter\nkey B\nwait 500\nkey C\n";
+  const testing::EnvironmentVariable term("TERM", "xterm-256color");
+  const testing::EnvironmentVariable locale("LC_ALL", "C.UTF-8");
+  const testing::EnvironmentVariable colours("COLORTERM", "");
+  for (const char* way : {"cells", "text"}) {
+    SCOPED_TRACE(way);
+    const testing::EnvironmentVariable shown("TIVRO_TERMINAL", way);
+    testing::FrontEndRun run;
+    run.Home().Write("session.txt", script);
+    const std::string cast = run.Home().File("session.cast");
+    const auto result = RunRunner({"--home", run.Home().Path().string(), "--script",
+                                   run.Home().File("session.txt"), "--cast", cast});
+    ASSERT_EQ(result.status, 0) << result.err;
+    const std::string text = run.Home().Read("session.cast");
+    EXPECT_THAT(text.substr(0, text.find('\n')), ::testing::HasSubstr(R"("version":2)"));
+
+    // asciinema reads its terminal's keys, so it plays on a pseudo-terminal of script(1).
+    const auto played = testing::RunBuiltProgram(
+        "/usr/bin/script", {"-qec", std::string(player) + " cat " + cast, "/dev/null"});
+    ASSERT_EQ(played.status, 0) << played.err;
+    EXPECT_EQ(played.out, CastOutput(text));
+    EXPECT_THAT(PlayedScreen(played.out, true), ::testing::HasSubstr("SCANab"));
+    // Timed by the virtual clock: the waits are there, in order.
+    std::vector<double> times;
+    std::istringstream lines(text.substr(text.find('\n') + 1));
+    for (std::string line; std::getline(lines, line);)
+      times.push_back(nlohmann::json::parse(line)[0].get<double>());
+    EXPECT_TRUE(std::is_sorted(times.begin(), times.end()));
+    EXPECT_GT(times.back(), 0.8);
+    EXPECT_LT(times.back(), 2.0);
+
+    ASSERT_EQ(run.Run(script), 0);  // the same session in this process
+    terminal::TerminalCast fresh(terminal::CapabilitiesFromEnvironment(std::getenv));
+    EXPECT_EQ(PlayedScreen(played.out), PlayedScreen(CastOutput(fresh.Finish(run.Pc(), 0))));
+  }
 }
 
 }  // namespace
