@@ -8,7 +8,7 @@ cd "$(dirname "$0")/.."
 
 seconds=${TIVRO_FUZZ_SECONDS:-20}
 build=build/fuzz  # the preset's build tree (CMakePresets.json)
-targets=(settings_loader_fuzz picture_decoder_fuzz terminal_input_fuzz)
+targets=(settings_loader_fuzz picture_decoder_fuzz terminal_input_fuzz script_fuzz)
 
 # clang and libFuzzer's runtime (clang's version-numbered runtime package)
 # come with scripts/install-deps.sh test.

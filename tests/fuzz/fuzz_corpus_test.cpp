@@ -6,6 +6,7 @@
 #include <string>
 
 #include "fuzz/fuzz_properties.h"
+#include "fuzz/script_properties.h"
 #include "fuzz/terminal_input_properties.h"
 #include "support/scratch_directory.h"
 
@@ -33,6 +34,10 @@ TEST(FuzzCorpus, PictureDecoderKeepsItsProperties) {
 
 TEST(FuzzCorpus, TerminalInputKeepsItsProperties) {
   ReplayCorpus("terminal_input_fuzz", fuzz::CheckTerminalInput);
+}
+
+TEST(FuzzCorpus, ScriptKeepsItsProperties) {
+  ReplayCorpus("script_fuzz", fuzz::CheckScript);
 }
 
 }  // namespace
