@@ -196,9 +196,11 @@ TEST(Cast, PlaysToWhatThePainterSendsForTheLastScreen) {
     const std::string text = run.Home().Read("session.cast");
     EXPECT_THAT(text.substr(0, text.find('\n')), ::testing::HasSubstr(R"("version":2)"));
 
-    // asciinema reads its terminal's keys, so it plays on a pseudo-terminal of script(1).
+    // asciinema reads its terminal's keys, so it plays on a pseudo-terminal of
+    // script(1), which keeps its own copy in a file of the test's.
     const auto played = testing::RunBuiltProgram(
-        "/usr/bin/script", {"-qec", std::string(player) + " cat " + cast, "/dev/null"});
+        "/usr/bin/script",
+        {"-qec", std::string(player) + " cat " + cast, run.Home().File("typescript")});
     ASSERT_EQ(played.status, 0) << played.err;
     EXPECT_EQ(played.out, CastOutput(text));
     EXPECT_THAT(PlayedScreen(played.out, true), ::testing::HasSubstr("SCANab"));
