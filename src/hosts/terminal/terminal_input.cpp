@@ -200,8 +200,10 @@ void TerminalInput::Decode(const Sequence& sequence) {
       if (auto report = X10Mouse(sequence)) decoded_.push_back(*report);
       return;
     case Sequence::Kind::kCsi:
-      // An ESC just before a report (`alt`) goes with it for now, as Alt.
+      // An ESC just before a report (`alt`) is both: the Esc key, then the
+      // report (no terminal sends Alt with a click so).
       if (auto report = SgrMouse(sequence)) {
+        if (sequence.alt) DecodeKey("\x1b", decoded_);
         decoded_.push_back(*report);
       } else if (auto mode = ModeReportOf(sequence)) {
         decoded_.push_back(*mode);

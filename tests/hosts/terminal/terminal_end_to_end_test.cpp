@@ -245,6 +245,15 @@ TEST_F(TerminalEndToEnd, SgrClickPicksARow) {
   EXPECT_NE(PaneLine(15).find("Externes Backupprogramm"), std::string::npos);
 }
 
+// ESC and, at once, a click: the ESC is not lost with the report; it
+// cancels the edit of F5.
+TEST_F(TerminalEndToEnd, EscFollowedAtOnceByAClickKeepsTheEsc) {
+  ASSERT_TRUE(KeysChangingThePane("F5"));
+  ASSERT_TRUE(Eventually([&] { return PaneLine(11).find("SCAN▒") != std::string::npos; }));
+  Keys(std::string("-H 1b ") + (kClickOnF7 + 3));
+  EXPECT_TRUE(Eventually([&] { return PaneLine(11).find("▒") == std::string::npos; })) << Pane();
+}
+
 // Ctrl+Z gives the shell its terminal back as it was; fg brings the screen
 // back with its modes, and clicks still land on their rows.
 TEST_F(TerminalEndToEnd, StoppedAndContinued) {

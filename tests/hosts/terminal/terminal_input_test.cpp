@@ -254,6 +254,17 @@ TEST(TerminalInput, LoneEscapeAfterTheWait) {
   EXPECT_EQ(std::get<pc::Key>(*event).scan, 1);
 }
 
+// ESC and at once a mouse report, in one read: the Esc key, then the report.
+TEST(TerminalInput, EscThenAtOnceAReportIsBoth) {
+  const auto events = Decoded("xterm-256color", "\x1b\x1b[<2;20;15M");
+  ASSERT_EQ(events.size(), 2u);
+  ASSERT_TRUE(std::holds_alternative<pc::Key>(events[0]));
+  EXPECT_EQ(std::get<pc::Key>(events[0]).character, 27);
+  ASSERT_TRUE(std::holds_alternative<MouseReport>(events[1]));
+  EXPECT_EQ(std::get<MouseReport>(events[1]).button, 3);
+  EXPECT_EQ(std::get<MouseReport>(events[1]).line, 15);
+}
+
 // A UTF-8 character cut between two reads is one character, not meta bytes.
 TEST(TerminalInput, CharacterCutBetweenReads) {
   TerminalInput input("xterm-256color", true);
