@@ -2,6 +2,7 @@
 // in the middle of a save, so the data file holds the old or the new bytes
 // and no temporary file is left beside it.
 #include <gtest/gtest.h>
+#include <string.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -105,7 +106,8 @@ TEST_P(SignalDuringReplace, TakesEffectOnceAFailedReplacementIsUndone) {
 }
 
 INSTANTIATE_TEST_SUITE_P(EndingSignals, SignalDuringReplace,
-                         ::testing::Values(SIGINT, SIGTERM, SIGHUP, SIGQUIT));
+                         ::testing::Values(SIGINT, SIGTERM, SIGHUP, SIGQUIT),
+                         [](const auto& info) { return std::string(sigabbrev_np(info.param)); });
 
 // Runs tivroset-run in the background of a job-control shell (which, unlike a
 // plain one, leaves SIGINT to its jobs), sends it a signal once its event log

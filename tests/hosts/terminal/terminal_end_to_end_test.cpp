@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <functional>
+#include <ostream>
 #include <regex>
 #include <set>
 #include <sstream>
@@ -429,11 +430,20 @@ TEST_F(TerminalInScreenWithoutAltscreen, LeavesNothingBehind) {
 
 // The colours the terminal type has: no 256 colours, no direct ones, and no
 // bright backgrounds (SGR 100-107) where it has none.
-class TerminalTypes : public TerminalEndToEnd,
-                      public ::testing::WithParamInterface<std::pair<const char*, bool>> {
+struct TerminalType {
+  const char* name;  // of the test case
+  const char* term;
+  bool brightBackground;
+};
+
+void PrintTo(const TerminalType& type, std::ostream* out) {
+  *out << type.term;
+}
+
+class TerminalTypes : public TerminalEndToEnd, public ::testing::WithParamInterface<TerminalType> {
  protected:
   std::string Command() const override {
-    return std::string("env TERM=") + GetParam().first + " sh run.sh";
+    return std::string("env TERM=") + GetParam().term + " sh run.sh";
   }
 };
 
@@ -448,13 +458,15 @@ TEST_P(TerminalTypes, GetTheirColours) {
   for (int code = 100; code <= 107; ++code) {
     brightBackground |= output.find("\x1b[" + std::to_string(code) + "m") != std::string::npos;
   }
-  EXPECT_EQ(brightBackground, GetParam().second);
+  EXPECT_EQ(brightBackground, GetParam().brightBackground);
   EXPECT_NE(output.find("\x1b[44m"), std::string::npos);  // the setup screen's blue is there
 }
 
 INSTANTIATE_TEST_SUITE_P(SixteenAndEight, TerminalTypes,
-                         ::testing::Values(std::pair{"xterm-16color", true},
-                                           std::pair{"xterm", true}, std::pair{"linux", false}));
+                         ::testing::Values(TerminalType{"Xterm16Colour", "xterm-16color", true},
+                                           TerminalType{"Xterm", "xterm", true},
+                                           TerminalType{"LinuxConsole", "linux", false}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // In the C locale the terminal gets ASCII: lines through its line-drawing
 // set, the umlauts as German writes without them, and no other letter.
@@ -610,19 +622,29 @@ TEST_F(TerminalDumb, IsRefused) {
 
 // A signal ends the program as it would without us, with the terminal's
 // settings, its modes and its own screen given back first.
+struct EndingSignal {
+  const char* name;  // for kill(1)
+  int status;        // the shell's for a program it ended
+};
+
+void PrintTo(const EndingSignal& signal, std::ostream* out) {
+  *out << "SIG" << signal.name;
+}
+
 class TerminalSignals : public TerminalEndToEnd,
-                        public ::testing::WithParamInterface<std::pair<const char*, int>> {};
+                        public ::testing::WithParamInterface<EndingSignal> {};
 
 TEST_P(TerminalSignals, GiveTheTerminalBack) {
   const std::string program = ProgramId();
   ASSERT_FALSE(program.empty());
-  ShellOutput(std::string("kill -") + GetParam().first + " " + program);
-  ExpectGivenBack(GetParam().second);
+  ShellOutput(std::string("kill -") + GetParam().name + " " + program);
+  ExpectGivenBack(GetParam().status);
 }
 
 INSTANTIATE_TEST_SUITE_P(EndingSignals, TerminalSignals,
-                         ::testing::Values(std::pair{"TERM", 143}, std::pair{"HUP", 129},
-                                           std::pair{"INT", 130}, std::pair{"SEGV", 139}));
+                         ::testing::Values(EndingSignal{"TERM", 143}, EndingSignal{"HUP", 129},
+                                           EndingSignal{"INT", 130}, EndingSignal{"SEGV", 139}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace tivro::testing

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <optional>
+#include <ostream>
 #include <stdexcept>
 #include <string>
 
@@ -113,6 +114,11 @@ struct OtherTerminal {
   std::vector<std::string> options;  // before the command
   std::optional<Corner> corner;      // none: found
 };
+
+// A case is named by its program, in ctest's names too.
+void PrintTo(const OtherTerminal& terminal, std::ostream* out) {
+  *out << terminal.program;
+}
 
 // mlterm answers that it has sixels and lays a new image in place of the one
 // beneath, clearing the cells it touches; kitty gets the screen through its
