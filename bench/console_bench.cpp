@@ -54,7 +54,7 @@ std::string FloodingProgram() {
 void BM_MegabyteFromAProgram(benchmark::State& state) {
   tivro::headless::NullHost host;
   tivro::pc::Machine machine(host);
-  const auto command = tivro::pc::ParseCommandLine(FloodingProgram());
+  const auto command = tivro::os::ParseCommandLine(FloodingProgram());
   for (auto _ : state) {
     auto console = tivro::console::Console::Start(machine, command);
     if (!console) {

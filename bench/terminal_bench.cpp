@@ -109,7 +109,7 @@ class Typist : public tivro::pc::Host {
   void WaitTicks(tivro::pc::Machine&, std::uint32_t) override {}
   void StartTone(int, int) override {}
   bool DisplayAvailable() override { return true; }
-  int Run(tivro::pc::Machine&, const tivro::pc::CommandLine&, tivro::pc::RunMode) override {
+  int Run(tivro::pc::Machine&, const tivro::os::CommandLine&, tivro::pc::RunMode) override {
     return 0;
   }
   // The mean time of the keys that changed the screen.

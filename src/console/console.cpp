@@ -28,11 +28,11 @@ constexpr std::chrono::milliseconds kLookTime{10};
 
 }  // namespace
 
-int UnstartedStatus(const pc::CommandLine& command) {
-  return command.program.empty() ? 0 : pc::kNotFoundStatus;
+int UnstartedStatus(const os::CommandLine& command) {
+  return command.program.empty() ? 0 : os::kNotFoundStatus;
 }
 
-std::optional<Console> Console::Start(pc::Machine& machine, const pc::CommandLine& command) {
+std::optional<Console> Console::Start(pc::Machine& machine, const os::CommandLine& command) {
   if (command.program.empty()) return std::nullopt;
   const auto path = pc::FindCommand(machine, command);
   if (!path) return std::nullopt;

@@ -21,7 +21,7 @@ namespace tivro::console {
 
 // The status of a command that did not start: 0 for an empty one, else the
 // not-found status.
-int UnstartedStatus(const pc::CommandLine& command);
+int UnstartedStatus(const os::CommandLine& command);
 
 class Console {
  public:
@@ -29,7 +29,7 @@ class Console {
   // to the text mode from graphics), with 16 background colours while it
   // runs (the VGA's blink bit off until the console ends). Nothing when the
   // program is missing or cannot be executed; that is reported on the screen.
-  static std::optional<Console> Start(pc::Machine& machine, const pc::CommandLine& command);
+  static std::optional<Console> Start(pc::Machine& machine, const os::CommandLine& command);
 
   Console(Console&&) = default;
   Console(const Console&) = delete;

@@ -93,12 +93,12 @@ int Spawn(const std::string& path, const std::string& slave, std::vector<char*>&
 
 }  // namespace
 
-std::optional<PtySession> PtySession::Start(const std::string& path, const pc::CommandLine& command,
+std::optional<PtySession> PtySession::Start(const std::string& path, const os::CommandLine& command,
                                             int rows, int columns) {
   const int master = OpenTerminal(rows, columns);
   const char* slave = ::ptsname(master);
   std::vector<std::string> environment = ConsoleEnvironment(rows, columns);
-  auto argv = pc::ArgumentVector(command);
+  auto argv = os::ArgumentVector(command);
   auto envp = Pointers(environment);
   std::fflush(nullptr);
   const int child = slave ? Spawn(path, slave, argv, envp) : -1;
@@ -113,7 +113,7 @@ PtySession::PtySession(int master, int child, std::string terminalName)
     : master_(master),
       terminalName_(std::move(terminalName)),
       session_(child),
-      program_(pc::ChildProcess::Running(child)) {}
+      program_(os::ChildProcess::Running(child)) {}
 
 PtySession::PtySession(PtySession&& other) noexcept
     : master_(std::exchange(other.master_, -1)),

@@ -10,7 +10,7 @@
 #include <string_view>
 
 #include "os/running_programs.h"
-#include "pc/command_processor.h"
+#include "os/child_process.h"
 
 namespace tivro::console {
 
@@ -20,7 +20,7 @@ class PtySession {
  public:
   // Nothing when the program cannot be executed. A lack of processes,
   // terminals or memory is a run-time error.
-  static std::optional<PtySession> Start(const std::string& path, const pc::CommandLine& command,
+  static std::optional<PtySession> Start(const std::string& path, const os::CommandLine& command,
                                          int rows, int columns);
 
   PtySession(PtySession&& other) noexcept;
@@ -63,7 +63,7 @@ class PtySession {
   int master_ = -1;
   std::string terminalName_;
   int session_ = -1;  // -1 once moved from
-  pc::ChildProcess program_;
+  os::ChildProcess program_;
   bool closed_ = false;
 };
 

@@ -1,204 +1,45 @@
 #include "pc/command_processor.h"
 
-#include <spawn.h>
-#include <sys/stat.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
-#include <cerrno>
-#include <cstdio>
 #include <cstdlib>
-#include <type_traits>
 #include <utility>
 
-#include "base/cp437.h"
-#include "base/runtime_error.h"
-#include "os/running_programs.h"
 #include "pc/machine.h"
 
 namespace tivro::pc {
 namespace {
 
-std::vector<std::string> SplitAt(std::string_view text, char separator) {
-  std::vector<std::string> parts;
-  std::size_t start = 0;
-  while (start <= text.size()) {
-    std::size_t end = text.find(separator, start);
-    if (end == std::string_view::npos) end = text.size();
-    parts.emplace_back(text.substr(start, end - start));
-    start = end + 1;
-  }
-  return parts;
-}
-
-bool IsExecutableFile(const std::string& path) {
-  struct stat status {};
-  return ::stat(path.c_str(), &status) == 0 && S_ISREG(status.st_mode) &&
-         ::access(path.c_str(), X_OK) == 0;
-}
-
-int ExitCodeOf(int status) {
-  if (WIFEXITED(status)) return WEXITSTATUS(status);
-  if (WIFSIGNALED(status)) return 128 + WTERMSIG(status);
-  return kNotFoundStatus;
-}
-
 std::optional<std::string> Lookup(Machine& machine, const std::string& program) {
   const char* pathVariable = std::getenv("PATH");
-  return FindProgram(program, pathVariable ? pathVariable : "", machine.HomeDirectory());
+  return os::FindProgram(program, pathVariable ? pathVariable : "", machine.HomeDirectory());
 }
-
-static_assert(std::is_same_v<pid_t, int>, "ChildProcess keeps the process id as int");
 
 }  // namespace
-
-std::vector<char*> ArgumentVector(const CommandLine& command) {
-  std::vector<char*> argv;
-  argv.push_back(const_cast<char*>(command.program.c_str()));
-  for (const auto& argument : command.arguments)
-    argv.push_back(const_cast<char*>(argument.c_str()));
-  argv.push_back(nullptr);
-  return argv;
-}
 
 void ReportNotFound(Machine& machine) {
   machine.Print(std::string(kProgramNotFound) + "\r\n");
 }
 
-CommandLine ParseCommandLine(std::string_view cp437Line) {
-  CommandLine command;
-  command.text = ReadableUtf8(Cp437ToSystemText(cp437Line));
-  const std::vector<std::string> words = Cp437Words(cp437Line);
-  if (words.empty()) return command;
-  command.program = Cp437ToSystemText(words.front());
-  for (auto word = words.begin() + 1; word != words.end(); ++word) {
-    command.arguments.push_back(Cp437ToSystemText(*word));
-  }
-  return command;
-}
-
-std::optional<std::string> FindProgram(const std::string& name, const std::string& pathVariable,
-                                       const std::string& home) {
-  if (name.empty()) return std::nullopt;
-  if (name.find('/') != std::string::npos) {
-    if (IsExecutableFile(name)) return name;
-    return std::nullopt;
-  }
-  // Never the current directory, where anyone may have left a program of the
-  // name: the home, then the absolute directories of PATH (an empty or
-  // relative entry would mean the current directory again).
-  std::vector<std::string> directories;
-  if (!home.empty()) directories.push_back(home.ends_with('/') ? home : home + "/");
-  for (auto& directory : SplitAt(pathVariable, ':')) {
-    if (directory.starts_with('/')) directories.push_back(std::move(directory) + "/");
-  }
-  for (const auto& directory : directories) {
-    std::string candidate = directory + name;
-    if (IsExecutableFile(candidate)) return candidate;
-  }
-  return std::nullopt;
-}
-
-ChildProcess::ChildProcess(int pid, bool ownSession)
-    : pid_(pid),
-      running_(pid > 0 ? std::make_unique<os::RunningProgram>(pid, ownSession) : nullptr) {}
-
-ChildProcess ChildProcess::Finished(int exitCode) {
-  ChildProcess finished(-1, false);
-  finished.exitCode_ = exitCode;
-  return finished;
-}
-
-ChildProcess::ChildProcess(ChildProcess&& other) noexcept
-    : pid_(std::exchange(other.pid_, -1)),
-      exitCode_(other.exitCode_),
-      running_(std::move(other.running_)) {}
-
-ChildProcess::~ChildProcess() {
-  if (pid_ < 0) return;
-  int status = 0;
-  while (::waitpid(pid_, &status, 0) < 0 && errno == EINTR) {
-  }
-}
-
-std::optional<int> ChildProcess::PollExit() {
-  return Reap(false);
-}
-
-int ChildProcess::Wait() {
-  return *Reap(true);
-}
-
-std::optional<int> ChildProcess::Reap(bool wait) {
-  if (pid_ < 0) return exitCode_;
-  int status = 0;
-  pid_t ended = 0;
-  do {
-    ended = ::waitpid(pid_, &status, wait ? 0 : WNOHANG);
-  } while (ended < 0 && errno == EINTR);
-  if (ended < 0 && errno == ECHILD && running_ && running_->ReapedStatus()) {
-    status = *running_->ReapedStatus();  // reaped when the programs were ended
-    ended = pid_;
-  }
-  if (ended < 0) RaiseErrno(errno, "waitpid");
-  if (ended == 0) return std::nullopt;
-  pid_ = -1;
-  running_.reset();
-  exitCode_ = ExitCodeOf(status);
-  return exitCode_;
-}
-
-std::optional<ChildProcess> StartProgram(const std::string& path, const CommandLine& command) {
-  auto argv = ArgumentVector(command);
-  std::fflush(nullptr);
-  pid_t child = -1;
-  // Only the standard streams go to the program: no file the front end or
-  // its runner holds open (an event log, say) is the program's to write.
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  int error = posix_spawn_file_actions_addclosefrom_np(&actions, STDERR_FILENO + 1);
-  // posix_spawn reports a failed exec itself, so a program that cannot run is
-  // told apart from one that ran and failed.
-  if (error == 0)
-    error = ::posix_spawn(&child, path.c_str(), &actions, nullptr, argv.data(), environ);
-  posix_spawn_file_actions_destroy(&actions);
-  if (error == EAGAIN || error == ENOMEM) RaiseErrno(error, "posix_spawn");
-  if (error != 0) return std::nullopt;
-  return ChildProcess(child, false);
-}
-
-int RunAndWait(const std::string& path, const CommandLine& command) {
-  auto child = StartProgram(path, command);
-  return child ? child->Wait() : kNotFoundStatus;
-}
-
-void RunInPlace(const std::string& path, const CommandLine& command) {
-  auto argv = ArgumentVector(command);
-  std::fflush(nullptr);
-  ::execv(path.c_str(), argv.data());
-}
-
-int ExecuteCommand(Machine& machine, const CommandLine& command, RunMode mode) {
+int ExecuteCommand(Machine& machine, const os::CommandLine& command, RunMode mode) {
   if (mode == RunMode::kComeBack) return StartCommand(machine, command).Wait();
   if (command.program.empty()) return 0;
-  if (const auto path = Lookup(machine, command.program)) RunInPlace(*path, command);
+  if (const auto path = Lookup(machine, command.program)) os::RunInPlace(*path, command);
   ReportNotFound(machine);
-  return kNotFoundStatus;
+  return os::kNotFoundStatus;
 }
 
-std::optional<std::string> FindCommand(Machine& machine, const CommandLine& command) {
+std::optional<std::string> FindCommand(Machine& machine, const os::CommandLine& command) {
   if (const auto path = Lookup(machine, command.program)) return path;
   ReportNotFound(machine);
   return std::nullopt;
 }
 
-ChildProcess StartCommand(Machine& machine, const CommandLine& command) {
-  if (command.program.empty()) return ChildProcess::Finished(0);
+os::ChildProcess StartCommand(Machine& machine, const os::CommandLine& command) {
+  if (command.program.empty()) return os::ChildProcess::Finished(0);
   if (const auto path = Lookup(machine, command.program)) {
-    if (auto child = StartProgram(*path, command)) return std::move(*child);
+    if (auto child = os::StartProgram(*path, command)) return std::move(*child);
   }
   ReportNotFound(machine);
-  return ChildProcess::Finished(kNotFoundStatus);
+  return os::ChildProcess::Finished(os::kNotFoundStatus);
 }
 
 }  // namespace tivro::pc

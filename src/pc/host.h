@@ -18,7 +18,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "pc/command_processor.h"
+#include "os/command_line.h"
 
 namespace tivro::pc {
 
@@ -63,7 +63,7 @@ class Host {
   // it ends, taking input and showing the screen meanwhile. In place, the
   // host may give up its window or terminal first; the front end ends with
   // the code. May throw headless::Stop; a test host throws RunTimeError.
-  virtual int Run(Machine& machine, const CommandLine& command, RunMode mode) = 0;
+  virtual int Run(Machine& machine, const os::CommandLine& command, RunMode mode) = 0;
 
   // Text the front end printed as a message (code page 437), already on the
   // machine's screen: the one observer of printing, for a terminal or a log.

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "os/command_line.h"
 #include "os/dos_files.h"
 
 namespace tivro::pc {
@@ -78,7 +79,7 @@ int Machine::RunProgramInPlace(std::string_view cp437Line) {
 }
 
 int Machine::Execute(std::string_view cp437Line, RunMode mode) {
-  const CommandLine command = ParseCommandLine(cp437Line);
+  const os::CommandLine command = os::ParseCommandLine(cp437Line);
   if (events_) events_->CommandStarted(command.text, mode);
   return host_.Run(*this, command, mode);
 }

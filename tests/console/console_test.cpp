@@ -281,7 +281,7 @@ TEST(PtySession, ProgramThatWouldKeepTheFrontEndsFilesIsNotStarted) {
     limit.rlim_cur = STDERR_FILENO + 1;
     ::setrlimit(RLIMIT_NOFILE, &limit);
     try {
-      return console::PtySession::Start("/bin/true", pc::ParseCommandLine("true"), 25, 80) ? 1 : 0;
+      return console::PtySession::Start("/bin/true", os::ParseCommandLine("true"), 25, 80) ? 1 : 0;
     } catch (...) {
       return 2;
     }

@@ -38,7 +38,7 @@ inline std::string MissingSshTools() {
   for (const auto& [program, package] :
        {std::pair{"/usr/sbin/sshd", "openssh-server"}, std::pair{"ssh", "openssh-client"},
         std::pair{"ssh-keygen", "openssh-client"}, std::pair{"xauth", "xauth"}}) {
-    if (!pc::FindProgram(program, path ? path : "")) {
+    if (!os::FindProgram(program, path ? path : "")) {
       missing += std::string(missing.empty() ? "" : ", ") + program + " (" + package + ")";
     }
   }

@@ -46,7 +46,7 @@ inline std::string MissingXTools() {
   std::string missing;
   for (const auto& [program, package] :
        {std::pair{"Xvfb", "xvfb"}, std::pair{"xdotool", "xdotool"}, std::pair{"xwd", "x11-apps"}}) {
-    if (!pc::FindProgram(program, path ? path : "")) {
+    if (!os::FindProgram(program, path ? path : "")) {
       missing += std::string(missing.empty() ? "" : ", ") + program + " (" + package + ")";
     }
   }
@@ -86,7 +86,7 @@ class BesideProgram {
 
  private:
   // The shell notes its own id and becomes the program.
-  std::optional<pc::ChildProcess> Start(const std::filesystem::path& directory,
+  std::optional<os::ChildProcess> Start(const std::filesystem::path& directory,
                                         std::vector<std::string> command) {
     const std::string script =
         "cd \"$1\" || exit 127; echo $$ >\"$2/pid\"; dir=$2; shift 2; "
@@ -94,13 +94,13 @@ class BesideProgram {
     std::vector<std::string> arguments{"-c", script, "sh", directory.string(),
                                        files_.Path().string()};
     arguments.insert(arguments.end(), command.begin(), command.end());
-    auto child = pc::StartProgram("/bin/sh", pc::CommandLine{"sh", arguments, script});
+    auto child = os::StartProgram("/bin/sh", os::CommandLine{"sh", arguments, script});
     if (!child) throw std::runtime_error("cannot start /bin/sh");
     return child;
   }
 
   ScratchDirectory files_;
-  std::optional<pc::ChildProcess> child_;
+  std::optional<os::ChildProcess> child_;
   std::optional<int> exitCode_;
 };
 

@@ -47,7 +47,7 @@ class HookedHost : public headless::HeadlessHost {
     if (atFirstError) std::exchange(atFirstError, nullptr)();
   }
 
-  int Run(pc::Machine& machine, const pc::CommandLine& command, pc::RunMode mode) override {
+  int Run(pc::Machine& machine, const os::CommandLine& command, pc::RunMode mode) override {
     if (commandsFailWith) {
       // A front end that keeps trying would do so for ever, without virtual time passing.
       if (++failedCommands_ > 100)

@@ -72,13 +72,13 @@ void HeadlessHost::CheckTimeLimit() const {
 
 // A program run in place would take the runner with it, so it is run and
 // waited for like any other command.
-int HeadlessHost::Run(pc::Machine& machine, const pc::CommandLine& command, pc::RunMode) {
+int HeadlessHost::Run(pc::Machine& machine, const os::CommandLine& command, pc::RunMode) {
   if (!options_.executeCommands) return 0;
   FlushLog();
   return RunOnConsole(machine, command);
 }
 
-int HeadlessHost::RunOnConsole(pc::Machine& machine, const pc::CommandLine& command) {
+int HeadlessHost::RunOnConsole(pc::Machine& machine, const os::CommandLine& command) {
   auto console = console::Console::Start(machine, command);
   if (!console) return console::UnstartedStatus(command);
   const console::KeyOwner::Lent lent(keys_, *console);

@@ -78,7 +78,7 @@ class HeadlessHost : public pc::Host, public EventLines {
   void WaitTicks(pc::Machine& machine, std::uint32_t ticks) override;
   void StartTone(int, int) override {}
   bool DisplayAvailable() override { return options_.displayAvailable; }
-  int Run(pc::Machine& machine, const pc::CommandLine& command, pc::RunMode mode) override;
+  int Run(pc::Machine& machine, const os::CommandLine& command, pc::RunMode mode) override;
   void Printed(std::string_view cp437) override;
 
   // The event log (the machine's events: EventLines).
@@ -100,7 +100,7 @@ class HeadlessHost : public pc::Host, public EventLines {
   void ApplyToProgram(console::Console& program, const Step& step);
   static void PressButton(pc::MouseDriver& mouse, pc::MouseButtonBit button, bool down);
   void TakeScreenshot(pc::Vga& video, const std::string& file) const;
-  int RunOnConsole(pc::Machine& machine, const pc::CommandLine& command);
+  int RunOnConsole(pc::Machine& machine, const os::CommandLine& command);
   void ProgramWaits(pc::Machine& machine, console::Console& program);
 
   std::vector<Step> script_;

@@ -18,7 +18,7 @@ class NullHost : public pc::Host {
   void WaitTicks(pc::Machine&, std::uint32_t count) override { ticks += count; }
   void StartTone(int, int) override {}
   bool DisplayAvailable() override { return displayAvailable; }
-  int Run(pc::Machine&, const pc::CommandLine&, pc::RunMode) override { return 0; }
+  int Run(pc::Machine&, const os::CommandLine&, pc::RunMode) override { return 0; }
 
   std::uint32_t ticks = 0;
   bool displayAvailable = true;

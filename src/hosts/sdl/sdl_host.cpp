@@ -11,6 +11,7 @@
 #include "hosts/sdl/sdl_quiet.h"
 #include "hosts/sdl/sdl_rest.h"
 #include "hosts/sdl/session_bus.h"
+#include "pc/command_processor.h"
 #include "pc/machine.h"
 
 namespace tivro::sdl {
@@ -101,7 +102,7 @@ void SdlHost::Rest(std::optional<std::uint64_t> milliseconds) {
 
 // ---- programs and messages ----
 
-int SdlHost::Run(pc::Machine& machine, const pc::CommandLine& command, pc::RunMode mode) {
+int SdlHost::Run(pc::Machine& machine, const os::CommandLine& command, pc::RunMode mode) {
   heldMessages_.clear();  // what led up to the program ("Lade Hilfedatei ...")
   EndTerminalLines();
   std::fflush(nullptr);
@@ -117,7 +118,7 @@ int SdlHost::Run(pc::Machine& machine, const pc::CommandLine& command, pc::RunMo
 // The program runs on the console until it ends or the window is closed. The
 // window rests until an event, the program's output or end (the watch posts
 // an event for them), a present that is due or the cursor's next blink.
-int SdlHost::RunOnConsole(pc::Machine& machine, const pc::CommandLine& command) {
+int SdlHost::RunOnConsole(pc::Machine& machine, const os::CommandLine& command) {
   auto console = console::Console::Start(machine, command);
   if (!console) return console::UnstartedStatus(command);
   std::optional<console::KeyOwner::Lent> lent(std::in_place, keys_, *console);

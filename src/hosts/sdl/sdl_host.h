@@ -64,7 +64,7 @@ class SdlHost : public pc::RealTimeHost {
   void PumpInput(pc::Machine& machine) override;
   void StartTone(int hertz, int ticks) override { speaker_.Play(hertz, ticks); }
   bool DisplayAvailable() override;
-  int Run(pc::Machine& machine, const pc::CommandLine& command, pc::RunMode mode) override;
+  int Run(pc::Machine& machine, const os::CommandLine& command, pc::RunMode mode) override;
   void Printed(std::string_view cp437) override;
   void PointerPlaced(pc::Machine& machine) override;
 
@@ -75,7 +75,7 @@ class SdlHost : public pc::RealTimeHost {
   void RestAtMost(pc::Machine& machine, std::uint64_t milliseconds) override;
   std::optional<std::uint64_t> MillisecondsToNextTimer(pc::Machine& machine) const;
   void Rest(std::optional<std::uint64_t> milliseconds);
-  int RunOnConsole(pc::Machine& machine, const pc::CommandLine& command);
+  int RunOnConsole(pc::Machine& machine, const os::CommandLine& command);
 
   void WriteToTerminal(std::FILE* stream, std::string_view utf8);
   void EndTerminalLines();

@@ -12,6 +12,7 @@
 #include "hosts/terminal/terminal_modes.h"
 #include "hosts/terminal/terminal_trace.h"
 #include "os/debug_trace.h"
+#include "pc/command_processor.h"
 #include "pc/machine.h"
 
 namespace tivro::terminal {
@@ -271,7 +272,7 @@ void TerminalHost::Present(pc::Machine& machine) {
 
 // ---- programs and messages ----
 
-int TerminalHost::Run(pc::Machine& machine, const pc::CommandLine& command, pc::RunMode mode) {
+int TerminalHost::Run(pc::Machine& machine, const os::CommandLine& command, pc::RunMode mode) {
   std::fflush(nullptr);
   if (!session_.Active()) return pc::ExecuteCommand(machine, command, mode);
   if (mode == pc::RunMode::kInPlace) {

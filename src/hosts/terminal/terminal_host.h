@@ -40,7 +40,7 @@ class TerminalHost : public pc::RealTimeHost {
   // is how an action is heard.
   void StartTone(int hertz, int ticks) override;
   bool DisplayAvailable() override;
-  int Run(pc::Machine& machine, const pc::CommandLine& command, pc::RunMode mode) override;
+  int Run(pc::Machine& machine, const os::CommandLine& command, pc::RunMode mode) override;
   void Printed(std::string_view cp437) override;
 
  private:

@@ -19,8 +19,8 @@
 namespace tivro::sdl {
 namespace {
 
-pc::CommandLine ShellCommand(const std::string& script) {
-  return pc::CommandLine{"sh", {"-c", script}, "sh -c " + script};
+os::CommandLine ShellCommand(const std::string& script) {
+  return os::CommandLine{"sh", {"-c", script}, "sh -c " + script};
 }
 
 std::vector<std::string> ReadAllKeys(pc::Machine& machine) {
@@ -126,9 +126,9 @@ TEST_F(SdlHostWindow, ClosingTheWindowWhileAProgramRunsEndsItAndLeaves) {
 
 TEST_F(SdlHostWindow, MissingProgramComesBackWithNotFound) {
   EXPECT_EQ(
-      host_.Run(machine_, pc::CommandLine{"tivro-no-such-program", {}, "tivro-no-such-program"},
+      host_.Run(machine_, os::CommandLine{"tivro-no-such-program", {}, "tivro-no-such-program"},
                 pc::RunMode::kComeBack),
-      pc::kNotFoundStatus);
+      os::kNotFoundStatus);
 }
 
 // While a program has the cursor on, the window shows it lit and dark in

@@ -41,7 +41,7 @@ namespace fs = std::filesystem;
 TEST(TerminalPixels, XtermShowsTheHeadlessScreen) {
   if (const std::string missing = MissingXTools(); !missing.empty()) GTEST_SKIP() << missing;
   const char* path = std::getenv("PATH");
-  if (!pc::FindProgram("xterm", path ? path : "")) GTEST_SKIP() << "xterm is not installed";
+  if (!os::FindProgram("xterm", path ? path : "")) GTEST_SKIP() << "xterm is not installed";
 
   ScratchDirectory headless;
   CopyHome(headless);
@@ -131,7 +131,7 @@ TEST_P(OtherTerminals, ShowTheHeadlessScreen) {
   const OtherTerminal& terminalCase = GetParam();
   if (const std::string missing = MissingXTools(); !missing.empty()) GTEST_SKIP() << missing;
   const char* path = std::getenv("PATH");
-  if (!pc::FindProgram(terminalCase.program, path ? path : "")) {
+  if (!os::FindProgram(terminalCase.program, path ? path : "")) {
     GTEST_SKIP() << terminalCase.program << " is not installed";
   }
   ScratchDirectory headless;

@@ -22,7 +22,7 @@ class TerminalXterm : public ::testing::Test {
   void Open(bool pixels, const std::string& geometry = "110x42") {
     if (const std::string missing = MissingXTools(); !missing.empty()) GTEST_SKIP() << missing;
     const char* path = std::getenv("PATH");
-    if (!pc::FindProgram("xterm", path ? path : "")) GTEST_SKIP() << "xterm is not installed";
+    if (!os::FindProgram("xterm", path ? path : "")) GTEST_SKIP() << "xterm is not installed";
     CopyHome(home_);
     home_.Write("run.sh", "printf $$ >shell\nTIVRO_DISPLAY=terminal ./tivroset\necho $? >status\n");
     std::vector<std::string> command{"env", "DISPLAY=" + x_.Display(), "LANG=C.UTF-8", "xterm"};
@@ -125,7 +125,7 @@ TEST_F(TerminalXterm, TooSmallForPixelsShowsCells) {
 TEST_F(TerminalXterm, TheViewerInLatin1SendsLatin1) {
   if (const std::string missing = MissingXTools(); !missing.empty()) GTEST_SKIP() << missing;
   const char* path = std::getenv("PATH");
-  if (!pc::FindProgram("xterm", path ? path : "")) GTEST_SKIP() << "xterm is not installed";
+  if (!os::FindProgram("xterm", path ? path : "")) GTEST_SKIP() << "xterm is not installed";
   if (!fs::exists("/usr/share/i18n/locales/de_DE")) GTEST_SKIP() << "no locale sources (locales)";
   CopyHome(home_);
   const std::string locales = home_.File("locales");

@@ -1,0 +1,71 @@
+// Finding a program and starting it beside the front end, or in its place:
+// along PATH (and a home), never in the current directory, and without a
+// shell, as the command processor runs its commands.
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "os/command_line.h"
+
+namespace tivro::os {
+
+class RunningProgram;
+
+// The status of a command whose program was not found, as a shell gives it.
+inline constexpr int kNotFoundStatus = 127;
+
+// The path of the program: the name itself when it holds a '/', else the first
+// of the home (when given) and the absolute directories of PATH that has it as
+// an executable file. Where DOS looked in the current directory first, this
+// never does, unless it is the home: a program of the name that someone left
+// in whatever directory the user started from is never run in the home's place.
+std::optional<std::string> FindProgram(const std::string& name, const std::string& pathVariable,
+                                       const std::string& home = {});
+
+// A program that runs beside the front end. It is waited for at the latest
+// when the object goes, so that no finished process is left unreaped, and it
+// ends with the front end (running_programs.h) until then.
+class ChildProcess {
+ public:
+  // Stands for a command that was over before it began (nothing to run, not found).
+  static ChildProcess Finished(int exitCode);
+  // A program started elsewhere (leading a session on a terminal of its own),
+  // to be waited for here.
+  static ChildProcess Running(int pid) { return ChildProcess(pid, true); }
+
+  ChildProcess(ChildProcess&& other) noexcept;
+  ChildProcess(const ChildProcess&) = delete;
+  ChildProcess& operator=(const ChildProcess&) = delete;
+  ChildProcess& operator=(ChildProcess&&) = delete;
+  ~ChildProcess();
+
+  // The exit code once the program has ended (128 + signal when killed);
+  // nothing while it still runs. Never waits.
+  std::optional<int> PollExit();
+  // Waits for the end and gives the exit code.
+  int Wait();
+
+ private:
+  friend std::optional<ChildProcess> StartProgram(const std::string&, const CommandLine&);
+  ChildProcess(int pid, bool ownSession);
+  std::optional<int> Reap(bool wait);
+
+  int pid_ = -1;  // -1 once reaped
+  std::optional<int> exitCode_;
+  std::unique_ptr<RunningProgram> running_;
+};
+
+// Starts the program with the terminal as its standard streams and returns at
+// once; nothing when it cannot be executed. A lack of processes or memory is a
+// run-time error.
+std::optional<ChildProcess> StartProgram(const std::string& path, const CommandLine& command);
+
+// Runs the program and waits for it: its exit code (128 + signal when killed).
+int RunAndWait(const std::string& path, const CommandLine& command);
+
+// Replaces this process by the program. Returns only when exec failed.
+void RunInPlace(const std::string& path, const CommandLine& command);
+
+}  // namespace tivro::os

@@ -1,0 +1,158 @@
+#include "os/child_process.h"
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <csignal>
+#include <filesystem>
+#include <fstream>
+#include <thread>
+
+#include "os/running_programs.h"
+#include "support/exit_of_child.h"
+#include "support/scratch_directory.h"
+#include "support/scripted_programs.h"
+
+namespace tivro::os {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::ShellCommand;
+
+// The current directory is restored on the way out.
+class ChildProcesses : public ::testing::Test {
+ protected:
+  ChildProcesses() : home_(fs::current_path()), root_(scratch_.Path()) {
+    fs::create_directories(root_ / "bin");
+  }
+  ~ChildProcesses() override { fs::current_path(home_); }
+
+  testing::ScratchDirectory scratch_;
+  fs::path home_;
+  fs::path root_;
+};
+
+// The home first, then the absolute directories of PATH; the current
+// directory only when it is the home, also through an empty or relative PATH
+// entry. A home with ':' is searched as it is.
+TEST_F(ChildProcesses, LooksInTheHomeThenAlongPathNeverInTheCurrentDirectory) {
+  const std::string path = (root_ / "bin").string() + "::.:bin:/nonexistent";
+  const std::string home = (root_ / "ho:me").string() + "/";
+  fs::create_directory(root_ / "ho:me");
+  fs::create_directory(root_ / "work");
+  fs::current_path(root_ / "work");
+  testing::ArgumentWriter(root_ / "work" / "tool", "out");
+  testing::ArgumentWriter(root_ / "work" / "nur-hier", "out");
+  fs::create_directory(root_ / "work" / "bin");
+  testing::ArgumentWriter(root_ / "work" / "bin" / "nur-hier", "out");
+  EXPECT_FALSE(FindProgram("nur-hier", path, home));
+  EXPECT_FALSE(FindProgram("tool", path, home));
+  testing::ArgumentWriter(root_ / "bin" / "tool", "out");
+  EXPECT_EQ(FindProgram("tool", path, home), (root_ / "bin" / "tool").string());
+  testing::ArgumentWriter(root_ / "ho:me" / "tool", "out");
+  EXPECT_EQ(FindProgram("tool", path, home), home + "tool");
+  EXPECT_EQ(FindProgram("tool", path), (root_ / "bin" / "tool").string());
+  EXPECT_EQ(FindProgram("nur-hier", path, "./"), "./nur-hier");  // the home is here
+
+  fs::create_directory(root_ / "bin" / "dir");
+  std::ofstream(root_ / "bin" / "plain") << "not executable\n";
+  fs::permissions(root_ / "bin" / "plain", fs::perms::owner_read | fs::perms::owner_write);
+  EXPECT_FALSE(FindProgram("dir", path));
+  EXPECT_FALSE(FindProgram("plain", path));
+  EXPECT_FALSE(FindProgram("missing", path));
+  EXPECT_FALSE(FindProgram("", path));
+  EXPECT_EQ(FindProgram("bin/nur-hier", ""), "bin/nur-hier");
+  EXPECT_FALSE(FindProgram("bin/missing", path));
+}
+
+// Polls until the program has ended, as a host's loop does.
+int PollUntilEnded(ChildProcess& child) {
+  for (;;) {
+    if (const auto code = child.PollExit()) return *code;
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+}
+
+TEST_F(ChildProcesses, StartedProgramIsPolledUntilItsExitCode) {
+  // Runs until the test lets it go, so the first poll must find it running.
+  const std::string go = (root_ / "go").string();
+  auto child = StartProgram(
+      "/bin/sh", ShellCommand("while [ ! -e '" + go + "' ]; do sleep 0.01; done; exit 3"));
+  ASSERT_TRUE(child);
+  EXPECT_FALSE(child->PollExit());
+  std::ofstream(go) << "";
+  EXPECT_EQ(PollUntilEnded(*child), 3);
+  EXPECT_EQ(child->PollExit(), 3);  // the code stays once reaped
+  EXPECT_EQ(child->Wait(), 3);
+}
+
+// A file the front end holds open without close-on-exec stays its own.
+TEST_F(ChildProcesses, StartedProgramGetsOnlyTheStandardStreams) {
+  const std::string held = (root_ / "held").string();
+  const int fd = ::open(held.c_str(), O_WRONLY | O_CREAT, 0600);
+  ASSERT_GE(fd, 0);
+  const std::string list = (root_ / "list").string();
+  const int code = RunAndWait(
+      "/bin/sh",
+      ShellCommand("for f in /proc/$$/fd/*; do readlink \"$f\"; done >'" + list + "'; exit 0"));
+  ::close(fd);
+  EXPECT_EQ(code, 0);
+  const std::string open = testing::ScratchDirectory::ReadFile(list);
+  EXPECT_NE(open, "");
+  EXPECT_EQ(open.find(held), std::string::npos) << open;
+}
+
+// Where the descriptors beyond the standard streams cannot be closed for the
+// program (none may be numbered so high), it is not started at all.
+TEST_F(ChildProcesses, ProgramThatWouldKeepTheFrontEndsFilesIsNotStarted) {
+  const std::optional<int> status = testing::ExitOfChild([] {
+    rlimit limit{};
+    ::getrlimit(RLIMIT_NOFILE, &limit);
+    limit.rlim_cur = STDERR_FILENO + 1;
+    ::setrlimit(RLIMIT_NOFILE, &limit);
+    return StartProgram("/bin/true", ParseCommandLine("true")) ? 1 : 0;
+  });
+  EXPECT_EQ(status, 0);
+}
+
+TEST_F(ChildProcesses, StartedProgramGivesExitOrSignalCode) {
+  const struct {
+    std::string script;
+    int code;
+  } cases[] = {{"exit 0", 0}, {"exit 3", 3}, {"kill -TERM $$", 128 + 15}, {"kill -9 $$", 128 + 9}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.script);
+    auto child = StartProgram("/bin/sh", ShellCommand(c.script));
+    ASSERT_TRUE(child);
+    EXPECT_EQ(PollUntilEnded(*child), c.code);
+    EXPECT_EQ(RunAndWait("/bin/sh", ShellCommand(c.script)), c.code);
+  }
+}
+
+// The ending keeps a hung-up program unreaped until the kill, so that the
+// kill cannot reach another process given its pid; the end it reaps then is
+// still the owner's to wait for.
+TEST_F(ChildProcesses, ProgramEndedWithTheFrontEndGivesItsEndToItsOwner) {
+  auto child = StartProgram("/bin/sleep", ParseCommandLine("sleep 30"));
+  ASSERT_TRUE(child);
+  EndRunningPrograms();
+  EXPECT_EQ(child->Wait(), 128 + SIGHUP);
+  EXPECT_EQ(child->PollExit(), 128 + SIGHUP);
+}
+
+TEST_F(ChildProcesses, ProgramThatCannotBeExecutedIsNotStarted) {
+  std::ofstream(root_ / "garbage") << "\x7f"
+                                      "ELF but not really\n";
+  fs::permissions(root_ / "garbage", fs::perms::owner_all);
+  for (const auto& path : {root_ / "missing", root_ / "bin", root_ / "garbage"}) {
+    SCOPED_TRACE(path);
+    EXPECT_FALSE(StartProgram(path.string(), ParseCommandLine("x")));
+    EXPECT_EQ(RunAndWait(path.string(), ParseCommandLine("x")), kNotFoundStatus);
+  }
+}
+
+}  // namespace
+}  // namespace tivro::os
