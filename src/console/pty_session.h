@@ -9,8 +9,8 @@
 #include <string>
 #include <string_view>
 
-#include "os/running_programs.h"
 #include "os/child_process.h"
+#include "os/running_programs.h"
 
 namespace tivro::console {
 
