@@ -6,9 +6,13 @@
 // machine is owned by whoever runs the front end (the program, the runner, a
 // test) and attached as ThePc() for that run (AttachedPc). A host keeps no
 // pointer to the machine beyond a call; it is handed the machine with each
-// call that may touch it, and touches only its keyboard buffer, mouse driver,
-// video adapter (to show it; the console also sets the text mode and prints
-// "not found" there) and leave request. The front end never sees the host.
+// call that may touch it, and touches only these: the keyboard buffer (its
+// input) and the mouse driver (position and buttons); the video adapter, to
+// show it (Render, Mode, Generation, the text cursor), and for the console to
+// set the text mode and write the text screen, its cursor and blink; the
+// screen notes (Notes, read to show the screen as text); Tone, for the
+// console's bell; the leave request; and, through the command processor, the
+// home and the "not found" message. The front end never sees the host.
 // Each call below says what it may call back into and what it may throw;
 // beside that, a host throws std::runtime_error only where its device cannot
 // be set up (standard input is no terminal), which ends the program. Only the

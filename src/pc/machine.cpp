@@ -10,7 +10,10 @@ namespace tivro::pc {
 Machine::Machine(Host& host) : host_(host) {}
 
 Machine::Machine(Host& host, const MachineSetup& setup) : host_(host), events_(setup.events) {
-  if (!setup.homeDirectory.empty()) SetHomeDirectory(setup.homeDirectory);
+  if (!setup.homeDirectory.empty()) {
+    homeDirectory_ =
+        setup.homeDirectory.ends_with('/') ? setup.homeDirectory : setup.homeDirectory + '/';
+  }
   commandTail_ = setup.commandTail;
   mouse_.SetInstalled(setup.mouseInstalled);
 }
@@ -63,11 +66,6 @@ void Machine::Tone(int hertz, int ticks) {
 
 std::string Machine::HomeDirectory() const {
   return homeDirectory_ ? *homeDirectory_ : os::ExecutableDirectory();
-}
-
-void Machine::SetHomeDirectory(std::string directory) {
-  if (directory.empty() || directory.back() != '/') directory += '/';
-  homeDirectory_ = std::move(directory);
 }
 
 int Machine::RunCommand(std::string_view cp437Line) {

@@ -1,5 +1,6 @@
 // The emulated PC the front end runs on. This is the one narrow interface the
-// front end sees; what lies beneath (headless or SDL) is the Host's business.
+// front end sees; what lies beneath (the headless host, the window or the
+// terminal) is the Host's business, and nothing here hands the host out.
 #pragma once
 
 #include <cstdint>
@@ -24,9 +25,6 @@ class Machine {
   explicit Machine(Host& host);
   Machine(Host& host, const MachineSetup& setup);
 
-  Host& Backend() { return host_; }
-  // Where the machine reports what it does; none by default.
-  void SetEvents(MachineEvents* events) { events_ = events; }
   Vga& Video() { return vga_; }
   KeyboardBuffer& Keyboard() { return keyboard_; }
   MouseDriver& Mouse() { return mouse_; }
@@ -64,11 +62,9 @@ class Machine {
 
   // DOS.
   const std::string& CommandTail() const { return commandTail_; }
-  void SetCommandTail(std::string cp437) { commandTail_ = std::move(cp437); }
-  // The directory of the running program, ending with '/'; tests and the
-  // headless runner put the front end into another home through the setter.
+  // The home, ending with '/': the one the setup names, else the directory of
+  // the running program.
   std::string HomeDirectory() const;
-  void SetHomeDirectory(std::string directory);
 
   // Command processor. RunCommand comes back with the program's exit code;
   // RunProgramInPlace gives the code the front end then ends with.

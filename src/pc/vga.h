@@ -94,7 +94,6 @@ class Vga {
   // so it is shown steady); cleared, it brightens the background, which gives
   // a program on the console 16 background colours.
   void SetBlinkEnabled(bool enabled);
-  bool BlinkEnabled() const { return blinkEnabled_; }
   // The background colour 0..15 an attribute shows.
   int TextBackground(std::uint8_t attribute) const {
     return blinkEnabled_ ? (attribute >> 4) & 7 : attribute >> 4;

@@ -27,10 +27,7 @@ std::string Asset(const char* name) {
 
 class BadPictureFile : public ::testing::Test {
  protected:
-  BadPictureFile() {
-    pc.machine.SetHomeDirectory(home.Slashed());
-    pc.machine.SetMode(pc::VideoMode::kGraphics);
-  }
+  BadPictureFile() { pc.machine.SetMode(pc::VideoMode::kGraphics); }
 
   // The error DrawPicture raises; a failed one must not have drawn anything.
   int DrawError(const char* name, int x, int y) {
@@ -42,8 +39,8 @@ class BadPictureFile : public ::testing::Test {
     return error;
   }
 
-  testing::NullMachine pc;
   testing::ScratchDirectory home;
+  testing::NullMachine pc{home.Slashed()};
 };
 
 TEST_F(BadPictureFile, AWrongSignatureIsAFileOfTheWrongKind) {

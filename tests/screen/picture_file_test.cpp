@@ -98,14 +98,13 @@ TEST(PictureFile, RefusesDamagedFiles) {
 class DrawPictureTest : public ::testing::Test {
  protected:
   DrawPictureTest() {
-    pc.machine.SetHomeDirectory(home.Slashed());
     pc.machine.SetMode(pc::VideoMode::kGraphics);
     Video().FillBox(0, 0, 639, 479, 2);
   }
   pc::Vga& Video() { return pc.machine.Video(); }
 
-  testing::NullMachine pc;
   testing::ScratchDirectory home;
+  testing::NullMachine pc{home.Slashed()};
 };
 
 TEST_F(DrawPictureTest, PutsThePictureExactlyAtItsPixel) {

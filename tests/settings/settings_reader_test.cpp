@@ -208,8 +208,7 @@ TEST(SettingsFile, FindsTheEntryWhateverItsCaseAndReportsWhatIsNotAFile) {
 }
 
 TEST(SettingsFile, TheDataFileLivesInTheHomeDirectory) {
-  testing::NullMachine pc;
-  pc.machine.SetHomeDirectory("/opt/tivro");
+  testing::NullMachine pc("/opt/tivro");
   EXPECT_EQ(DataFilePath(), "/opt/tivro/tivro.dat");
 }
 

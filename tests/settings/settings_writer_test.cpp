@@ -204,8 +204,7 @@ TEST(SettingsFileSave, CreatesAMissingFileAndWritesThroughLinks) {
 TEST(SettingsFileSave, WriteSettingsSavesTheProgramSettingsIntoTheHome) {
   ScratchDirectory dir;
   dir.Write("Tivro.Dat", "alt");
-  testing::NullMachine pc;
-  pc.machine.SetHomeDirectory(dir.Slashed());
+  testing::NullMachine pc(dir.Slashed());
   settings = Read(SampleBytes());
   WriteSettings();
   EXPECT_EQ(Entries(dir.Path()), std::vector<std::string>{"Tivro.Dat"});

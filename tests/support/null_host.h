@@ -4,6 +4,7 @@
 #pragma once
 
 #include <nlohmann/json.hpp>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -24,10 +25,14 @@ class NullHost : public headless::NullHost, public headless::EventLines {
   void Emit(const headless::EventLine& line) override { events.push_back(line); }
 };
 
-// A machine on a NullHost, attached as the front end's machine while it lives.
+// A machine on a NullHost, attached as the front end's machine while it lives;
+// its home is `home` where one is given.
 struct NullMachine {
+  explicit NullMachine(const std::string& home = {})
+      : machine(host, {.homeDirectory = home, .events = &host}) {}
+
   NullHost host;
-  pc::Machine machine{host, {.events = &host}};
+  pc::Machine machine;
   pc::AttachedPc attached{machine};
 };
 

@@ -26,7 +26,6 @@ class TerminalCharset {
 
   bool Utf8() const { return kind_ == Kind::kUtf8; }
   bool Ascii() const { return kind_ == Kind::kAscii; }
-  const std::string& Codeset() const { return codeset_; }
 
   // One character in one terminal cell. `inLines` says whether the terminal
   // is in its line-drawing set, and is kept up to date.
