@@ -12,19 +12,19 @@ namespace {
 
 // Tested in this order; area k uses help topic k + 1.
 constexpr std::array<HitArea, 13> kHelpAreas = {
-    RowArea(1),
-    RowArea(2),
-    RowArea(3),
-    RowArea(4),
-    RowArea(5),
-    RowArea(6),
-    RowArea(7),
-    RowArea(8),
-    RowArea(9),
-    RowArea(10),
-    RowArea(11, 24, 312),
-    RowArea(11, 324, 617),
-    HitArea{24, 535, 416, 458},
+    FormRow(1).hit,
+    FormRow(2).hit,
+    FormRow(3).hit,
+    FormRow(4).hit,
+    FormRow(5).hit,
+    FormRow(6).hit,
+    FormRow(7).hit,
+    FormRow(8).hit,
+    FormRow(9).hit,
+    FormRow(10).hit,
+    kPathOption.hit,
+    kPasswordOption.hit,
+    HitArea{24, 535, 416, 458},  // the buttons' band
 };
 
 }  // namespace

@@ -25,24 +25,18 @@ constexpr PanelState kButtonStyle{0, 0, 0, 0,  7, 1, 15, 15, 8, 8, 6, 2, 2, 2, 2
 constexpr PanelState kLabelStyle{ 0, 0, 0, 0,  7, 1, 15, 15, 8, 8, 6, 2, 7, 7, 7, 7, 7};
 // clang-format on
 
-void DrawPanelAt(float left, float top, float right, float bottom) {
-  SetPanelRectangle(program.currentPanel, left, top, right, bottom);
+void DrawPanelAt(const PanelBox& box) {
+  SetPanelRectangle(program.currentPanel, box.left, box.top, box.right, box.bottom);
   DrawPanel(program.currentPanel);
 }
 
-// The column of ten panels starting at y 60, 32 pixels apart.
-void DrawPanelColumn(float left, float right, int count) {
-  for (int k = 0; k < count; ++k) DrawPanelAt(left, 60 + 32 * k, right, 81 + 32 * k);
+void DrawCaption(const SetupButton& button) {
+  DrawText(button.caption.column, button.caption.row, 7, std::string(button.text));
 }
 
-// Labels of the rows F2..F10 and T, with their trailing blanks.
-constexpr std::array<std::string_view, 10> kRowLabels = {
-    "F2   1. Pfadang. f\x81r das Kopieren ", "F3   2. Pfadang. f\x81r das Kopieren ",
-    "F4   Pfad f\x81r Arbeitsverzeichnis  ", "F5   Name des Virenscanners       ",
-    "F6   Optionen f\x81r den Virenscanner", "F7   Externes Backupprogramm",
-    "F8   Setup-Name f\x81r MSBACKUP   ",    "F9   Vor jedem Packen l\x94schen  ",
-    "F10  Nach dem Kopieren/Backup  ",       "T    Name des Textvorspanns ",
-};
+void DrawScreenPicture(const ScreenPicture& picture) {
+  DrawPicture(picture.name, picture.x, picture.y, picture.meaning);
+}
 
 bool FullForm() {
   return program.valuesOnly == 0;
@@ -50,7 +44,7 @@ bool FullForm() {
 
 // A row label is assigned on every pass; it is drawn unless only the values are.
 void DrawRowLabel(int entry, bool alwaysDrawn) {
-  program.rowLabel[entry] = std::string(kRowLabels[entry - 1]);
+  program.rowLabel[entry] = std::string(FormRow(entry).label);
   const int formRow = entry;  // label entries 1..10 are form rows 1..10
   if (alwaysDrawn || FullForm()) {
     DrawText(kLabelColumn, FormTextRow(formRow), 7, program.rowLabel[entry]);
@@ -62,7 +56,7 @@ void DrawRowValue(int formRow, const std::string& value) {
 }
 
 void DrawFormTexts() {
-  if (FullForm()) DrawText(55, 28, 7, "S=Speichern");
+  if (FullForm()) DrawCaption(kSaveButton);
   const std::array<const std::string*, 9> values = {
       &settings.copyPath1(),   &settings.copyPath2(),         &settings.workDir(),
       &settings.scannerName,   &settings.scannerOptions,      &settings.backupProgram,
@@ -74,21 +68,24 @@ void DrawFormTexts() {
   }
   DrawRowLabel(10, true);
   DrawRowValue(10, settings.textHeaderName);
-  DrawText(kLabelColumn, 25, 7, "B    " + settings.pathModeText);
-  DrawText(kValueColumn, 25, 7, "C    " + settings.passwordModeText);
-  DrawText(32, 28, 7, "Standardwerte");
+  DrawText(kPathOption.caption.column, kPathOption.caption.row, 7, "B    " + settings.pathModeText);
+  DrawText(kPasswordOption.caption.column, kPasswordOption.caption.row, 7,
+           "C    " + settings.passwordModeText);
+  DrawCaption(kDefaultsButton);
   pc::ThePc().Video().Line(312, 447, 319, 447, 0);  // the hot key "w"
-  if (FullForm()) DrawText(7, 28, 7, "ESC= Hauptmen\x81");
+  if (FullForm()) DrawCaption(kLeaveButton);
 }
 
+// Two pixels deep: white above and left, dark grey below and right.
 void DrawHelpButtonFrame() {
   pc::Vga& video = pc::ThePc().Video();
-  video.Box(554, 420, 615, 455, 15);
-  video.Box(553, 421, 614, 456, 15);
-  video.Box(554, 455, 614, 455, 8);
-  video.Box(553, 456, 614, 456, 8);
-  video.Box(614, 421, 614, 455, 8);
-  video.Box(615, 420, 615, 455, 8);
+  const auto [left, top, right, bottom] = kHelpButton.panel;
+  video.Box(left + 1, top, right, bottom - 1, 15);
+  video.Box(left, top + 1, right - 1, bottom, 15);
+  video.Box(left + 1, bottom - 1, right - 1, bottom - 1, 8);
+  video.Box(left, bottom, right - 1, bottom, 8);
+  video.Box(right - 1, top + 1, right - 1, bottom - 1, 8);
+  video.Box(right, top, right, bottom - 1, 8);
 }
 
 }  // namespace
@@ -98,16 +95,16 @@ Next DrawSetupScreen() {
   for (int attribute = 1; attribute <= 15; ++attribute) video.SetPaletteEntry(attribute, 0);
 
   program.currentPanel = kScreenStyle;
-  DrawPanelAt(0, 0, 640, 480);
+  DrawPanelAt({0, 0, 640, 480});
   program.currentPanel = kValueStyle;
-  DrawPanelColumn(325, 616, 10);
+  for (int k = 1; k <= 10; ++k) DrawPanelAt(ValuePanel(k));
   program.currentPanel = kButtonStyle;
-  DrawPanelAt(25, 417, 190, 462);
-  DrawPanelAt(200, 417, 365, 462);
-  DrawPanelAt(375, 417, 540, 462);
+  for (const SetupButton* button : {&kLeaveButton, &kDefaultsButton, &kSaveButton}) {
+    DrawPanelAt(button->panel);
+  }
   program.currentPanel = kLabelStyle;
-  DrawPanelColumn(kLabelLeft, kLabelRight, 11);
-  DrawPanelAt(325, 380, 616, 401);
+  for (int k = 1; k <= 11; ++k) DrawPanelAt(LabelPanel(k));
+  DrawPanelAt(ValuePanel(11));  // the password option's, in the labels' look
   RestoreLabelColumn();
   return RedrawValues();
 }
@@ -116,19 +113,19 @@ Next RedrawValues() {
   pc::Machine& pc = pc::ThePc();
   pc.Video().SetForeground(6);
   DrawFormTexts();
-  DrawPicture("datstop", 211, 425);
-  DrawPicture("datsav", 391, 429);
+  DrawScreenPicture(kDefaultsButton.picture);
+  DrawScreenPicture(kSaveButton.picture);
   program.valuesOnly = 0;
   if (program.redrawMode == 0) MouseReset(mousePresent, mouseButtons);
   if (program.redrawMode > 0) {
     MouseShow();
-    FocusOn(32, 28);  // the defaults button, back from "Setze Standard"
+    FocusOn(kDefaultsButton.caption);  // back from "Setze Standard"
     return Next::kEventLoop;
   }
   pc.Video().SetForeground(1);
-  DrawPicture("tivro.1", 554, 420, "? Hilfe");
-  DrawPicture("tivro.2", 54, 8, "tivro Einstellungen");
-  DrawPicture("datok", 33, 426);
+  DrawScreenPicture(kHelpButton.picture);
+  DrawScreenPicture(kTitle);
+  DrawScreenPicture(kLeaveButton.picture);
   DrawHelpButtonFrame();
   pc.Video().RestoreDefaultPalette();
   FlushKeyboard();
