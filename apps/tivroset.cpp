@@ -121,9 +121,9 @@ std::string TerminalHostProgram() {
 // Becomes the terminal host over the home with the same arguments.
 int RunInTerminal(const std::string& home, int argc, char** argv) {
   const std::string program = TerminalHostProgram();
-  tivro::pc::CommandLine command{argv[0], {home}, "tivroset"};
+  tivro::os::CommandLine command{argv[0], {home}, "tivroset"};
   command.arguments.insert(command.arguments.end(), argv + 1, argv + argc);
-  tivro::pc::RunInPlace(program, command);
+  tivro::os::RunInPlace(program, command);
   fmt::print(stderr, "tivroset: cannot start {}: {}\n", program, std::strerror(errno));
   return kFailed;
 }

@@ -15,7 +15,7 @@ class CountingHost : public RealTimeHost {
   void PumpInput(Machine&) override {}
   void StartTone(int, int) override {}
   bool DisplayAvailable() override { return true; }
-  int Run(Machine&, const CommandLine&, RunMode) override { return 0; }
+  int Run(Machine&, const os::CommandLine&, RunMode) override { return 0; }
 
  private:
   std::uint64_t Milliseconds() const override { return 0; }
