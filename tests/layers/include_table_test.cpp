@@ -70,9 +70,11 @@ const std::map<std::string, Folders> kMayInclude = {
     {"bench", OnTop("bench")},
 };
 
-// The one file outside the platform that includes a system library itself: the
-// bare SDL window the benchmarks measure the program's window against.
-const std::set<std::string> kOwnSystemHeaders = {"bench/minimal_sdl_window.cpp"};
+// The files outside the platform that include a system library themselves:
+// the benchmarks' own measuring tools (a bare SDL window to measure the
+// program's window against, and the X watch of when a window is mapped).
+const std::set<std::string> kOwnSystemHeaders = {"bench/minimal_sdl_window.cpp",
+                                                 "bench/window_map_watch.cpp"};
 
 // The headers of libraries every layer may use, with a ".h" of their own.
 bool LibraryHeader(const std::string& header) {
