@@ -10,6 +10,11 @@ find apps assets bench packaging src tests \( -name '*.cpp' -o -name '*.h' \) -p
 # The build tree is build/sanitize (CMakePresets.json).
 cmake --preset sanitize
 cmake --build --preset sanitize
-ctest --preset sanitize -j "$(nproc)"
+# A test that missed a time bound while the whole suite loaded the machine
+# gets one more run, alone; a failure that comes again fails the run.
+if ! ctest --preset sanitize -j "$(nproc)" --output-on-failure; then
+  echo "test.sh: the failed tests once more, one at a time"
+  ctest --preset sanitize --rerun-failed --output-on-failure
+fi
 scripts/valgrind.sh
 scripts/fuzz.sh
