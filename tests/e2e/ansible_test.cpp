@@ -250,10 +250,12 @@ TEST_F(Collection, PassesItsUnitAndIntegrationTestsAndValidateModules) {
   EXPECT_EQ(integration.status, 0) << integration.out;
   EXPECT_THAT(integration.out, HasSubstr("failed=0"));
 
+  // --arg: validate-modules loads each module and holds its arguments to its
+  // documentation (the option's full name is longer; argparse takes the start).
   const ProgramResult validated =
       InCopy("ANSIBLE_COLLECTIONS_PATH=" + scratch.Path().string() +
              " PYTHONPATH=" + kValidateModules + " /usr/bin/python3 " + kValidateModules +
-             "/validate.py --arg-spec --collection ansible_collections/tivro/suite "
+             "/validate.py --arg --collection ansible_collections/tivro/suite "
              "--collection-version 0.1.0 -w plugins/modules");
   EXPECT_EQ(validated.status, 0) << validated.out;
   EXPECT_EQ(validated.out, "");
