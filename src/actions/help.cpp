@@ -5,6 +5,7 @@
 #include "kit/kit_services.h"
 #include "kit/mouse.h"
 #include "pc/current_machine.h"
+#include "screen/form_focus.h"
 #include "screen/setup_screen.h"
 
 namespace tivro {
@@ -58,7 +59,7 @@ Next ShowHelp(const std::string& topic) {
   MouseHide();
   pc.SetMode(pc::VideoMode::kText);
   pc.Locate(12, 31);
-  pc.Print("Lade Hilfedatei ...\r\n");
+  PrintMessage("Lade Hilfedatei ...\r\n");
   pc.RunCommand(HelpCommand(program.helpTopic));
   pc.SetMode(pc::VideoMode::kGraphics);
   program.redrawMode = 0;

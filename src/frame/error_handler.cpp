@@ -8,6 +8,7 @@
 #include "frame/failed_save.h"
 #include "kit/key_wait.h"
 #include "pc/current_machine.h"
+#include "screen/form_focus.h"
 #include "settings/settings_reader.h"
 
 namespace tivro {
@@ -19,7 +20,7 @@ void ShowMessage(int number) {
   if (pc.Video().Mode() == pc::VideoMode::kGraphics) pc.Video().RestoreDefaultPalette();
   pc.ClearScreen();
   pc.Locate(1, 1);
-  pc.Print(fmt::format("{}\r\n", ErrorMessage(number)));
+  PrintMessage(fmt::format("{}\r\n", ErrorMessage(number)));
 }
 
 // Leaving failed and nobody is there to choose again: a recurring error sent
@@ -52,13 +53,13 @@ Next ErrorHandler(int number) {
   ShowMessage(number);
   if (number == kOutOfMemory) {
     pc.Locate(1, 25);
-    pc.Print("Der Speicher reicht nicht aus\r\n");
+    PrintMessage("Der Speicher reicht nicht aus\r\n");
   }
   // The restart would wipe the message within a frame: a failed save would
   // look like a good one. It stays, with its cause, until a key.
   if (failedSave) {
+    // Below the message, which the user still reads from its top.
     for (const std::string& line : FailedSaveLines(program.pendingCause)) pc.Print(line + "\r\n");
-    pc.Notes().SetFocus({1, 1});
   }
   if (number == kOutOfMemory || failedSave) WaitForKey();  // a closed window leaves from here
   if (recurring) {

@@ -7,6 +7,7 @@
 #include "kit/kit_services.h"
 #include "kit/mouse.h"
 #include "pc/current_machine.h"
+#include "screen/form_focus.h"
 #include "settings/settings_reader.h"
 #include "settings/unsaved_values.h"
 
@@ -43,7 +44,7 @@ Next StartFrontEnd() {
   program.commandLine = CommandLineOf(pc.CommandTail());
   if (VgaPresent() == 0) {
     pc.ClearScreen();
-    pc.Print("\r\n\r\n" + std::string(kNoVgaMessage) + "\r\n");
+    PrintMessage("\r\n\r\n" + std::string(kNoVgaMessage) + "\r\n");
     program.exitStatus = 1;  // no VGA: the front end could not run
     return Next::kEnd;
   }
@@ -55,7 +56,7 @@ Next LoadSettings() {
   const std::string path = DataFilePath();
   if (FileExists(path) == 0) {
     pc.ClearScreen();
-    pc.Print(std::string(kNoDataFileMessage) + "\r\n");
+    PrintMessage(std::string(kNoDataFileMessage) + "\r\n");
     program.exitStatus = 1;
     return Next::kEnd;
   }

@@ -25,7 +25,6 @@ void Machine::SetMode(VideoMode mode) {
 }
 
 void Machine::Print(std::string_view cp437) {
-  notes_.SetFocus({vga_.CursorRow(), vga_.CursorColumn()});
   vga_.Print(cp437);
   host_.Printed(cp437);
 }

@@ -34,8 +34,8 @@ class Machine {
   void SetMode(VideoMode mode);
   bool VgaPresent() { return host_.DisplayAvailable(); }
 
-  // Message output on the current screen (also reported to the host); a
-  // message is where the user is.
+  // Message output on the current screen (also reported to the host). Where
+  // the user is, the front end says in the notes.
   void ClearScreen() {
     vga_.ClearScreen();
     notes_.ForgetPictures();

@@ -1,7 +1,8 @@
 // What the screen means beyond its pixels, for a host that shows it as text
 // to a screen reader: what each picture stands for, and the text cell where
 // the user is (the caret of the field being edited, the row last opened, the
-// message). The front end says so as it draws; the other hosts ignore it.
+// message). The front end says so as it draws; the machine itself never
+// does, and the other hosts ignore it.
 #pragma once
 
 #include <optional>
@@ -73,6 +74,7 @@ class ScreenNotes {
   void NoteRefusal() { ++refusals_; }
   int Refusals() const { return refusals_; }
 
+  // Where the user is, as the front end keeps it (nothing until it says).
   void SetFocus(TextPosition position) { focus_ = position; }
   const std::optional<TextPosition>& Focus() const { return focus_; }
 

@@ -10,16 +10,33 @@ namespace {
 // Between the label panels and the value fields: the password option is right of it.
 constexpr int kMiddle = (kLabelRight + kValueLeft) / 2;
 
+// Row F2's label, where the user starts.
+constexpr pc::TextPosition kFirstPlace{5, 5};
+
+// The notes hold what program.focus says, never anything of their own.
+void Tell() {
+  if (const auto now = program.focus.Now()) pc::ThePc().Notes().SetFocus(*now);
+}
+
 }  // namespace
 
 void FocusOn(int column, int row) {
-  program.focusColumn = column;
-  program.focusRow = row;
-  pc::ThePc().Notes().SetFocus({row, column});
+  program.focus.form = pc::TextPosition{row, column};
+  program.focus.message.reset();
+  Tell();
 }
 
 void FocusOnForm() {
-  FocusOn(program.focusColumn, program.focusRow);
+  if (!program.focus.form) program.focus.form = kFirstPlace;
+  program.focus.message.reset();
+  Tell();
+}
+
+void PrintMessage(std::string_view cp437) {
+  pc::Machine& pc = pc::ThePc();
+  program.focus.message = pc::TextPosition{pc.Video().CursorRow(), pc.Video().CursorColumn()};
+  Tell();
+  pc.Print(cp437);
 }
 
 void FocusUnderPointer(int x, int y) {

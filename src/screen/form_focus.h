@@ -1,7 +1,10 @@
-// Where the user is on the setup screen: the machine is told, so that a
-// terminal showing the screen as text keeps its cursor there and a screen
-// reader follows it.
+// Where the user is on the setup screen. The front end alone decides it and
+// keeps it (program.focus); each change is told to the machine's notes, so
+// that a terminal showing the screen as text keeps its cursor there and a
+// screen reader follows it.
 #pragma once
+
+#include <string_view>
 
 #include "screen/setup_layout.h"
 
@@ -16,5 +19,9 @@ inline void FocusOn(const TextPlace& place) {
 void FocusOnForm();
 // The row or button under the pointer, if any, becomes the form's place.
 void FocusUnderPointer(int x, int y);
+
+// Prints a message at the cursor: the user is there until the form's place
+// is said again, which the form keeps for then.
+void PrintMessage(std::string_view cp437);
 
 }  // namespace tivro

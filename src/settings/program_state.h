@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "base/runtime_error.h"
+#include "pc/screen_notes.h"
 #include "settings/panel_state.h"
 #include "settings/settings.h"
 
@@ -29,6 +30,19 @@ enum class Next {
   kEnd,               // the front end ends with exitStatus
 };
 
+// Where the user is: on the form, or reading a message shown over it. The
+// front end keeps it here and tells the machine, so that a terminal showing
+// the screen as text keeps its cursor there (screen/form_focus.h).
+struct UserFocus {
+  // The row or button last opened or pointed at, or the caret of the open
+  // field; nothing before the first.
+  std::optional<pc::TextPosition> form;
+  // A message shown since: the user reads it until the form's place is said again.
+  std::optional<pc::TextPosition> message;
+
+  std::optional<pc::TextPosition> Now() const { return message ? message : form; }
+};
+
 // The command tail with which the main program starts the front end.
 inline constexpr std::string_view kStartedByMainProgram = "\xFF";
 
@@ -41,8 +55,7 @@ struct ProgramState {
   float valuesOnly = 0;  // 1: redraw the values only
   float redrawMode = 0;  // 1: short tail, straight back to the event loop
   NumberedList<std::string, 10> rowLabel;
-  int focusColumn = 5;  // the text last opened or pointed at (1-based), for a screen reader
-  int focusRow = 5;
+  UserFocus focus;
 
   // Input of the current event-loop pass (the field editor uses them too).
   std::string keyText;

@@ -10,6 +10,7 @@
 #include <sstream>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "base/cp437.h"
@@ -225,6 +226,8 @@ TEST(TextMode, TheCursorIsWhereTheUserIs) {
       {"type S", {28, 55}},                           // the save button
       {"move 500 390", {25, 43}},                     // under the pointer: option C
       {"move 100 440", {28, 7}},                      // under the pointer: the leave button
+      {"click left 300 165", {11, 47}},               // a click opens row F5: its caret
+      {"type C\nkey F1", {25, 43}},                   // back from help: the form's place again
   };
   for (const Case& c : cases) {
     testing::FrontEndRun run;
@@ -245,6 +248,30 @@ TEST(TextMode, AMessageIsWhereTheUserIs) {
   ASSERT_TRUE(run.Pc().Notes().Focus().has_value());
   EXPECT_EQ(*run.Pc().Notes().Focus(), (pc::TextPosition{1, 1}));
   EXPECT_NE(Utf8(Printed(TextBytes(run))).find("Datendatei fehlt !"), std::string::npos);
+}
+
+// A message holds the user while it is shown; the form's place is kept for
+// the return (a failed save: its message until a key, then the row last opened).
+TEST(TextMode, AMessageHoldsTheUserUntilTheFormIsBack) {
+  const char* failedSave = "key F5\ntype X\nkey Enter\nkey s";
+  const struct {
+    std::string script;
+    pc::TextPosition focus;
+  } cases[] = {
+      {failedSave, {1, 1}},
+      {std::string(failedSave) + "\nkey x", {11, 5}},
+  };
+  for (const auto& c : cases) {
+    testing::FrontEndRun run;
+    fs::permissions(run.Home().Path() / "tivro.dat", fs::perms(0444));
+    run.Run(c.script);
+    const auto focus = run.Pc().Notes().Focus();
+    ASSERT_TRUE(focus.has_value()) << c.script;
+    EXPECT_EQ(std::pair(focus->row, focus->column), std::pair(c.focus.row, c.focus.column))
+        << c.script;
+    const std::string cursor = fmt::format("\x1b[{};{}H\x1b[?25h", c.focus.row, c.focus.column);
+    EXPECT_TRUE(TextBytes(run).ends_with(cursor)) << c.script;
+  }
 }
 
 // After the defaults button only what changed goes: the edited value and the
