@@ -6,6 +6,7 @@
 #include <fmt/format.h>
 
 #include <CLI/CLI.hpp>
+#include <cstdlib>
 #include <iostream>
 #include <optional>
 #include <sstream>
@@ -89,16 +90,29 @@ void Print(const HelpEntry& entry) {
   for (const std::string& line : entry.lines) std::cout << ShownLine(line) << "\n";
 }
 
+bool Set(const char* name) {
+  const char* value = std::getenv(name);
+  return value != nullptr && *value != '\0';
+}
+
+// The user's word, as the setup screen takes it: TIVRO_TERMINAL=text is
+// for a screen reader, NO_COLOR asks for no colours.
+tivro::pager::PagerLook LookAskedFor() {
+  const char* way = std::getenv("TIVRO_TERMINAL");
+  return {.forReader = way != nullptr && std::string_view(way) == "text",
+          .colours = !Set("NO_COLOR")};
+}
+
 // Full screen where the terminal allows it, else printed.
 void Show(const HelpEntry& entry, bool onTerminal) {
   tivro::pager::PagerPage page{ShownLine(entry.title), {}};
   for (const std::string& line : entry.lines) page.lines.push_back(ShownLine(line));
-  if (!onTerminal || !tivro::pager::ShowPage(page)) Print(entry);
+  if (!onTerminal || !tivro::pager::ShowPage(page, LookAskedFor())) Print(entry);
 }
 
 // On a terminal the message stays on the screen until a key is pressed.
 int NotShown(const std::string& message, bool onTerminal) {
-  if (!onTerminal || !tivro::pager::ShowMessageUntilKey(message)) {
+  if (!onTerminal || !tivro::pager::ShowMessageUntilKey(message, LookAskedFor())) {
     std::cerr << "tl: " << message << "\n";
   }
   return kNotShown;
@@ -159,7 +173,10 @@ int main(int argc, char** argv) {
       "Pos1/Ende und das Mausrad bl\u00e4ttern, Esc, Eingabe oder q beenden; lange\n"
       "Zeilen werden umbrochen, und die Statuszeile zeigt, wie weit gelesen ist. Sonst\n"
       "gibt tl den Eintrag aus. Ende mit 0, wenn der Eintrag gezeigt wurde, mit 1,\n"
-      "wenn die Datei oder das Thema fehlt.");
+      "wenn die Datei oder das Thema fehlt.\n\n"
+      "Mit TIVRO_TERMINAL=text (wie tivroset f\u00fcr einen Screenreader) steht die\n"
+      "Position in Worten allein in der letzten Zeile, der Cursor darauf; NO_COLOR\n"
+      "zeigt die Leisten ohne Farben.");
   std::string file;
   app.add_option("DATEI", file)->group("");
   app.prefix_command();

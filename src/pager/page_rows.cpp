@@ -31,10 +31,10 @@ std::vector<std::string> PageRows(const std::vector<std::string>& lines, int col
   return rows;
 }
 
-std::string PositionMark(int top, int shownRows, int rows) {
+std::string PositionMark(int top, int shownRows, int rows, MarkForm form) {
   const int bottom = top + shownRows;
   if (bottom >= rows) return "Ende";
-  return std::to_string(bottom * 100 / rows) + "%";
+  return std::to_string(bottom * 100 / rows) + (form == MarkForm::kWords ? " Prozent" : "%");
 }
 
 }  // namespace tivro::pager

@@ -114,8 +114,9 @@ void EndScreen() {
   AskForTheMouseAlone(false);
 }
 
-// False when the terminal's type is unknown to curses.
-bool StartScreen() {
+// False when the terminal's type is unknown to curses. A reader's cursor is
+// shown: it is where the user is.
+bool StartScreen(const PagerLook& look) {
   UseTheLocale();
   if (newterm(nullptr, stdout, stdin) == nullptr) return false;
   cbreak();
@@ -123,10 +124,10 @@ bool StartScreen() {
   nonl();
   keypad(stdscr, TRUE);
   set_escdelay(kEscapeDelayMs);
-  curs_set(0);
+  curs_set(look.forReader ? 1 : 0);
   mousemask(BUTTON4_PRESSED | BUTTON5_PRESSED, nullptr);
   AskForTheMouseAlone(true);
-  if (has_colors()) {
+  if (look.colours && has_colors()) {
     start_color();
     init_pair(kTitlePair, COLOR_WHITE, COLOR_BLUE);
     init_pair(kStatusPair, COLOR_BLACK, COLOR_CYAN);
@@ -134,17 +135,25 @@ bool StartScreen() {
   return true;
 }
 
-// A whole line in the pair's colours, one text from its left end and one
-// (ASCII) up to its right end, which wins where the line is too short.
-void DrawBar(int row, Pair pair, attr_t extra, std::string_view left, std::string_view right = {}) {
-  const attr_t look = has_colors() ? COLOR_PAIR(pair) | extra : A_REVERSE;
-  attron(look);
+// A whole line in the pair's colours (in reverse video without them), one
+// text from its left end and one (ASCII) up to its right end, which wins
+// where the line is too short.
+void DrawBar(const PagerLook& look, int row, Pair pair, attr_t extra, std::string_view left,
+             std::string_view right = {}) {
+  const attr_t shown = look.colours && has_colors() ? COLOR_PAIR(pair) | extra : A_REVERSE;
+  attron(shown);
   mvhline(row, 0, ' ', COLS);
   move(row, 0);
   AddText(SpelledForTheLocale(left));
   const int rightWidth = static_cast<int>(right.size());
   mvaddnstr(row, std::max(COLS - rightWidth, 0), right.data(), rightWidth);
-  attroff(look);
+  attroff(shown);
+}
+
+// The screen rows the text has: all but the title and the status line, and
+// for a reader the position's line.
+int TextRows(const PagerLook& look) {
+  return std::max(LINES - (look.forReader ? 3 : 2), 1);
 }
 
 std::string StatusEnd(int top, int textRows, int rows) {
@@ -153,17 +162,29 @@ std::string StatusEnd(int top, int textRows, int rows) {
          std::string(std::max(kMarkWidth - static_cast<int>(mark.size()), 0), ' ') + mark + " ";
 }
 
-void Draw(const PagerPage& page, const std::vector<std::string>& rows, int top, int textRows) {
+void Draw(const PagerPage& page, const PagerLook& look, const std::vector<std::string>& rows,
+          int top) {
+  const int textRows = TextRows(look);
+  const int count = static_cast<int>(rows.size());
   erase();
-  DrawBar(0, kTitlePair, A_BOLD, " " + page.title);
+  DrawBar(look, 0, kTitlePair, A_BOLD, " " + page.title);
   for (int row = 0; row < textRows; ++row) {
     const std::size_t shown = static_cast<std::size_t>(top + row);
     if (shown >= rows.size()) break;
     move(row + 1, 0);
     AddText(rows[shown]);
   }
-  DrawBar(LINES - 1, kStatusPair, 0, kStatus,
-          StatusEnd(top, textRows, static_cast<int>(rows.size())));
+  if (look.forReader) {
+    DrawBar(look, LINES - 2, kStatusPair, 0, kStatus, std::string(kWrapped) + " ");
+    // Plain, with the cursor at the line's first column: the reader hears it
+    // alone, finds no colour under the cursor to tell of, and never takes the
+    // cursor's move there for a typed character (one column to the right).
+    const std::string mark = PositionMark(top, textRows, count, MarkForm::kWords);
+    mvaddnstr(LINES - 1, 0, mark.data(), static_cast<int>(mark.size()));
+    move(LINES - 1, 0);
+  } else {
+    DrawBar(look, LINES - 1, kStatusPair, 0, kStatus, StatusEnd(top, textRows, count));
+  }
   refresh();
 }
 
@@ -191,8 +212,8 @@ PagerAction ActionOf(int key) {
 
 }  // namespace
 
-bool ShowPage(const PagerPage& page) {
-  if (!StartScreen()) return false;
+bool ShowPage(const PagerPage& page, const PagerLook& look) {
+  if (!StartScreen(look)) return false;
   std::vector<std::string> lines;
   for (const std::string& line : page.lines) lines.push_back(SpelledForTheLocale(line));
   int top = 0;
@@ -200,10 +221,10 @@ bool ShowPage(const PagerPage& page) {
   std::vector<std::string> rows;
   for (;;) {
     if (width != COLS) rows = PageRows(lines, width = COLS);
-    const int textRows = std::max(LINES - 2, 1);
+    const int textRows = TextRows(look);
     const int count = static_cast<int>(rows.size());
     top = ScrolledTop(PagerAction::kNone, top, count, textRows);
-    Draw(page, rows, top, textRows);
+    Draw(page, look, rows, top);
     const PagerAction action = ActionOf(getch());
     if (action == PagerAction::kLeave) break;
     top = ScrolledTop(action, top, count, textRows);
@@ -212,8 +233,8 @@ bool ShowPage(const PagerPage& page) {
   return true;
 }
 
-bool ShowMessageUntilKey(const std::string& utf8) {
-  if (!StartScreen()) return false;
+bool ShowMessageUntilKey(const std::string& utf8, const PagerLook& look) {
+  if (!StartScreen(look)) return false;
   erase();
   move(LINES / 2 - 1, 0);
   AddText(SpelledForTheLocale(utf8));

@@ -14,6 +14,15 @@
 
 namespace tivro::pager {
 
+// Whom the screen is for. A screen reader speaks each line that changed
+// whole: for it the position stands alone on the last line, in words, with
+// the cursor on it, and the status line above never changes, so that a
+// scroll is heard as the rows that came in and the position.
+struct PagerLook {
+  bool forReader = false;
+  bool colours = true;  // else the bars in reverse video (NO_COLOR)
+};
+
 struct PagerPage {
   std::string title;               // UTF-8
   std::vector<std::string> lines;  // UTF-8, each character one column wide
@@ -21,8 +30,8 @@ struct PagerPage {
 
 // Shows the page until the user leaves it; the terminal is as before
 // afterwards. False, with nothing shown, on a terminal curses does not know.
-bool ShowPage(const PagerPage& page);
+bool ShowPage(const PagerPage& page, const PagerLook& look);
 // Shows a message on the cleared screen until any key is pressed; false as above.
-bool ShowMessageUntilKey(const std::string& utf8);
+bool ShowMessageUntilKey(const std::string& utf8, const PagerLook& look);
 
 }  // namespace tivro::pager

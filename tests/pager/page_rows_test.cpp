@@ -34,6 +34,8 @@ TEST(PageRows, ThePositionMarkCountsTheRowsDownToTheLastShown) {
   EXPECT_EQ(PositionMark(0, 23, 100), "23%");
   EXPECT_EQ(PositionMark(77, 23, 100), "Ende");
   EXPECT_EQ(PositionMark(0, 23, 23), "Ende");
+  EXPECT_EQ(PositionMark(0, 23, 100, MarkForm::kWords), "23 Prozent");
+  EXPECT_EQ(PositionMark(77, 23, 100, MarkForm::kWords), "Ende");
 }
 
 }  // namespace

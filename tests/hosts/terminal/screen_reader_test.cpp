@@ -242,6 +242,33 @@ TEST_F(ScreenReaderLongValue, IsHeardWholeWhenItsRowIsOpened) {
   })) << "no bell after the refused Enter";
 }
 
+// The viewer on a help text longer than the screen: it is heard once as it
+// opens, and a scroll by a line as the line that came in and the position,
+// in words.
+class ScreenReaderLongHelp : public ScreenReader {
+ protected:
+  void PrepareHome() override {
+    std::ofstream help(home_ / "tivro.txt", std::ios::binary);
+    help << "@382 Hilfe zu den tivro-Einstellungen\r\n";
+    for (int line = 1; line <= 60; ++line) help << "Zeile " << line << " der langen Hilfe\r\n";
+  }
+};
+
+int Words(const std::string& text) {
+  std::istringstream in(text);
+  int words = 0;
+  for (std::string word; in >> word;) ++words;
+  return words;
+}
+
+TEST_F(ScreenReaderLongHelp, AScrollByALineIsHeardInAFewWords) {
+  Step("", {"tivro Einstellungen", "F10"});
+  const std::string opened = Step("F1", {"Zeile 1 der langen Hilfe", "Prozent"});
+  EXPECT_EQ(Lines(opened), 1) << opened;  // not also spelled out as if typed
+  const std::string scrolled = Step("Down", {"Zeile", "Prozent"});
+  EXPECT_LT(Words(scrolled), 10) << scrolled;
+}
+
 // The click tones of an edit and the save ring the bell in text mode, with
 // the sound on only; the cells keep silent and their cursor hidden.
 TEST(TextModeBell, TheSaveRingsTheBellInTextModeWithTheSoundOn) {
