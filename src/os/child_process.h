@@ -1,11 +1,14 @@
 // Finding a program and starting it beside the front end, or in its place:
 // along PATH (and a home), never in the current directory, and without a
-// shell, as the command processor runs its commands.
+// shell, as the command processor runs its commands; or running a tool of the
+// system (mtools) with what it prints captured.
 #pragma once
 
+#include <cstddef>
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "os/command_line.h"
 
@@ -23,6 +26,16 @@ inline constexpr int kNotFoundStatus = 127;
 // in whatever directory the user started from is never run in the home's place.
 std::optional<std::string> FindProgram(const std::string& name, const std::string& pathVariable,
                                        const std::string& home = {});
+
+// What a program printed on its two streams, each kept up to a bound, and how
+// it ended.
+struct CapturedRun {
+  int exitCode = 0;        // 128 + the signal that ended it
+  std::string output;      // standard output, at most the bound asked for
+  bool outputCut = false;  // it printed more than that, and was ended
+  std::string errors;      // standard error, its first kKeptErrors bytes
+};
+inline constexpr std::size_t kKeptErrors = 4096;
 
 // A program that runs beside the front end. It is waited for at the latest
 // when the object goes, so that no finished process is left unreaped, and it
@@ -49,6 +62,8 @@ class ChildProcess {
 
  private:
   friend std::optional<ChildProcess> StartProgram(const std::string&, const CommandLine&);
+  friend CapturedRun RunCapturing(const std::vector<std::string>&, const std::vector<std::string>&,
+                                  std::size_t);
   ChildProcess(int pid, bool ownSession);
   std::optional<int> Reap(bool wait);
 
@@ -64,6 +79,14 @@ std::optional<ChildProcess> StartProgram(const std::string& path, const CommandL
 
 // Runs the program and waits for it: its exit code (128 + signal when killed).
 int RunAndWait(const std::string& path, const CommandLine& command);
+
+// Runs `arguments` as they are, the program first (found along PATH as
+// FindProgram finds it), with standard input from nothing and `environment` ("NAME=VALUE") ahead of
+// the front end's own, and waits for it, reading both streams as it goes. Output past `outputLimit`
+// is not wanted: the program is killed, not drained. A program that is not found or cannot start is
+// File not found (53), naming it.
+CapturedRun RunCapturing(const std::vector<std::string>& arguments,
+                         const std::vector<std::string>& environment, std::size_t outputLimit);
 
 // Replaces this process by the program. Returns only when exec failed.
 void RunInPlace(const std::string& path, const CommandLine& command);

@@ -11,9 +11,9 @@
 #include <vector>
 
 #include "base/runtime_error.h"
+#include "os/child_process.h"
 #include "os/file_descriptor.h"
 #include "os/stream_files.h"
-#include "os/tool_run.h"
 #include "os/unique_names.h"
 
 namespace tivro::os {
@@ -81,9 +81,10 @@ const std::vector<std::string> kMtoolsEnvironment = {
 
 // Runs an mtools command on the image; its complaint, if it fails, is the
 // error's detail under `number`.
-ToolRun Mtools(std::vector<std::string> arguments, int number, std::size_t outputLimit = 0) {
-  ToolRun run = RunTool(arguments, kMtoolsEnvironment, outputLimit);
-  if (run.status != 0 && !run.outputCut) {
+CapturedRun Mtools(const std::vector<std::string>& arguments, int number,
+                   std::size_t outputLimit = 0) {
+  CapturedRun run = RunCapturing(arguments, kMtoolsEnvironment, outputLimit);
+  if (run.exitCode != 0 && !run.outputCut) {
     std::string why = run.errors;
     while (!why.empty() && (why.back() == '\n' || why.back() == '\r')) why.pop_back();
     for (char& c : why) {
@@ -161,7 +162,7 @@ std::string ImageTemporaryPath(const std::string& dosPath) {
 
 std::string ReadImageFile(const ImageFile& file, std::size_t limit) {
   const std::string image = MtoolsImage(file);
-  ToolRun run =
+  CapturedRun run =
       Mtools({"mcopy", "-n", "-i", image, "::" + file.dosPath, "-"}, kFileNotFound, limit + 1);
   if (run.outputCut || run.output.size() > limit) throw InputTooLarge(limit);
   return std::move(run.output);
@@ -177,7 +178,7 @@ void WriteImageFile(const ImageFile& file, std::string_view bytes) {
            kDeviceIoError);
   } catch (const RunTimeError&) {
     // What a failed step left inside the image goes; the old file is as it was.
-    RunTool({"mdel", "-i", image, "::" + temporary}, kMtoolsEnvironment, 0);
+    RunCapturing({"mdel", "-i", image, "::" + temporary}, kMtoolsEnvironment, 0);
     throw;
   }
 }

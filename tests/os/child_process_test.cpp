@@ -11,7 +11,9 @@
 #include <fstream>
 #include <thread>
 
+#include "base/runtime_error.h"
 #include "os/running_programs.h"
+#include "support/environment_variable.h"
 #include "support/exit_of_child.h"
 #include "support/scratch_directory.h"
 #include "support/scripted_programs.h"
@@ -152,6 +154,48 @@ TEST_F(ChildProcesses, ProgramThatCannotBeExecutedIsNotStarted) {
     EXPECT_FALSE(StartProgram(path.string(), ParseCommandLine("x")));
     EXPECT_EQ(RunAndWait(path.string(), ParseCommandLine("x")), kNotFoundStatus);
   }
+}
+
+// A captured run: both streams read as it goes, each to its bound, the
+// environment added, nothing to read on its input, the exit code kept.
+TEST_F(ChildProcesses, CapturedRunKeepsBothStreamsToTheirBounds) {
+  const std::string script =
+      "printf '%s' \"$TIVRO_CAPTURE\"; cat; yes e | head -c 10000 >&2; exit 4";
+  const CapturedRun run = RunCapturing({"sh", "-c", script}, {"TIVRO_CAPTURE=beide"}, 5);
+  EXPECT_EQ(run.exitCode, 4);
+  EXPECT_EQ(run.output, "beide");
+  EXPECT_FALSE(run.outputCut);
+  ASSERT_EQ(run.errors.size(), kKeptErrors);
+  EXPECT_TRUE(run.errors.starts_with("e\ne\n") && run.errors.ends_with("e\n")) << run.errors;
+}
+
+// Output past the bound is not drained: the program ends there, even one that
+// would never end by itself.
+TEST_F(ChildProcesses, CapturedRunEndsAProgramPastItsOutputBound) {
+  const CapturedRun run = RunCapturing({"sh", "-c", "echo ok >&2; exec yes"}, {}, 100);
+  EXPECT_TRUE(run.outputCut);
+  EXPECT_EQ(run.output.size(), 100u);
+  EXPECT_TRUE(run.output.starts_with("y\ny\n")) << run.output;
+  EXPECT_EQ(run.exitCode, 128 + SIGKILL);
+}
+
+// A tool is looked for as any program is: along the absolute directories of
+// PATH, never in the current directory, though an empty entry names it.
+TEST_F(ChildProcesses, CapturedRunOfAMissingToolIsFileNotFound) {
+  fs::create_directory(root_ / "work");
+  fs::current_path(root_ / "work");
+  testing::ArgumentWriter(root_ / "work" / "nur-hier", "out");
+  const testing::EnvironmentVariable path("PATH", ":" + (root_ / "bin").string());
+  for (const char* name : {"nur-hier", "tivro-no-such-tool"}) {
+    try {
+      RunCapturing({name}, {}, 0);
+      ADD_FAILURE() << name << " ran";
+    } catch (const RunTimeError& error) {
+      EXPECT_EQ(error.number(), kFileNotFound) << name;
+      EXPECT_NE(std::string(error.what()).find(name), std::string::npos) << error.what();
+    }
+  }
+  EXPECT_FALSE(fs::exists(root_ / "work" / "out"));
 }
 
 }  // namespace
