@@ -7,14 +7,20 @@
 # ended. The medians are compared with the bounds: tivroset at most 1.0x
 # DOSBox and at most 1.1x the bare SDL2 window.
 #
-# Usage: bench/window_start.sh [BUILD_DIR [RUNS]]   (default build/bench, the bench preset; 9)
+# A second build's tivroset (BEFORE_BUILD_DIR, for example of the commit
+# before a change) joins the same interleaved runs; the bounds stay this
+# build's.
+#
+# Usage: bench/window_start.sh [BUILD_DIR [RUNS [BEFORE_BUILD_DIR]]]
+#   (default build/bench, the bench preset; 9 runs; no second build)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build=$(realpath "${1:-build/bench}")
 runs=${2:-9}
+before=${3:+$(realpath "$3")}
 minimal=$build/bench/minimal_sdl_window
 watch=$build/bench/window_map_watch
-for program in "$watch" "$minimal" "$build/home/tivroset"; do
+for program in "$watch" "$minimal" "$build/home/tivroset" ${before:+"$before/home/tivroset"}; do
   [ -x "$program" ] || { echo "window_start.sh: $program is not built" >&2; exit 1; }
 done
 dosbox=$(command -v dosbox) ||
@@ -22,10 +28,15 @@ dosbox=$(command -v dosbox) ||
 source bench/window_session.sh
 start_display
 make_home
+if [ -n "$before" ]; then
+  before_home=$session/before
+  cp -r "$before/home" "$before_home"
+fi
 # DOSBox writes its configuration into its HOME: one of its own here.
 mkdir -p "$session/dosbox"
 
 run_tivroset() { cd "$home" && exec ./tivroset; }
+run_before() { cd "$before_home" && exec ./tivroset; }
 run_dosbox() { HOME=$session/dosbox exec "$dosbox" -noautoexec; }
 # Without a session bus named, SDL would autolaunch one (tivroset does not let it).
 run_minimal() { DBUS_SESSION_BUS_ADDRESS=${DBUS_SESSION_BUS_ADDRESS:-disabled:} exec "$minimal"; }
@@ -48,7 +59,7 @@ map_ms() {
   echo "$(( (mapped - start) / 10 ))" | awk '{ printf "%.2f\n", $1 / 100 }'
 }
 
-names=(tivroset dosbox minimal)
+names=(tivroset dosbox minimal ${before:+before})
 for name in "${names[@]}"; do
   : >"$session/$name.ms"
   map_ms "run_$name" >/dev/null  # the first run fills the caches
@@ -66,6 +77,11 @@ echo "spawn to mapped window, median of $runs interleaved runs:"
 echo "  tivroset         $tivroset_ms ms"
 echo "  DOSBox           $dosbox_ms ms ($(HOME=$session/dosbox "$dosbox" -version 2>/dev/null | awk '/version/ { print $3 }' | tr -d ,))"
 echo "  bare SDL2 window $minimal_ms ms"
+if [ -n "$before" ]; then
+  before_ms=$(median <"$session/before.ms")
+  echo "  tivroset before  $before_ms ms ($(ratio "$before_ms" "$dosbox_ms")x DOSBox," \
+    "$(ratio "$before_ms" "$minimal_ms")x the bare SDL2 window; $before)"
+fi
 within() { awk -v r="$1" -v b="$2" 'BEGIN { exit !(r <= b) }'; }
 failed=0
 for bound in "$to_dosbox 1.0 DOSBox" "$to_minimal 1.1 the bare SDL2 window"; do

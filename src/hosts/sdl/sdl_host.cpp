@@ -29,7 +29,10 @@ SdlHost::SdlHost(std::string title, const std::string& videoDriver) : window_(st
   if (!videoDriver.empty()) SDL_SetHint(SDL_HINT_VIDEODRIVER, videoDriver.c_str());
   QuietSdlLog();
   KeepSessionBusFromAutolaunching();
-  SDL_Init(SDL_INIT_TIMER | SDL_INIT_EVENTS);
+  // No timer subsystem: nothing uses SDL's timers, and its thread, started
+  // before the video, made every getc of Xlib's compose table (read as the
+  // keyboard starts) take the stream's lock: the window mapped 4 ms later.
+  SDL_Init(SDL_INIT_EVENTS);
   startMs_ = SDL_GetTicks64();
 }
 
