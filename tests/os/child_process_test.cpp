@@ -179,6 +179,20 @@ TEST_F(ChildProcesses, CapturedRunEndsAProgramPastItsOutputBound) {
   EXPECT_EQ(run.exitCode, 128 + SIGKILL);
 }
 
+// A tool that runs when the front end ends ends with it, as every program
+// started beside it does; its end is the run's.
+TEST_F(ChildProcesses, CapturedRunEndsWithTheFrontEnd) {
+  const fs::path started = root_ / "started";
+  CapturedRun run;
+  std::thread tool([&] {
+    run = RunCapturing({"sh", "-c", ": >'" + started.string() + "'; exec sleep 30"}, {}, 100);
+  });
+  while (!fs::exists(started)) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  EndRunningPrograms();
+  tool.join();
+  EXPECT_EQ(run.exitCode, 128 + SIGHUP);
+}
+
 // A tool is looked for as any program is: along the absolute directories of
 // PATH, never in the current directory, though an empty entry names it.
 TEST_F(ChildProcesses, CapturedRunOfAMissingToolIsFileNotFound) {
