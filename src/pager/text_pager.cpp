@@ -23,9 +23,6 @@ namespace {
 
 constexpr std::string_view kStatus =
     " \u2191 \u2193 Bild\u2191 Bild\u2193 Pos1 Ende: bl\u00e4ttern   Esc, Eingabe, q: zur\u00fcck";
-// At the status line's right end: that long lines wrap, and the position.
-constexpr std::string_view kWrapped = "umbrochen";
-constexpr int kMarkWidth = 4;
 constexpr std::string_view kAnyKey = "Weiter mit einer beliebigen Taste ...";
 
 // ESC alone leaves at once instead of after a second's wait for more.
@@ -135,18 +132,14 @@ bool StartScreen(const PagerLook& look) {
   return true;
 }
 
-// A whole line in the pair's colours (in reverse video without them), one
-// text from its left end and one (ASCII) up to its right end, which wins
-// where the line is too short.
-void DrawBar(const PagerLook& look, int row, Pair pair, attr_t extra, std::string_view left,
-             std::string_view right = {}) {
+// A whole line in the pair's colours (in reverse video without them), the
+// text from its left end.
+void DrawBar(const PagerLook& look, int row, Pair pair, attr_t extra, std::string_view text) {
   const attr_t shown = look.colours && has_colors() ? COLOR_PAIR(pair) | extra : A_REVERSE;
   attron(shown);
   mvhline(row, 0, ' ', COLS);
   move(row, 0);
-  AddText(SpelledForTheLocale(left));
-  const int rightWidth = static_cast<int>(right.size());
-  mvaddnstr(row, std::max(COLS - rightWidth, 0), right.data(), rightWidth);
+  AddText(text);
   attroff(shown);
 }
 
@@ -156,10 +149,9 @@ int TextRows(const PagerLook& look) {
   return std::max(LINES - (look.forReader ? 3 : 2), 1);
 }
 
-std::string StatusEnd(int top, int textRows, int rows) {
-  const std::string mark = PositionMark(top, textRows, rows);
-  return std::string(kWrapped) + "  " +
-         std::string(std::max(kMarkWidth - static_cast<int>(mark.size()), 0), ' ') + mark + " ";
+// Spelled out, the keys take more room (blaettern, zurueck).
+std::string StatusLineOf(std::string_view mark) {
+  return StatusLine(SpelledForTheLocale(kStatus), mark, COLS);
 }
 
 void Draw(const PagerPage& page, const PagerLook& look, const std::vector<std::string>& rows,
@@ -167,7 +159,7 @@ void Draw(const PagerPage& page, const PagerLook& look, const std::vector<std::s
   const int textRows = TextRows(look);
   const int count = static_cast<int>(rows.size());
   erase();
-  DrawBar(look, 0, kTitlePair, A_BOLD, " " + page.title);
+  DrawBar(look, 0, kTitlePair, A_BOLD, SpelledForTheLocale(" " + page.title));
   for (int row = 0; row < textRows; ++row) {
     const std::size_t shown = static_cast<std::size_t>(top + row);
     if (shown >= rows.size()) break;
@@ -175,7 +167,7 @@ void Draw(const PagerPage& page, const PagerLook& look, const std::vector<std::s
     AddText(rows[shown]);
   }
   if (look.forReader) {
-    DrawBar(look, LINES - 2, kStatusPair, 0, kStatus, std::string(kWrapped) + " ");
+    DrawBar(look, LINES - 2, kStatusPair, 0, StatusLineOf(""));
     // Plain, with the cursor at the line's first column: the reader hears it
     // alone, finds no colour under the cursor to tell of, and never takes the
     // cursor's move there for a typed character (one column to the right).
@@ -183,7 +175,7 @@ void Draw(const PagerPage& page, const PagerLook& look, const std::vector<std::s
     mvaddnstr(LINES - 1, 0, mark.data(), static_cast<int>(mark.size()));
     move(LINES - 1, 0);
   } else {
-    DrawBar(look, LINES - 1, kStatusPair, 0, kStatus, StatusEnd(top, textRows, count));
+    DrawBar(look, LINES - 1, kStatusPair, 0, StatusLineOf(PositionMark(top, textRows, count)));
   }
   refresh();
 }

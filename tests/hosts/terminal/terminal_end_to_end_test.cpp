@@ -551,10 +551,11 @@ TEST_F(TerminalInTheCLocale, GetsAsciiWithLinesAndGermanSpelling) {
   for (const std::string& word : Words()) {
     EXPECT_TRUE(known.count(word)) << "\"" << word << "\" on the screen\n" << Pane();
   }
-  // The help viewer in the same set; its arrows through the line-drawing set.
+  // The help viewer in the same set; its arrows through the line-drawing set,
+  // its status line's words apart at 80 columns.
   Keys("F1");
   ASSERT_TRUE(Eventually([&] {
-    return Pane().find("Ende: blaettern   Esc, Eingabe, q: zurueck") != std::string::npos;
+    return Pane().find("Ende: blaettern  Esc, Eingabe, q: zurueck  umbrochen") != std::string::npos;
   })) << Pane();
   EXPECT_NE(PaneLook().find("\x0e-\x0f"), std::string::npos) << "no arrow:\n" << PaneLook();
   Keys("q");
