@@ -4,8 +4,10 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <iterator>
 #include <optional>
 #include <string>
 #include <vector>
@@ -180,23 +182,48 @@ TEST_F(Window, F1ShowsTheViewerOnTheTextScreenAndEscReturns) {
   EXPECT_EQ(PixelsOf("back.png"), PixelsOf("start.png"));
 }
 
-// The characters of a German layout's AltGr chords as the window's text
-// input gets them: on the setup screen "←" (AltGr+Z; code page 437's glyph
-// for ESC) leaves nothing; in a field the characters the editor takes go in,
+// A German layout's AltGr chords, pressed as the keys they are (the right
+// Alt, keycode 108, held over the key's code): on the setup screen "←"
+// (AltGr+Z; code page 437's glyph for ESC), "↓", "→" and "€" leave nothing
+// and change nothing; in a field the characters the editor takes go in,
 // the others (the arrows, the euro sign, { } ~ |) nowhere, and nothing is
 // lost.
-TEST_F(Window, AltGrCharactersTypeOnlyWhatTheEditorTakes) {
+TEST_F(Window, AltGrChordsOfAGermanLayoutTypeOnlyWhatTheEditorTakes) {
   ASSERT_NO_FATAL_FAILURE(
       RunHeadless({"shot start.png", "key F5", "type @\\[]", "key Enter", "key S"}));
   const std::string saved = headlessHome_.Read("tivro.dat");
   ASSERT_THAT(saved, HasSubstr("SCAN@\\[]\r\n"));
 
+  // The server keeps the layout once its client is gone (by default it
+  // resets when the last one leaves).
+  x_.emplace(std::vector<std::string>{"-noreset"});
+  const auto layout = x_->Client({"setxkbmap", "-layout", "de"});
+  ASSERT_EQ(layout.status, 0) << layout.err;
+  ASSERT_THAT(x_->Client({"setxkbmap", "-query"}).out, HasSubstr("layout:     de\n"));
+  // The keycodes of the keys that carry them on a German keyboard.
+  const struct {
+    const char* character;
+    const char* keycode;
+  } chords[] = {{"@", "24"}, {"\\", "20"}, {"[", "17"}, {"]", "18"}, {"{", "16"}, {"}", "19"},
+                {"~", "35"}, {"|", "94"},  {"←", "29"}, {"→", "31"}, {"↓", "30"}, {"€", "26"}};
+  const auto press = [&](const std::vector<std::string>& characters) {
+    for (const std::string& character : characters) {
+      const auto chord = std::find_if(std::begin(chords), std::end(chords),
+                                      [&](const auto& c) { return character == c.character; });
+      ASSERT_NE(chord, std::end(chords)) << character;
+      x_->Xdotool({"keydown", "108", "key", chord->keycode, "keyup", "108"});
+    }
+  };
+
   ASSERT_NO_FATAL_FAILURE(StartWindow());
   ASSERT_TRUE(WindowShows("start.png", kStartPointer));
-  x_->Xdotool({"type", "←"});
-  EXPECT_FALSE(tivroset_->WaitForExit(500ms).has_value()) << "\"←\" left";
+  press({"←", "↓", "→", "€"});
+  EXPECT_FALSE(tivroset_->WaitForExit(500ms).has_value()) << "an AltGr chord left";
+  EXPECT_TRUE(WindowShows("start.png", kStartPointer));
   x_->Xdotool({"key", "F5"});
-  x_->Xdotool({"type", "--delay", "30", "@\\[]{}~|←→↓€"});
+  std::vector<std::string> all;
+  for (const auto& chord : chords) all.push_back(chord.character);
+  press(all);
   x_->Xdotool({"key", "Return", "s"});
   EXPECT_TRUE(DataFileBecomes(saved)) << windowHome_.Read("tivro.dat");
   EXPECT_FALSE(tivroset_->WaitForExit(100ms).has_value());
