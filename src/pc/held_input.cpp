@@ -32,6 +32,14 @@ bool HeldInput::Feed(Machine& machine) {
       }
       continue;
     }
+    if (const auto* choice = std::get_if<HeldAltOrCharacter>(&held_.front())) {
+      if (!machine.Keyboard().Empty()) break;
+      const HeldAltOrCharacter taken = *choice;
+      held_.pop_front();
+      const std::optional<Key> key = machine.Notes().Typing() ? taken.character : taken.alt;
+      if (key) held_.push_front(*key);
+      continue;
+    }
     const bool key = std::holds_alternative<Key>(held_.front());
     if (key && machine.Keyboard().Size() >= KeyboardBuffer::kCapacity) break;
     Take(machine, held_.front());

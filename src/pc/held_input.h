@@ -33,7 +33,15 @@ struct HeldPaste {
   std::vector<Key> keys;
 };
 
-using HeldEvent = std::variant<Key, MouseAction, HeldPaste>;
+// A key that is Alt with a letter on the setup screen and a character in a
+// field (a terminal whose Alt sets the eighth bit sends both alike: "ì" for
+// Alt+L); the character may be none. Decided as a paste is.
+struct HeldAltOrCharacter {
+  Key alt;
+  std::optional<Key> character;
+};
+
+using HeldEvent = std::variant<Key, MouseAction, HeldPaste, HeldAltOrCharacter>;
 
 class HeldInput {
  public:

@@ -93,6 +93,7 @@ bool TerminalCapabilities::TurnOnMetaEscape() const {
     case MetaEscape::kAsk:
       return !metaEscapeState || *metaEscapeState == kReset;
     case MetaEscape::kLeave:
+    case MetaEscape::kEighthBit:
       break;
   }
   return false;
@@ -232,8 +233,7 @@ bool TakeAnswer(TerminalCapabilities& capabilities, const TerminalEvent& event) 
   }
   if (reply->command == (kSecondary | 'c')) {
     // The name, where it came, says more than the number.
-    const TerminalKind kind =
-        arguments.empty() ? TerminalKind::kUnknown : KindFromSecondaryAttributes(arguments[0]);
+    const TerminalKind kind = KindFromSecondaryAttributes(arguments);
     if (kind != TerminalKind::kUnknown &&
         KindFromVersion(capabilities.version) == TerminalKind::kUnknown) {
       capabilities.Identify(kind);

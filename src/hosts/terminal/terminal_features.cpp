@@ -24,6 +24,7 @@ constexpr std::array kWords = {
     Word{"no-mouse", [](TerminalFeatures& f) { f.mouse = false; }},
     Word{"meta-escape", [](TerminalFeatures& f) { f.meta = MetaEscape::kTurnOn; }},
     Word{"no-meta-escape", [](TerminalFeatures& f) { f.meta = MetaEscape::kLeave; }},
+    Word{"meta-eighth-bit", [](TerminalFeatures& f) { f.meta = MetaEscape::kEighthBit; }},
     Word{"queries", [](TerminalFeatures& f) { f.queries = true; }},
     Word{"no-queries", [](TerminalFeatures& f) { f.queries = false; }},
 };

@@ -68,6 +68,7 @@ void TerminalHost::Start() {
   input_ = InputFor(capabilities_);
   early_ = QueryTerminal(capabilities_, session_, *input_, kQueryTimeoutMs);
   input_->SetNumbering(capabilities_.traits.keys);
+  input_->SetEighthBitAlt(capabilities_.traits.meta == MetaEscape::kEighthBit);
   rounds_ = 1;  // the queries end with the primary device attributes
   capabilities_.TakeSize(Size());
   if (capabilities_.forcedWay == "pixels" && capabilities_.Way() != ShowingWay::kPixels) {
@@ -208,6 +209,8 @@ void TerminalHost::Hold(const TerminalEvent& event) {
     held_.Hold(ActionFor(*report));
   } else if (const auto* paste = std::get_if<PastedKeys>(&event)) {
     held_.Hold(pc::HeldPaste{paste->keys});
+  } else if (const auto* choice = std::get_if<AltOrCharacter>(&event)) {
+    held_.Hold(pc::HeldAltOrCharacter{choice->alt, choice->character});
   }
 }
 

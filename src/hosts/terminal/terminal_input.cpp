@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <stdexcept>
 
+#include "base/cp437.h"
 #include "hosts/terminal/terminal_keymap.h"
 #include "hosts/terminal/terminal_kinds.h"
 
@@ -190,6 +191,19 @@ std::optional<TerminalEvent> TerminalInput::Next(bool force) {
 void TerminalInput::Decode(const Sequence& sequence) {
   switch (sequence.kind) {
     case Sequence::Kind::kCharacter:
+      if (eighthBitAlt_ && utf8_) {
+        std::size_t at = 0;
+        const auto codepoint = DecodeUtf8(sequence.bytes, at);
+        if (const auto alt = codepoint ? EighthBitAltKeyFor(*codepoint) : std::nullopt) {
+          std::deque<TerminalEvent> typed;
+          DecodeKey(sequence.bytes, typed);
+          const auto* key = typed.empty() ? nullptr : std::get_if<pc::Key>(&typed.front());
+          decoded_.push_back(AltOrCharacter{*alt, key ? std::optional(*key) : std::nullopt});
+          return;
+        }
+      }
+      DecodeKey(sequence.bytes, decoded_);
+      return;
     case Sequence::Kind::kEscape:
       DecodeKey(sequence.bytes, decoded_);
       return;

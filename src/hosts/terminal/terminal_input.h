@@ -60,8 +60,16 @@ struct PastedKeys {
   std::vector<pc::Key> keys;
 };
 
-using TerminalEvent =
-    std::variant<pc::Key, MouseReport, ModeReport, CsiReply, DcsReply, StringReply, PastedKeys>;
+// A character 0x80 above a letter from a terminal whose Alt sets the eighth
+// bit: Alt with the letter, or the character where one is typed (none where
+// the screen cannot show it). Which, the screen decides.
+struct AltOrCharacter {
+  pc::Key alt;
+  std::optional<pc::Key> character;
+};
+
+using TerminalEvent = std::variant<pc::Key, MouseReport, ModeReport, CsiReply, DcsReply,
+                                   StringReply, PastedKeys, AltOrCharacter>;
 
 // An answer to a query, never input of the user's.
 bool IsAnswer(const TerminalEvent& event);
@@ -79,6 +87,9 @@ class TerminalInput {
   ~TerminalInput();
   // Function keys past F12 as the terminal, once it is known, numbers them.
   void SetNumbering(FunctionKeyNumbering numbering) { numbering_ = numbering; }
+  // The terminal, once it is known, cannot send ESC for Alt: a typed
+  // character 0x80 above a letter comes as AltOrCharacter (a paste's never).
+  void SetEighthBitAlt(bool eighthBitAlt) { eighthBitAlt_ = eighthBitAlt; }
 
   // Takes every byte, in order, whatever the size.
   void Push(std::string_view bytes);
@@ -103,6 +114,7 @@ class TerminalInput {
 
   TermKey* termkey_ = nullptr;
   bool utf8_ = true;
+  bool eighthBitAlt_ = false;
   FunctionKeyNumbering numbering_;
   SequenceScanner scanner_;
   std::deque<TerminalEvent> decoded_;

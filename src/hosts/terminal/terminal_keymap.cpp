@@ -95,6 +95,15 @@ bool MetaBytesFor(const std::string& codeset) {
   return TerminalCharset(codeset).Ascii();
 }
 
+std::optional<pc::Key> EighthBitAltKeyFor(char32_t codepoint) {
+  constexpr char32_t kEighthBit = 0x80;
+  if (codepoint < kEighthBit) return std::nullopt;
+  const char32_t below = codepoint - kEighthBit;
+  const bool letter = (below >= U'a' && below <= U'z') || (below >= U'A' && below <= U'Z');
+  if (!letter) return std::nullopt;
+  return pc::LetterKeyCode(static_cast<int>((below | 0x20) - U'a'), {.alt = true});
+}
+
 std::optional<pc::Key> BiosKeyFor(const TermKeyKey& key, FunctionKeyNumbering numbering) {
   switch (key.type) {
     case TERMKEY_TYPE_UNICODE:

@@ -27,4 +27,9 @@ std::optional<pc::Key> BiosKeyFor(const TermKeyKey& key, FunctionKeyNumbering nu
 // terminal that cannot send ESC for Alt is decided here too.
 bool MetaBytesFor(const std::string& codeset);
 
+// Alt with the letter 0x80 below this character ("ì" for Alt+L), as a
+// terminal whose Alt sets the eighth bit sends it; nothing for a character
+// that is not 0x80 above a letter ("ü" is above '|', "ß" above '_').
+std::optional<pc::Key> EighthBitAltKeyFor(char32_t codepoint);
+
 }  // namespace tivro::terminal

@@ -10,7 +10,8 @@ using Symbols = SymbolSet;
 
 // How a kind is known: TERM's beginning, a variable it sets (with the value
 // it must have, where one is given), TERM_PROGRAM's value, the first of its
-// secondary device attributes where that number is its own, the beginning
+// secondary device attributes where that number is its own, or the whole
+// answer where only that is (its numbers with ';' between), the beginning
 // of its XTVERSION name.
 struct Marks {
   std::string_view term{};
@@ -18,6 +19,7 @@ struct Marks {
   std::string_view value{};
   std::string_view program{};
   long secondary = -1;
+  std::string_view secondaryAnswer{};
   std::string_view version{};
 };
 
@@ -30,7 +32,9 @@ struct Row {
 // fonts hold the half blocks of code page 437 and no quadrants. Function keys
 // past F12: rxvt and the Linux console send Shift+F3..F10 as F13..F20.
 // Multiplexers come first: they are the terminal the program talks to, also
-// where the variables of the terminal around them are still set.
+// where the variables of the terminal around them are still set. mosh
+// answers 1;10;0 (1 is the VT220's number, which others give too) and
+// understands no mode queries; it passes the mouse on.
 constexpr std::array kRows = {
     Row{{.kind = TerminalKind::kTmux, .name = "tmux", .modeQueries = true},
         {.term = "tmux",
@@ -40,6 +44,8 @@ constexpr std::array kRows = {
          .version = "tmux "}},
     Row{{.kind = TerminalKind::kGnuScreen, .name = "screen", .mouse = false},
         {.term = "screen", .variable = "STY", .secondary = 83}},
+    Row{{.kind = TerminalKind::kMosh, .name = "mosh", .meta = MetaEscape::kEighthBit},
+        {.secondaryAnswer = "1;10;0"}},
     Row{{.kind = TerminalKind::kXterm, .name = "xterm", .modeQueries = true},
         {.secondary = 41, .version = "XTerm("}},
     Row{{.kind = TerminalKind::kKitty,
@@ -126,8 +132,15 @@ TerminalKind KindFromEnvironment(const EnvironmentLookup& lookup) {
   return kind != TerminalKind::kUnknown ? kind : KindFromTerm(term ? term : "");
 }
 
-TerminalKind KindFromSecondaryAttributes(long first) {
-  return FirstMatching([&](const Marks& marks) { return marks.secondary == first; });
+TerminalKind KindFromSecondaryAttributes(const std::vector<long>& attributes) {
+  std::string answer;
+  for (const long number : attributes)
+    answer += (answer.empty() ? "" : ";") + std::to_string(number);
+  const TerminalKind whole = FirstMatching([&](const Marks& marks) {
+    return !marks.secondaryAnswer.empty() && marks.secondaryAnswer == answer;
+  });
+  if (whole != TerminalKind::kUnknown || attributes.empty()) return whole;
+  return FirstMatching([&](const Marks& marks) { return marks.secondary == attributes[0]; });
 }
 
 TerminalKind KindFromVersion(std::string_view version) {

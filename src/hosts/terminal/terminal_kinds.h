@@ -5,6 +5,8 @@
 // the variables it sets), then by its answers: the secondary device
 // attributes and its name (XTVERSION), which override the environment, as
 // they come from the terminal itself, not from the one an ssh was started in.
+// mosh sets no variable and names itself nowhere: its secondary attributes,
+// the whole answer, are its own.
 #pragma once
 
 #include <cstddef>
@@ -33,6 +35,7 @@ enum class TerminalKind {
   kLinuxConsole,
   kTmux,
   kGnuScreen,
+  kMosh,
 };
 
 // How Alt comes to send ESC before the key.
@@ -40,6 +43,10 @@ enum class MetaEscape {
   kAsk,     // mode 1036 is turned on unless the terminal says it is on or unknown
   kTurnOn,  // the mode is turned on whatever the terminal says
   kLeave,   // Alt sends ESC already: the mode is left alone
+  // It cannot be made to (mosh passes no mode 1036 on): Alt may set the
+  // eighth bit of the character instead, so that a character 0x80 above a
+  // letter ("ì" for Alt+L) is Alt with the letter where no text is typed.
+  kEighthBit,
 };
 
 struct TerminalTraits {
@@ -69,9 +76,10 @@ using EnvironmentLookup = std::function<const char*(const char*)>;
 // What TERM and the variables terminals and multiplexers set say.
 TerminalKind KindFromEnvironment(const EnvironmentLookup& lookup);
 TerminalKind KindFromTerm(const std::string& term);
-// What the first of the secondary device attributes says; kUnknown where
-// that number is shared by several.
-TerminalKind KindFromSecondaryAttributes(long first);
+// What the secondary device attributes say: the whole answer where a kind
+// has one of its own, else the first number where that is its own; kUnknown
+// where it is shared by several.
+TerminalKind KindFromSecondaryAttributes(const std::vector<long>& attributes);
 // What the name in the XTVERSION answer says ("XTerm(379)", "kitty(0.26.5)").
 TerminalKind KindFromVersion(std::string_view version);
 

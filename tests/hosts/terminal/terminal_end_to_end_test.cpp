@@ -2,6 +2,7 @@
 // shows, what keys and an SGR mouse click do, and the terminal's settings afterwards.
 #include <fmt/format.h>
 #include <gtest/gtest.h>
+#include <signal.h>
 
 #include <algorithm>
 #include <chrono>
@@ -110,6 +111,22 @@ class TerminalEndToEnd : public ::testing::Test {
     EXPECT_EQ(Pane().find("Standardwerte"), std::string::npos) << Pane();
   }
 
+  // Enter and S after `typed` went into the field `key` opened: the data
+  // file is as the headless runner saves it after the same.
+  void ExpectSavedAsTheRunnerSaves(const std::string& key, const std::string& typed) const {
+    const std::string before = home_.Read("tivro.dat");
+    Keys("Enter");
+    Keys("S");
+    ASSERT_TRUE(Eventually([&] { return home_.Read("tivro.dat") != before; })) << Pane();
+    ScratchDirectory headless;
+    CopyHome(headless);
+    const auto run = RunBuiltProgram(headless.File("tivroset-run"),
+                                     {"--home", headless.Path().string(), "-e", "key " + key, "-e",
+                                      "type " + typed, "-e", "key Enter", "-e", "key S"});
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(home_.Read("tivro.dat"), headless.Read("tivro.dat"));
+  }
+
   ScratchDirectory home_;
   std::string socket_;
   std::string modesBefore_;
@@ -126,18 +143,7 @@ TEST_F(TerminalEndToEnd, LabelsKeysAndTheEnd) {
 
   ASSERT_TRUE(KeysChangingThePane("F5"));
   Keys("-l 'A:\\SCAN'");
-  Keys("Enter");
-  Keys("S");
-  const std::string before = home_.Read("tivro.dat");
-  ASSERT_TRUE(Eventually([&] { return home_.Read("tivro.dat") != before; }));
-
-  ScratchDirectory headless;
-  CopyHome(headless);
-  const auto run = RunBuiltProgram(headless.File("tivroset-run"),
-                                   {"--home", headless.Path().string(), "-e", "key F5", "-e",
-                                    "type A:\\SCAN", "-e", "key Enter", "-e", "key S"});
-  ASSERT_EQ(run.status, 0) << run.err;
-  EXPECT_EQ(home_.Read("tivro.dat"), headless.Read("tivro.dat"));
+  ASSERT_NO_FATAL_FAILURE(ExpectSavedAsTheRunnerSaves("F5", "A:\\SCAN"));
 
   Keys("Escape");
   ExpectGivenBack(0);
@@ -202,18 +208,7 @@ TEST_F(TerminalEndToEnd, WheelAndALongPasteInOneWriteArriveWhole) {
   for (int i = 0; i < 40; ++i) wheel += "\x1b[<65;20;" + std::to_string(5 + i % 3) + "M";
   ASSERT_TRUE(KeysChangingThePane("F6"));
   Keys(Hex(wheel + "\x1b[200~" + text + "\x1b[201~"));
-  Keys("Enter");
-  Keys("S");
-  const std::string before = home_.Read("tivro.dat");
-  ASSERT_TRUE(Eventually([&] { return home_.Read("tivro.dat") != before; })) << Pane();
-
-  ScratchDirectory headless;
-  CopyHome(headless);
-  const auto run = RunBuiltProgram(headless.File("tivroset-run"),
-                                   {"--home", headless.Path().string(), "-e", "key F6", "-e",
-                                    "type " + text, "-e", "key Enter", "-e", "key S"});
-  ASSERT_EQ(run.status, 0) << run.err;
-  EXPECT_EQ(home_.Read("tivro.dat"), headless.Read("tivro.dat"));
+  ASSERT_NO_FATAL_FAILURE(ExpectSavedAsTheRunnerSaves("F6", text));
   Keys("Escape");
   ExpectGivenBack(0);
 }
@@ -580,6 +575,52 @@ TEST_F(TerminalAskedForPixels, ShowsCellsAndSaysWhy) {
   Keys("Escape");
   ExpectGivenBack(0);
   EXPECT_NE(home_.Read("err").find("shows no images"), std::string::npos) << home_.Read("err");
+}
+
+// mosh between the pane and the program: mosh-server (on this machine, on a
+// port of its own) runs the program in a pseudo-terminal of its own, and
+// mosh-client shows it in the pane. mosh passes no mode 1036 on, so Alt+L
+// comes as "ì", as the terminal's eighth bit makes it: Alt on the setup
+// screen; in a field a character 0x80 above a letter ("ä" is above 'd') is
+// the character, which the editor passes over as it does on the PC.
+class TerminalOverMosh : public TerminalEndToEnd {
+ protected:
+  void SetUp() override {
+    if (ShellOutput("command -v mosh-server >/dev/null && command -v mosh-client").empty()) {
+      GTEST_SKIP() << "mosh is not installed; scripts/install-deps.sh";
+    }
+    // mosh-server starts its program in the user's home: it is sent back here.
+    home_.Write("mosh.sh",
+                "here=$(pwd)\n"
+                "line=$(mosh-server new -i 127.0.0.1 -c 256 -l LANG=C.UTF-8 -- sh -c "
+                "\"cd '$here' && exec sh run.sh\" 2>mosh-server.err | grep '^MOSH CONNECT')\n"
+                "sed -n 's/.*detached, pid = \\([0-9]*\\).*/\\1/p' mosh-server.err >mosh.pid\n"
+                "set -- $line\n"
+                "MOSH_KEY=$4 MOSH_PREDICTION_DISPLAY=never exec mosh-client 127.0.0.1 \"$3\"\n");
+    TerminalEndToEnd::SetUp();
+  }
+  void TearDown() override {
+    // The server outlives a client that is gone.
+    const std::string server = home_.Read("mosh.pid");
+    if (!server.empty() && server.find_first_not_of("0123456789\n") == std::string::npos)
+      ::kill(std::stoi(server), SIGTERM);
+    TerminalEndToEnd::TearDown();
+  }
+  std::string Command() const override { return "sh mosh.sh"; }
+};
+
+TEST_F(TerminalOverMosh, AltComesAsTheEighthBitAndLettersAreTyped) {
+  home_.Write("vurn.exe", "#!/bin/sh\nexit 23\n");
+  fs::permissions(home_.File("vurn.exe"), fs::perms::owner_all);
+  ASSERT_TRUE(ShowsSetupScreen()) << Pane();
+  ASSERT_TRUE(KeysChangingThePane("F5"));
+  Keys("-l 'Xäì'");
+  ASSERT_NO_FATAL_FAILURE(ExpectSavedAsTheRunnerSaves("F5", "Xäì"));
+  EXPECT_NE(home_.Read("tivro.dat").find("SCANX\r\n"), std::string::npos);  // no umlauts in paths
+
+  Keys("-l 'ì'");
+  ASSERT_TRUE(Eventually([&] { return Ended(); })) << Pane();
+  EXPECT_EQ(home_.Read("status"), "23\n");
 }
 
 // Leaving on an error (no data file): the terminal is given back, and the

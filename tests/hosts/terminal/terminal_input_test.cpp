@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -134,6 +135,54 @@ TEST(TerminalInput, AltOnlyFromAlt) {
     EXPECT_EQ(Shown(KeysOf(Decoded("xterm-256color", c.bytes, c.utf8, c.metaBytes))), c.keys)
         << testing::PrintToString(std::string(c.bytes));
   }
+}
+
+// A terminal that cannot send ESC for Alt (mosh) sends Alt+L as "ì": a
+// typed character 0x80 above a letter is Alt with the letter or the
+// character, the screen decides; any other, and any pasted, is a character.
+TEST(TerminalInput, EighthBitAltIsAltOrTheCharacter) {
+  struct Case {
+    const char* bytes;
+    bool eighthBitAlt;
+    std::optional<pc::Key> alt;  // none: a plain key
+    std::optional<pc::Key> character;
+  };
+  const std::vector<Case> cases = {
+      {"\xc3\xac", true, Ext(38), Char(0x8d)},       // ì: Alt+L, or ì
+      {"\xc3\xa4", true, Ext(32), Char(0x84)},       // ä: Alt+D, or ä
+      {"\xc3\x8c", true, Ext(38), std::nullopt},     // Ì: Alt+L, or nothing the screen shows
+      {"\xc3\xbc", true, std::nullopt, Char(0x81)},  // ü: above '|'
+      {"\xc3\x9f", true, std::nullopt, Char(0xe1)},  // ß: above '_'
+      {"l", true, std::nullopt, Char('l')},
+      {"\x1bl", true, std::nullopt, Ext(38)},  // ESC for Alt still is Alt
+      {"\xc3\xac", false, std::nullopt, Char(0x8d)},
+  };
+  for (const auto& c : cases) {
+    const std::string what = testing::PrintToString(std::string(c.bytes));
+    TerminalInput input("xterm-256color", true);
+    input.SetEighthBitAlt(c.eighthBitAlt);
+    input.Push(c.bytes);
+    const auto event = input.Next(true);
+    ASSERT_TRUE(event) << what;
+    EXPECT_FALSE(input.Next(true)) << what;
+    if (!c.alt) {
+      const auto* key = std::get_if<pc::Key>(&*event);
+      ASSERT_NE(key, nullptr) << what;
+      EXPECT_EQ(Shown({*key}), Shown({*c.character})) << what;
+      continue;
+    }
+    const auto* choice = std::get_if<AltOrCharacter>(&*event);
+    ASSERT_NE(choice, nullptr) << what;
+    EXPECT_EQ(Shown({choice->alt}), Shown({*c.alt})) << what;
+    EXPECT_EQ(choice->character.has_value(), c.character.has_value()) << what;
+    if (c.character) {
+      EXPECT_EQ(Shown({*choice->character}), Shown({*c.character})) << what;
+    }
+  }
+  TerminalInput input("xterm-256color", true);
+  input.SetEighthBitAlt(true);
+  input.Push("\x1b[200~\xc3\xac\xc3\xa4\x1b[201~");
+  EXPECT_EQ(Shown(std::get<PastedKeys>(*input.Next(true)).keys), "\x8d\x84");
 }
 
 // What crashed libtermkey, or gave keys with fields it never set, and any

@@ -40,9 +40,21 @@ TEST(TerminalKinds, WhichTerminalAndWhatItNeeds) {
     SymbolSet symbols = SymbolSet::kQuadrants;
     FunctionKeyNumbering keys = FunctionKeyNumbering::kXterm;
     bool mouse = true;
+    MetaEscape meta = MetaEscape::kAsk;
   };
   const std::vector<Case> cases = {
       {{{"TERM", "xterm-256color"}}, kXtermAnswers, TerminalKind::kXterm},
+      // mosh names itself nowhere: its whole secondary answer is its own.
+      // It passes no mode 1036 on, so Alt comes as the eighth bit.
+      {{{"TERM", "xterm-256color"}},
+       "\x1b[>1;10;0c\x1b[?62c",
+       TerminalKind::kMosh,
+       SymbolSet::kQuadrants,
+       FunctionKeyNumbering::kXterm,
+       true,
+       MetaEscape::kEighthBit},
+      // Konsole's number is the VT220's too.
+      {{{"TERM", "xterm-256color"}}, "\x1b[>1;115;0c\x1b[?62;c", TerminalKind::kUnknown},
       // xterm as a VT340: its name says more than its number.
       {{{"TERM", "xterm"}},
        "\x1b[>19;379;0c\x1bP>|XTerm(379)\x1b\\\x1b[?63;1;2;3;4;6c",
@@ -87,6 +99,7 @@ TEST(TerminalKinds, WhichTerminalAndWhatItNeeds) {
     EXPECT_EQ(capabilities.Symbols(), c.symbols) << what;
     EXPECT_EQ(capabilities.traits.keys, c.keys) << what;
     EXPECT_EQ(capabilities.traits.mouse, c.mouse) << what;
+    EXPECT_EQ(capabilities.traits.meta, c.meta) << what;
   }
 }
 
@@ -104,10 +117,11 @@ TEST(TerminalKinds, OnlyWhatIsUnderstoodIsAsked) {
       {{{"TERM", "xterm-256color"}}, kXtermAnswers, kModes},
       {{{"TERM", "xterm"}}, "\x1b[?62;22c", kModes},  // an unknown terminal of the VT220 class
       {{{"TERM", "screen"}, {"TMUX", "1"}}, "\x1b[>84;0;0c\x1b[?1;2c", kModes},
-      {{{"TERM", "xterm"}}, "\x1b[?6c", ""},                      // pyte
-      {{{"TERM", "xterm"}}, "\x1b[>0;100;0c\x1b[?1;2c", ""},      // libvterm
-      {{{"TERM", "linux"}}, "\x1b[?6c", ""},                      // the Linux console
-      {{{"TERM", "screen"}}, "\x1b[>83;40900;0c\x1b[?1;2c", ""},  // GNU screen
+      {{{"TERM", "xterm"}}, "\x1b[?6c", ""},                         // pyte
+      {{{"TERM", "xterm"}}, "\x1b[>0;100;0c\x1b[?1;2c", ""},         // libvterm
+      {{{"TERM", "linux"}}, "\x1b[?6c", ""},                         // the Linux console
+      {{{"TERM", "screen"}}, "\x1b[>83;40900;0c\x1b[?1;2c", ""},     // GNU screen
+      {{{"TERM", "xterm-256color"}}, "\x1b[>1;10;0c\x1b[?62c", ""},  // mosh
       // The user's word: no queries, but the size for kitty's images.
       {{{"TERM", "xterm-kitty"}, {"TIVRO_TERMINAL_FEATURES", "no-queries"}}, "", "\x1b[14t\x1b[c"},
       {{{"TERM", "linux"}, {"TIVRO_TERMINAL_FEATURES", "queries"}}, "\x1b[?6c", kModes},
@@ -140,6 +154,10 @@ TEST(TerminalKinds, TheUsersFeatures) {
        FunctionKeyNumbering::kXterm, true, false, 8},
       {"linux,quadrants", TerminalKind::kLinuxConsole, SymbolSet::kQuadrants,
        FunctionKeyNumbering::kRxvt},
+      {"mosh", TerminalKind::kMosh, SymbolSet::kQuadrants, FunctionKeyNumbering::kXterm, true,
+       false},
+      {"xterm,meta-eighth-bit", TerminalKind::kXterm, SymbolSet::kQuadrants,
+       FunctionKeyNumbering::kXterm, true, false},
       {"sixels,patches=0,,patches=x", TerminalKind::kXterm, SymbolSet::kQuadrants,
        FunctionKeyNumbering::kXterm, true, true, 64, "sixels, patches=0, patches=x"},
   };
