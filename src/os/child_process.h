@@ -81,10 +81,12 @@ std::optional<ChildProcess> StartProgram(const std::string& path, const CommandL
 int RunAndWait(const std::string& path, const CommandLine& command);
 
 // Runs `arguments` as they are, the program first (found along PATH as
-// FindProgram finds it), with standard input from nothing and `environment` ("NAME=VALUE") ahead of
-// the front end's own, and waits for it, reading both streams as it goes. Output past `outputLimit`
-// is not wanted: the program is killed, not drained. A program that is not found or cannot start is
-// File not found (53), naming it.
+// FindProgram finds it), with standard input from nothing and `environment`
+// ("NAME=VALUE") ahead of the front end's own, and waits for it, reading both
+// streams as it goes; it ends with the front end as a started program does.
+// Output past `outputLimit` is not wanted: the program is killed, not
+// drained. A program not found or that cannot start is File not found (53),
+// naming it.
 CapturedRun RunCapturing(const std::vector<std::string>& arguments,
                          const std::vector<std::string>& environment, std::size_t outputLimit);
 
