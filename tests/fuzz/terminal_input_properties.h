@@ -3,8 +3,9 @@
 // every field is in range, hands the answers to the capabilities' reading,
 // and after the wait for more is over it is back at the start, reading an
 // answer and a key as such. The first byte chooses the decoder (bit 0: not
-// UTF-8, bit 1: meta bytes, bit 2: the Linux console's keys), the second the
-// size of the reads.
+// UTF-8, bit 1: meta bytes, bit 2: the Linux console's keys, bit 3: Alt as
+// the eighth bit of a character, as under mosh), the second the size of the
+// reads.
 #pragma once
 
 #include <map>
@@ -40,6 +41,9 @@ inline std::string EventText(const terminal::TerminalEvent& event) {
     text += std::string(1, string->introducer) + string->text;
   } else if (const auto* paste = std::get_if<PastedKeys>(&event)) {
     for (const Key& key : paste->keys) text += std::to_string(key.character) + ",";
+  } else if (const auto* choice = std::get_if<AltOrCharacter>(&event)) {
+    text += std::to_string(choice->alt.scan) + "," +
+            (choice->character ? std::to_string(choice->character->character) : "-");
   }
   return text;
 }
@@ -56,6 +60,9 @@ inline std::string Unsound(const terminal::TerminalEvent& event) {
     for (const Key& key : paste->keys) {
       if (key.character < 0x20) return "a paste typed a control: " + EventText(event);
     }
+  } else if (const auto* choice = std::get_if<AltOrCharacter>(&event)) {
+    if (choice->alt.character != 0 || choice->alt.scan == 0) return "an Alt that is none";
+    if (choice->character && choice->character->character < 0x20) return "a control typed";
   } else if (const auto* mode = std::get_if<ModeReport>(&event)) {
     if (mode->mode < 0 || mode->value < 0 || mode->value > 4) return "a mode report out of range";
   } else if (const auto* reply = std::get_if<CsiReply>(&event)) {
@@ -93,15 +100,18 @@ inline std::string CheckTerminalInput(std::string_view data) {
   const bool utf8 = (choice & 1) == 0;
   const bool meta = (choice & 2) != 0;
   const std::string term = (choice & 4) != 0 ? "linux" : "xterm-256color";
+  const bool eighthBitAlt = (choice & 8) != 0;
 
   // Made once for each choice (loading the terminal description is slow);
   // each run leaves them at the start, which the last check makes sure of.
   static std::map<unsigned char, std::pair<terminal::TerminalInput, terminal::TerminalInput>>
       decoders;
-  auto [made, unused] = decoders.try_emplace(choice & 7, std::piecewise_construct,
+  auto [made, unused] = decoders.try_emplace(choice & 15, std::piecewise_construct,
                                              std::forward_as_tuple(term, utf8, meta),
                                              std::forward_as_tuple(term, utf8, meta));
   auto& [whole, pieces] = made->second;
+  whole.SetEighthBitAlt(eighthBitAlt);
+  pieces.SetEighthBitAlt(eighthBitAlt);
   std::string failure;
   const auto inOneRead = DecodedEvents(whole, bytes, bytes.size() + 1, failure);
   if (!failure.empty()) return failure;

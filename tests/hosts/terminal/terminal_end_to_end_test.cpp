@@ -8,6 +8,7 @@
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <ostream>
 #include <regex>
@@ -600,10 +601,14 @@ class TerminalOverMosh : public TerminalEndToEnd {
     TerminalEndToEnd::SetUp();
   }
   void TearDown() override {
-    // The server outlives a client that is gone.
+    // The server outlives a client that is gone: it is ended while its
+    // number still names it.
     const std::string server = home_.Read("mosh.pid");
-    if (!server.empty() && server.find_first_not_of("0123456789\n") == std::string::npos)
-      ::kill(std::stoi(server), SIGTERM);
+    if (!server.empty() && server.find_first_not_of("0123456789\n") == std::string::npos) {
+      std::ifstream comm("/proc/" + std::to_string(std::stoi(server)) + "/comm");
+      std::string name;
+      if (std::getline(comm, name) && name == "mosh-server") ::kill(std::stoi(server), SIGTERM);
+    }
     TerminalEndToEnd::TearDown();
   }
   std::string Command() const override { return "sh mosh.sh"; }
