@@ -145,6 +145,7 @@ TEST(TerminalKinds, TheUsersFeatures) {
     bool metaEscape = true;
     std::size_t patches = 64;
     std::string ignored = "";
+    bool eighthBitAlt = false;
   };
   const std::vector<Case> cases = {
       {"foot", TerminalKind::kFoot, SymbolSet::kSextants},
@@ -155,9 +156,9 @@ TEST(TerminalKinds, TheUsersFeatures) {
       {"linux,quadrants", TerminalKind::kLinuxConsole, SymbolSet::kQuadrants,
        FunctionKeyNumbering::kRxvt},
       {"mosh", TerminalKind::kMosh, SymbolSet::kQuadrants, FunctionKeyNumbering::kXterm, true,
-       false},
+       false, 64, "", true},
       {"xterm,meta-eighth-bit", TerminalKind::kXterm, SymbolSet::kQuadrants,
-       FunctionKeyNumbering::kXterm, true, false},
+       FunctionKeyNumbering::kXterm, true, false, 64, "", true},
       {"sixels,patches=0,,patches=x", TerminalKind::kXterm, SymbolSet::kQuadrants,
        FunctionKeyNumbering::kXterm, true, true, 64, "sixels, patches=0, patches=x"},
   };
@@ -171,6 +172,7 @@ TEST(TerminalKinds, TheUsersFeatures) {
     EXPECT_EQ(capabilities.TurnOnMetaEscape(), c.metaEscape) << c.features;
     EXPECT_EQ(capabilities.traits.imagePatches, c.patches) << c.features;
     EXPECT_EQ(capabilities.features.ignored, c.ignored) << c.features;
+    EXPECT_EQ(capabilities.traits.meta == MetaEscape::kEighthBit, c.eighthBitAlt) << c.features;
   }
 }
 
