@@ -23,8 +23,9 @@ std::optional<pc::Key> BiosKeyFor(const TermKeyKey& key, FunctionKeyNumbering nu
 // Whether a byte with the eighth bit set that is no character of the
 // locale's encoding is Alt with the byte below it (meta): only in ASCII,
 // where no character has that bit. In UTF-8 such a byte is a stray or cut
-// character (Latin-1 text pasted), and Alt comes as ESC (mode 1036); a
-// terminal that cannot send ESC for Alt is decided here too.
+// character (Latin-1 text pasted), and Alt comes as ESC (mode 1036), or,
+// from a terminal that cannot send ESC for Alt (mosh), as the character
+// 0x80 above the letter (below).
 bool MetaBytesFor(const std::string& codeset);
 
 // Alt with the letter 0x80 below this character ("ì" for Alt+L), as a
