@@ -1,6 +1,7 @@
 #include "screen/form_focus.h"
 
 #include "pc/current_machine.h"
+#include "pc/vga.h"
 #include "screen/setup_layout.h"
 #include "settings/program_state.h"
 
@@ -10,8 +11,12 @@ namespace {
 // Between the label panels and the value fields: the password option is right of it.
 constexpr int kMiddle = (kLabelRight + kValueLeft) / 2;
 
-// Row F2's label, where the user starts.
-constexpr pc::TextPosition kFirstPlace{5, 5};
+// The title band, where the user starts: on no row, so that opening any row
+// (F2 among them) moves the cursor down to its line and a screen reader
+// reads the line whole, label and value; along the line it stands on it
+// would read only the word the cursor stops at.
+constexpr pc::TextPosition kFirstPlace{kTitle.y / pc::Vga::kCellHeight + 1,
+                                       kTitle.x / pc::Vga::kCellWidth + 1};
 
 // The notes hold what program.focus says, never anything of their own.
 void Tell() {

@@ -15,7 +15,7 @@ void FocusOn(int column, int row);
 inline void FocusOn(const TextPlace& place) {
   FocusOn(place.column, place.row);
 }
-// The form's place again (the row last opened or pointed at; row F2 at first).
+// The form's place again (the row last opened or pointed at; the title band at first).
 void FocusOnForm();
 // The row or button under the pointer, if any, becomes the form's place.
 void FocusUnderPointer(int x, int y);

@@ -194,6 +194,13 @@ TEST_F(ScreenReader, EditSaveHelpAndLeaveByKeys) {
   EXPECT_EQ(ScratchDirectory::ReadFile(home_ / "status"), "0\n");
 }
 
+// The first row opened right at the start is heard whole, its label with its
+// value, as every other row is when the cursor comes down to it.
+TEST_F(ScreenReader, TheFirstRowOpenedAtTheStartIsHeardWithItsLabel) {
+  Step("", kStartRows);
+  Step("F2", {"F2 1. Pfadang. für das Kopieren A: backslash"});
+}
+
 // Each toggle is heard once, in its new state: the pressed look it shows
 // for a moment is not spoken, nor the old value.
 TEST_F(ScreenReader, EachToggleIsHeardOnceInItsNewState) {
@@ -254,6 +261,12 @@ class ScreenReaderLongHelp : public ScreenReader {
   }
 };
 
+int Count(const std::string& text, const std::string& word) {
+  int count = 0;
+  for (auto at = text.find(word); at != std::string::npos; at = text.find(word, at + 1)) ++count;
+  return count;
+}
+
 int Words(const std::string& text) {
   std::istringstream in(text);
   int words = 0;
@@ -264,7 +277,7 @@ int Words(const std::string& text) {
 TEST_F(ScreenReaderLongHelp, AScrollByALineIsHeardInAFewWords) {
   Step("", {"tivro Einstellungen", "F10"});
   const std::string opened = Step("F1", {"Zeile 1 der langen Hilfe", "Prozent"});
-  EXPECT_EQ(Lines(opened), 1) << opened;  // not also spelled out as if typed
+  EXPECT_EQ(Count(opened, "Einstellungen"), 1) << opened;  // not also spelled out as if typed
   const std::string scrolled = Step("Down", {"Zeile", "Prozent"});
   EXPECT_LT(Words(scrolled), 10) << scrolled;
 }

@@ -217,7 +217,7 @@ TEST(TextMode, TheCursorIsWhereTheUserIs) {
     pc::TextPosition focus;
   };
   const std::vector<Case> cases = {
-      {"", {5, 5}},                                   // the first row
+      {"", {1, 7}},                                   // the title band
       {"key F5", {11, 47}},                           // the caret after "SCAN"
       {"key F5\ntype ABC", {11, 50}},                 // the caret after three letters more
       {"key F5\ntype ABC\nkey Backspace", {11, 49}},  // and back by one
