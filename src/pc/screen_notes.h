@@ -5,6 +5,7 @@
 // does, and the other hosts ignore it.
 #pragma once
 
+#include <algorithm>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -40,24 +41,34 @@ class ScreenNotes {
   void ForgetPictures() {
     pictures_.clear();
     runOvers_.clear();
+    wrapLeftovers_.clear();
   }
   const std::vector<PictureNote>& Pictures() const { return pictures_; }
 
-  // A text drawn past the screen's right edge, whole: a reader hears it on
-  // the line below. A shorter text drawn at its place ends it.
-  void NoteText(TextPosition at, std::string_view cp437, int screenColumns) {
-    const int end = at.column + static_cast<int>(cp437.size());
-    std::erase_if(runOvers_, [&](const TextNote& old) {
-      return old.at.row == at.row && at.column <= old.at.column && old.at.column < end;
-    });
-    if (at.column <= screenColumns && end - 1 > screenColumns)
-      runOvers_.push_back({at, std::string(cp437)});
-  }
   struct TextNote {
     TextPosition at;
     std::string cp437;
   };
+  // A text drawn past the screen's right edge, whole: a reader hears it on
+  // the line below. A shorter text drawn at its place ends it; the piece it
+  // wrapped to the next row's start stays on the screen, a leftover (one
+  // for each row, what later wraps drew there over the earlier ones).
+  void NoteText(TextPosition at, std::string_view cp437, int screenColumns) {
+    const int end = at.column + static_cast<int>(cp437.size());
+    const auto ended = [&](const TextNote& old) {
+      return old.at.row == at.row && at.column <= old.at.column && old.at.column < end;
+    };
+    for (const TextNote& old : runOvers_) {
+      if (ended(old))
+        KeepLeftover(old.at.row + 1,
+                     old.cp437.substr(static_cast<std::size_t>(screenColumns + 1 - old.at.column)));
+    }
+    std::erase_if(runOvers_, ended);
+    if (at.column <= screenColumns && end - 1 > screenColumns)
+      runOvers_.push_back({at, std::string(cp437)});
+  }
   const std::vector<TextNote>& RunOvers() const { return runOvers_; }
+  const std::vector<TextNote>& WrapLeftovers() const { return wrapLeftovers_; }
 
   // Whether keys now go into a text field (a paste is typed only there).
   void SetTyping(bool typing) { typing_ = typing; }
@@ -79,8 +90,22 @@ class ScreenNotes {
   const std::optional<TextPosition>& Focus() const { return focus_; }
 
  private:
+  // The BIOS draws a blank over a glyph as nothing.
+  void KeepLeftover(int row, std::string_view wrapped) {
+    auto kept = std::find_if(wrapLeftovers_.begin(), wrapLeftovers_.end(),
+                             [&](const TextNote& old) { return old.at.row == row; });
+    if (kept == wrapLeftovers_.end())
+      kept = wrapLeftovers_.insert(wrapLeftovers_.end(), TextNote{{row, 1}, std::string()});
+    std::string& cells = kept->cp437;
+    if (cells.size() < wrapped.size()) cells.resize(wrapped.size(), ' ');
+    for (std::size_t k = 0; k < wrapped.size(); ++k) {
+      if (wrapped[k] != ' ') cells[k] = wrapped[k];
+    }
+  }
+
   std::vector<PictureNote> pictures_;
   std::vector<TextNote> runOvers_;
+  std::vector<TextNote> wrapLeftovers_;
   std::optional<TextPosition> focus_;
   bool typing_ = false;
   bool passing_ = false;

@@ -82,6 +82,7 @@ class TextWay : public ScreenWay {
   CellGrid Grid(const pc::Vga& video, const pc::ScreenNotes& notes) override {
     if (!Graphics(video)) return TextRenderer::Text(video);
     CellGrid grid = renderer_.Graphics(video.Render(), notes.Pictures());
+    TextRenderer::LeaveOutLeftovers(grid, notes.WrapLeftovers());
     wholeTexts_ = TextRenderer::PutRunOvers(grid, notes.RunOvers());
     return grid;
   }

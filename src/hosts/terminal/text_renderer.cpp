@@ -28,6 +28,17 @@ void LeaveOut(CellGrid& grid, const pc::ScreenImage& image, const pc::PictureNot
   }
 }
 
+// A blank on the cell's paper, where the cell showed what goes.
+TerminalCell Emptied(const TerminalCell& cell) {
+  return TerminalCell{U' ', cell.paper, cell.paper, false, false};
+}
+
+// Cells [first, last) of a row emptied.
+void Empty(CellGrid& grid, int row, int first, int last) {
+  for (int column = first; column < last; ++column)
+    grid.At(column, row) = Emptied(grid.At(column, row));
+}
+
 }  // namespace
 
 bool Readable(char32_t symbol) {
@@ -86,29 +97,40 @@ std::vector<TextRenderer::WholeText> TextRenderer::PutRunOvers(
     for (int column = wrapped; column < grid.columns; ++column)
       blank = blank && grid.At(column, below).symbol == U' ';
     if (!blank) continue;
-    for (int column = 0; column < wrapped; ++column) {
-      TerminalCell& cell = grid.At(column, below);
-      cell = TerminalCell{U' ', cell.paper, cell.paper, false, false};
-    }
+    Empty(grid, below, 0, wrapped);
     const TerminalCell pen = grid.At(text.at.column - 1, row);
     const int length = std::min(static_cast<int>(text.cp437.size()), grid.columns);
     const int first = std::min(text.at.column - 1, grid.columns - length);
     for (int k = 0; k < length; ++k) {
       const char32_t symbol =
           Cp437ToUnicode(static_cast<std::uint8_t>(text.cp437[static_cast<std::size_t>(k)]));
-      grid.At(first + k, below) = Readable(symbol)
-                                      ? WritingCell(symbol, pen.ink, pen.paper)
-                                      : TerminalCell{U' ', pen.paper, pen.paper, false, false};
+      grid.At(first + k, below) =
+          Readable(symbol) ? WritingCell(symbol, pen.ink, pen.paper) : Emptied(pen);
     }
     placed.emplace_back(text.at, pc::TextPosition{below + 1, first + 1});
   }
   return placed;
 }
 
+void TextRenderer::LeaveOutLeftovers(CellGrid& grid,
+                                     const std::vector<pc::ScreenNotes::TextNote>& leftovers) {
+  for (const pc::ScreenNotes::TextNote& leftover : leftovers) {
+    const int row = leftover.at.row - 1;
+    if (row < 0 || row >= grid.rows) continue;
+    const int first = std::max(leftover.at.column - 1, 0);
+    const int last = std::min(first + static_cast<int>(leftover.cp437.size()), grid.columns);
+    for (int column = first; column < last; ++column) {
+      TerminalCell& cell = grid.At(column, row);
+      const auto drawn = static_cast<std::uint8_t>(leftover.cp437[column - first]);
+      if (cell.symbol == Cp437ToUnicode(drawn)) cell = Emptied(cell);
+    }
+  }
+}
+
 CellGrid TextRenderer::Text(const pc::Vga& video) {
   CellGrid grid = CellRenderer::Text(video);
   for (TerminalCell& cell : grid.cells) {
-    if (!Readable(cell.symbol)) cell = TerminalCell{U' ', cell.paper, cell.paper, false, false};
+    if (!Readable(cell.symbol)) cell = Emptied(cell);
   }
   return grid;
 }

@@ -32,6 +32,11 @@ class TextRenderer {
   using WholeText = std::pair<pc::TextPosition, pc::TextPosition>;
   static std::vector<WholeText> PutRunOvers(CellGrid& grid,
                                             const std::vector<pc::ScreenNotes::TextNote>& texts);
+  // What such a text wrapped there before it got shorter goes too, blank in
+  // its colours, where a cell still shows it: a piece of a value that is no
+  // more. A text drawn there since stays.
+  static void LeaveOutLeftovers(CellGrid& grid,
+                                const std::vector<pc::ScreenNotes::TextNote>& leftovers);
 
  private:
   TerminalCell Cell(const pc::ScreenImage& image, int column, int row) const;

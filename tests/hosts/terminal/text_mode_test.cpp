@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "base/cp437.h"
+#include "hosts/terminal/screen_way.h"
 #include "hosts/terminal/terminal_screen.h"
 #include "hosts/terminal/text_painter.h"
 #include "hosts/terminal/text_renderer.h"
@@ -303,6 +304,47 @@ CellGrid Row(std::string_view latin) {
     grid.At(static_cast<int>(k), 1).symbol = static_cast<unsigned char>(latin[k]);
   }
   return grid;
+}
+
+// A value longer than its row stands whole on the blank line below, instead
+// of the piece the screen wrapped to that line's start; once Backspace made
+// it fit, the line is blank again: what the wrap left there goes too.
+// (It stays on the graphics screen, where the BIOS draws a blank as nothing.)
+TEST(TextMode, ALongValueStandsWholeOnTheLineBelowUntilItFits) {
+  const std::string value = "ABCDEFGHIJ1234567890abcdefghij1234567890KL";
+  const struct {
+    const char* script;
+    std::string row11;
+    std::string row12;
+  } cases[] = {
+      {"key F5", value.substr(0, 38), std::string(38, ' ') + value},
+      {"key F5\nkey Backspace\nkey Backspace\nkey Backspace", value.substr(0, 36), ""},
+  };
+  for (const auto& c : cases) {
+    testing::FrontEndRun run;
+    std::string data = run.DataFile();
+    const std::size_t scanner = data.find("\r\nSCAN\r\n");
+    ASSERT_NE(scanner, std::string::npos);
+    data.replace(scanner + 2, 4, value);
+    std::ofstream(run.Home().File("tivro.dat"), std::ios::binary) << data;
+    run.Run(c.script);
+    TerminalCapabilities capabilities;
+    capabilities.forcedWay = "text";
+    const std::string text =
+        GridText(ScreenWayFor(capabilities)->Grid(run.Pc().Video(), run.Pc().Notes()));
+    const auto line = [&](int row) {
+      std::istringstream lines(text);
+      std::string shown;
+      for (int k = 0; k < row; ++k) std::getline(lines, shown);
+      return shown.erase(shown.find_last_not_of(' ') + 1);
+    };
+    EXPECT_EQ(line(11), "    F5   Name des Virenscanners           " + c.row11) << c.script;
+    EXPECT_EQ(line(12), c.row12) << c.script;
+  }
+  // A text drawn over the leftover since stays: only cells that still show it go.
+  CellGrid grid = Row("90X");
+  TextRenderer::LeaveOutLeftovers(grid, {{{2, 1}, "90KL"}});
+  EXPECT_EQ(GridText(grid).substr(41, 4), "  X ");
 }
 
 // A typed character goes alone, at the caret; a word that changed in part
