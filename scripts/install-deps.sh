@@ -17,7 +17,8 @@ declare -A groups=(
     kitty-terminfo lintian man-db mlterm ncurses-term openssh-client openssh-server screen
     xauth dbus-x11 mtools dosfstools ansible-core python3-pytest python3-pytest-xdist
     python3-pytest-forked python3-voluptuous python3-pyte locales
-    x11-xkb-utils debhelper mosh"
+    x11-xkb-utils debhelper mosh
+    orca xfce4-terminal speech-dispatcher at-spi2-core dbus-daemon"
 )
 
 [ $# -gt 0 ] || set -- build test

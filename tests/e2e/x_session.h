@@ -54,11 +54,13 @@ inline std::string MissingXTools() {
 }
 
 // A program run beside the test, in a directory, its output going to files.
-// One that has not ended is killed by its process id when the object goes.
+// One that has not ended is killed by its process id when the object goes,
+// by `stop` (a signal's name) and, if it lets that pass, for good.
 class BesideProgram {
  public:
-  BesideProgram(const std::filesystem::path& directory, std::vector<std::string> command)
-      : child_(Start(directory, std::move(command))) {}
+  BesideProgram(const std::filesystem::path& directory, std::vector<std::string> command,
+                std::string stop = "TERM")
+      : child_(Start(directory, std::move(command))), stop_(std::move(stop)) {}
   BesideProgram(const BesideProgram&) = delete;
   BesideProgram& operator=(const BesideProgram&) = delete;
   ~BesideProgram() {
@@ -69,7 +71,7 @@ class BesideProgram {
         RunBuiltProgram("/bin/sh",
                         {"-c", "kill -s \"$1\" \"$2\"", "sh", name, pid.substr(0, pid.size() - 1)});
       };
-      signal("TERM");
+      signal(stop_.c_str());
       // One that lets the request pass (a shell that traps it) goes for good.
       if (!WaitForExit(kStateLimit)) signal("KILL");
     }
@@ -101,6 +103,7 @@ class BesideProgram {
 
   ScratchDirectory files_;
   std::optional<os::ChildProcess> child_;
+  std::string stop_;
   std::optional<int> exitCode_;
 };
 

@@ -74,10 +74,12 @@ class PixelsWay : public ScreenWay {
 // Plain text for a screen reader: the words, and the cursor where the user is.
 class TextWay : public ScreenWay {
  public:
-  // Text means the same without colours; the cells would not.
+  // Text means the same without colours; the cells would not. VTE's text
+  // is read over AT-SPI: there the user's row goes in two steps.
   explicit TextWay(const TerminalCapabilities& capabilities)
       : painter_(capabilities.noColour ? ColourDepth::kNone : capabilities.colours,
-                 TerminalCharset(capabilities.codeset, capabilities.lineDrawing)) {}
+                 TerminalCharset(capabilities.codeset, capabilities.lineDrawing),
+                 capabilities.kind == TerminalKind::kVte) {}
 
   CellGrid Grid(const pc::Vga& video, const pc::ScreenNotes& notes) override {
     if (!Graphics(video)) return TextRenderer::Text(video);
@@ -104,6 +106,7 @@ class TextWay : public ScreenWay {
   std::string Cursor(const std::optional<pc::TextPosition>& focus) override {
     return painter_.MoveCursor(focus);
   }
+  std::string SecondStep() override { return painter_.TakeSecondStep(); }
   void ForgetCells() override { painter_.Forget(); }
 
  private:

@@ -45,6 +45,10 @@ class ScreenWay {
                             const std::optional<pc::TextPosition>& focus) = 0;
   // The bytes that put the cursor where the user is, when nothing changed.
   virtual std::string Cursor(const std::optional<pc::TextPosition>& /*focus*/) { return {}; }
+  // The bytes that go only once the terminal has shown those last given
+  // (a reader of its text takes them for a change of their own); empty
+  // where there are none.
+  virtual std::string SecondStep() { return {}; }
   // The bytes that take this way's images from the terminal (kitty keeps
   // them through a clearing).
   virtual std::string Remove() { return {}; }

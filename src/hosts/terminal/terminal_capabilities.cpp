@@ -279,15 +279,17 @@ bool Ask(const std::string& queries, TerminalCapabilities& capabilities, Termina
 
 }  // namespace
 
-std::vector<TerminalEvent> QueryTerminal(TerminalCapabilities& capabilities,
-                                         TerminalSession& session, TerminalInput& input,
-                                         int timeoutMs) {
-  std::vector<TerminalEvent> others;
+QueriesAsked QueryTerminal(TerminalCapabilities& capabilities, TerminalSession& session,
+                           TerminalInput& input, int timeoutMs) {
+  QueriesAsked asked;
+  asked.rounds = 1;
   // A terminal that did not answer the first round is asked nothing more.
-  if (!Ask(IdentityQueries(), capabilities, session, input, timeoutMs, others)) return others;
+  if (!Ask(IdentityQueries(), capabilities, session, input, timeoutMs, asked.others)) return asked;
   const std::string queries = CapabilityQueries(capabilities);
-  if (!queries.empty()) Ask(queries, capabilities, session, input, timeoutMs, others);
-  return others;
+  if (queries.empty()) return asked;
+  ++asked.rounds;
+  Ask(queries, capabilities, session, input, timeoutMs, asked.others);
+  return asked;
 }
 
 }  // namespace tivro::terminal

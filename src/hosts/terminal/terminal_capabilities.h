@@ -90,8 +90,11 @@ bool TakeAnswer(TerminalCapabilities& capabilities, const TerminalEvent& event);
 
 // Sends the queries and waits for the answers, at most `timeoutMs` a round.
 // Events that were no answer (keys typed meanwhile) are handed back in order.
-std::vector<TerminalEvent> QueryTerminal(TerminalCapabilities& capabilities,
-                                         TerminalSession& session, TerminalInput& input,
-                                         int timeoutMs);
+struct QueriesAsked {
+  std::vector<TerminalEvent> others;
+  int rounds = 0;  // each ended by the primary device attributes
+};
+QueriesAsked QueryTerminal(TerminalCapabilities& capabilities, TerminalSession& session,
+                           TerminalInput& input, int timeoutMs);
 
 }  // namespace tivro::terminal

@@ -66,10 +66,11 @@ void TerminalHost::Start() {
   }
   session_.Enter();
   input_ = InputFor(capabilities_);
-  early_ = QueryTerminal(capabilities_, session_, *input_, kQueryTimeoutMs);
+  QueriesAsked asked = QueryTerminal(capabilities_, session_, *input_, kQueryTimeoutMs);
+  early_ = std::move(asked.others);
+  rounds_ = asked.rounds;
   input_->SetNumbering(capabilities_.traits.keys);
   input_->SetEighthBitAlt(capabilities_.traits.meta == MetaEscape::kEighthBit);
-  rounds_ = 1;  // the queries end with the primary device attributes
   capabilities_.TakeSize(Size());
   if (capabilities_.forcedWay == "pixels" && capabilities_.Way() != ShowingWay::kPixels) {
     fallbackNote_ = fmt::format(
@@ -267,6 +268,14 @@ void TerminalHost::Present(pc::Machine& machine) {
   Start();
   const std::string bytes = screen_->Update(machine.Video(), Size(), machine.Notes());
   if (!bytes.empty()) session_.Write(bytes);
+  // The terminal answers in order: once it answered the query sent after
+  // the first step, it has shown that step.
+  if (const std::string second = screen_->SecondStep(); !second.empty()) {
+    session_.Write("\x1b[c");
+    ++rounds_;
+    TakeLateAnswers();
+    session_.Write(second);
+  }
   if (refusals_ != machine.Notes().Refusals()) {
     refusals_ = machine.Notes().Refusals();
     if (capabilities_.Way() == ShowingWay::kText) session_.Write("\a");

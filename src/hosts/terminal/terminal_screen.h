@@ -28,6 +28,9 @@ class TerminalScreen {
   // where the cursor goes.
   std::string Update(const pc::Vga& video, const TerminalSize& size,
                      const pc::ScreenNotes& notes = {});
+  // What goes once the terminal has shown the bytes of the last Update:
+  // empty where nothing waits for that.
+  std::string SecondStep() { return way_->SecondStep(); }
   // Whether the terminal has room to show the screen as it is now.
   bool Fits(const pc::Vga& video, const TerminalSize& size) const;
   // The terminal's contents are lost (resized, used by a program).

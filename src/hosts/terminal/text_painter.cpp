@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <utility>
 
 namespace tivro::terminal {
 namespace {
@@ -20,6 +21,45 @@ void TextPainter::Forget() {
   shown_.reset();
   cursor_.reset();
   reading_.reset();
+  focusRow_.reset();
+  secondStep_.clear();
+}
+
+std::string TextPainter::TakeSecondStep() {
+  return std::exchange(secondStep_, {});
+}
+
+// Whether words on the row were replaced (not only blanks filled, as typing does).
+bool TextPainter::Replaced(const CellGrid& grid, int row) const {
+  for (int column = 0; column < grid.columns; ++column) {
+    if (!(shown_->At(column, row) == grid.At(column, row)) && !Blank(shown_->At(column, row)))
+      return true;
+  }
+  return false;
+}
+
+// The first step: all but the user's row as it now is, and that row blank;
+// the second: the row's text, and the cursor after it, where it stays while
+// the user does.
+std::string TextPainter::WriteRowAgain(const CellGrid& grid, const pc::TextPosition& focus) {
+  const int row = focus.row - 1;
+  CellGrid blanked = grid;
+  int end = 0;
+  for (int column = 0; column < grid.columns; ++column) {
+    TerminalCell& cell = blanked.At(column, row);
+    if (Blank(cell)) continue;
+    end = column + 1;
+    cell = TerminalCell{U' ', cell.paper, cell.paper, false, false};
+  }
+  ResendWholeWords(blanked);
+  std::string first = painter_.Update(blanked);
+  shown_ = grid;
+  secondStep_ = painter_.Update(grid);
+  cursor_.reset();
+  const pc::TextPosition after{focus.row, std::min(end + 1, grid.columns)};
+  reading_ = {focus, after};
+  secondStep_ += MoveCursor(focus);
+  return first;
 }
 
 std::string TextPainter::Update(const CellGrid& grid,
@@ -29,8 +69,13 @@ std::string TextPainter::Update(const CellGrid& grid,
   std::string out;
   std::optional<pc::TextPosition> reading;
   const int focusRow = focus ? focus->row - 1 : -1;
-  if (shown_ && shown_->columns == grid.columns && shown_->rows == grid.rows && focusRow >= 0 &&
-      focusRow < grid.rows) {
+  const std::optional<int> lastRow = std::exchange(focusRow_, focusRow);
+  const bool same = shown_ && shown_->columns == grid.columns && shown_->rows == grid.rows;
+  if (writeRowAgain_ && same && focusRow >= 0 && focusRow < grid.rows &&
+      (lastRow != focusRow || Replaced(grid, focusRow))) {
+    return WriteRowAgain(grid, *focus);
+  }
+  if (same && focusRow >= 0 && focusRow < grid.rows) {
     CellGrid others = grid;
     for (int column = 0; column < grid.columns; ++column)
       others.At(column, focusRow) = shown_->At(column, focusRow);
@@ -51,6 +96,11 @@ std::string TextPainter::Update(const CellGrid& grid,
 
 std::string TextPainter::MoveCursor(const std::optional<pc::TextPosition>& focus) {
   if (!shown_) return {};
+  if (writeRowAgain_ && focus && focus->row >= 1 && focus->row <= shown_->rows &&
+      focusRow_ != focus->row - 1) {
+    focusRow_ = focus->row - 1;
+    return WriteRowAgain(CellGrid(*shown_), *focus);
+  }
   if (reading_ && reading_->first != focus) reading_.reset();
   pc::TextPosition place = reading_ ? reading_->second : focus.value_or(pc::TextPosition{});
   place.row = std::clamp(place.row, 1, shown_->rows);

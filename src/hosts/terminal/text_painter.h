@@ -3,6 +3,13 @@
 // part is written again in full; characters added after a word, as typed,
 // go alone), and the terminal's cursor then stands where the user is. The
 // text is sent in the locale's character set, as the cells are.
+//
+// A reader that follows the terminal's text over AT-SPI (Orca in a VTE
+// terminal) speaks only text that comes in and ends where the cursor then
+// stands, and a cursor that moves by itself not at all. For it the row the
+// user arrives at, or whose words change, goes in two steps: first blanked,
+// and once the terminal has shown that, written again whole with the cursor
+// at its end.
 #pragma once
 
 #include <optional>
@@ -18,14 +25,21 @@ namespace tivro::terminal {
 
 class TextPainter {
  public:
-  TextPainter(ColourDepth depth, TerminalCharset charset) : painter_(depth, std::move(charset)) {}
+  // `writeRowAgain`: the user's row goes in two steps, as above.
+  TextPainter(ColourDepth depth, TerminalCharset charset, bool writeRowAgain = false)
+      : painter_(depth, std::move(charset)), writeRowAgain_(writeRowAgain) {}
 
   std::string Update(const CellGrid& grid, const std::optional<pc::TextPosition>& focus);
   // Only the cursor, when the user moved without changing the screen.
   std::string MoveCursor(const std::optional<pc::TextPosition>& focus);
+  // The second step: the bytes that go once the terminal has shown those of
+  // the last Update or MoveCursor; empty where there is none.
+  std::string TakeSecondStep();
   void Forget();
 
  private:
+  bool Replaced(const CellGrid& grid, int row) const;
+  std::string WriteRowAgain(const CellGrid& grid, const pc::TextPosition& focus);
   std::optional<pc::TextPosition> ReplacedOnCursorRow(const CellGrid& grid, int row) const;
   void ResendWholeWords(const CellGrid& grid);
   void ResendWordsOfRow(const CellGrid& grid, int row);
@@ -36,6 +50,9 @@ class TextPainter {
   // The cursor stays where the reader reads a change on the user's row, for
   // as long as the user stays (this focus, that place).
   std::optional<std::pair<pc::TextPosition, pc::TextPosition>> reading_;
+  bool writeRowAgain_ = false;
+  std::optional<int> focusRow_;  // the row of the user when last painted
+  std::string secondStep_;
 };
 
 }  // namespace tivro::terminal

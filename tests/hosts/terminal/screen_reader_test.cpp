@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "hosts/terminal/spoken_text.h"
 #include "support/home_copy.h"
 #include "support/run_program.h"
 #include "support/scratch_directory.h"
@@ -49,17 +50,6 @@ std::string FenrirSettings(const Overrides& overrides) {
     out << line << '\n';
   }
   return out.str();
-}
-
-// Blanks as a reader speaks them: one.
-std::string OneBlank(const std::string& text) {
-  std::string out;
-  for (const char c : text) {
-    const bool blank = c == ' ' || c == '\t';
-    if (blank && (out.empty() || out.back() == ' ' || out.back() == '\n')) continue;
-    out += blank ? ' ' : c;
-  }
-  return out;
 }
 
 // The utterances, but Fenrir's note on the cursor's cell's colours.
