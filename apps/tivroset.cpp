@@ -134,8 +134,9 @@ int Run(int argc, char** argv) {
   const bool terminal = tivro::os::InteractiveTerminal();
   if (!(terminal && TerminalAskedFor())) {
     tivro::sdl::SdlHost window;
-    TakeIconFromHome(window, home);
-    if (window.OpenWindow() || !terminal) {
+    const bool opened = window.OpenWindow();
+    if (opened) TakeIconFromHome(window, home);  // not needed to show the window: after it
+    if (opened || !terminal) {
       return tivro::apps::RunFrontEndOn(window, "the window", home,
                                         tivro::apps::CommandTail(argc, argv, 1));
     }

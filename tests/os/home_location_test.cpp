@@ -4,6 +4,7 @@
 #include "os/home_location.h"
 
 #include <fcntl.h>
+#include <fmt/format.h>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <linux/filter.h>
@@ -235,12 +236,13 @@ TEST_F(HomeLocation, AStartThatCanOpenNoFileSaysSoAndLeavesNothing) {
   const fs::path share = root_.Path() / "user/.local/share";
   fs::create_directories(share);
   const std::optional<int> status = ExitOfChild([&] {
-    // UBSan checks the type of the error the start catches through a pipe,
-    // which needs descriptors: it learns the type here, while there are some.
+    // UBSan checks the type of the error the start catches, and of the
+    // buffer its message is formatted in, through a pipe, which needs
+    // descriptors: it learns the types here, while there are some.
     try {
       throw fs::filesystem_error("", std::error_code());
     } catch (const fs::filesystem_error& known) {
-      static_cast<void>(known.what());
+      static_cast<void>(fmt::format("{}", known.what()));
     }
     // Every new descriptor would be at least the lowest free one.
     const int lowest = ::dup(STDIN_FILENO);

@@ -21,6 +21,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using ::testing::HasSubstr;
+using ::testing::Not;
 using testing::RunBuiltProgram;
 
 const fs::path kBuilds = TIVRO_BUILD_DIR "/debian-package";
@@ -68,6 +69,21 @@ TEST_F(DebianPackage, DependsOnTheSharedLibrariesItLinks) {
   EXPECT_THAT(depends.out, HasSubstr("libsdl2"));
   EXPECT_THAT(depends.out, HasSubstr("libpng16"));
   EXPECT_THAT(depends.out, HasSubstr("libc6"));
+}
+
+// The window starts without loading the shared C++ runtime (and so without
+// a shared libfmt, which would bring it): it carries its own copy.
+TEST_F(DebianPackage, TheWindowLoadsNoSharedCxxRuntime) {
+  testing::ScratchDirectory scratch;
+  const fs::path root = scratch.Path() / "root";
+  ASSERT_EQ(RunBuiltProgram("/usr/bin/dpkg", {"-x", ThePackage(), root.string()}).status, 0);
+  const auto needed =
+      RunBuiltProgram("/usr/bin/readelf", {"-d", (root / "usr/bin/tivroset").string()});
+  ASSERT_EQ(needed.status, 0) << needed.err;
+  EXPECT_THAT(needed.out, HasSubstr("libSDL2"));
+  for (const char* library : {"libstdc++", "libgcc_s", "libfmt"}) {
+    EXPECT_THAT(needed.out, Not(HasSubstr(library))) << library;
+  }
 }
 
 TEST_F(DebianPackage, InstallsAndStartsOnAFreshPerUserHome) {
