@@ -52,11 +52,17 @@ std::string FenrirSettings(const Overrides& overrides) {
   return out.str();
 }
 
-// The utterances, but Fenrir's note on the cursor's cell's colours.
+// Fenrir's note on the cursor's cell's colours (a sound where its sounds are
+// on), which it gives now and then as the screen changes.
+bool ColourNote(const std::string& line) {
+  return line == "has attribute";
+}
+
+// The utterances, but the colour notes.
 int Lines(const std::string& text) {
   std::istringstream in(text);
   int lines = 0;
-  for (std::string line; std::getline(in, line);) lines += line != "has attribute";
+  for (std::string line; std::getline(in, line);) lines += !ColourNote(line);
   return lines;
 }
 
@@ -257,10 +263,15 @@ int Count(const std::string& text, const std::string& word) {
   return count;
 }
 
+// The words spoken, but the colour notes.
 int Words(const std::string& text) {
   std::istringstream in(text);
   int words = 0;
-  for (std::string word; in >> word;) ++words;
+  for (std::string line; std::getline(in, line);) {
+    if (ColourNote(line)) continue;
+    std::istringstream wordsOfLine(line);
+    for (std::string word; wordsOfLine >> word;) ++words;
+  }
   return words;
 }
 
