@@ -82,6 +82,7 @@ class TextWay : public ScreenWay {
                  capabilities.kind == TerminalKind::kVte) {}
 
   CellGrid Grid(const pc::Vga& video, const pc::ScreenNotes& notes) override {
+    typing_ = notes.Typing();
     if (!Graphics(video)) return TextRenderer::Text(video);
     CellGrid grid = renderer_.Graphics(video.Render(), notes.Pictures());
     TextRenderer::LeaveOutLeftovers(grid, notes.WrapLeftovers());
@@ -101,7 +102,7 @@ class TextWay : public ScreenWay {
   }
   bool ShowsPassingLooks() const override { return false; }
   std::string Cells(const CellGrid& shown, const std::optional<pc::TextPosition>& focus) override {
-    return painter_.Update(shown, focus);
+    return painter_.Update(shown, focus, typing_);
   }
   std::string Cursor(const std::optional<pc::TextPosition>& focus) override {
     return painter_.MoveCursor(focus);
@@ -114,6 +115,7 @@ class TextWay : public ScreenWay {
   TextPainter painter_;
   // Where each text that runs over begins on its row, and where it stands whole.
   std::vector<TextRenderer::WholeText> wholeTexts_;
+  bool typing_ = false;  // keys go into a field
 };
 
 }  // namespace

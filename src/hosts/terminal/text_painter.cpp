@@ -62,8 +62,8 @@ std::string TextPainter::WriteRowAgain(const CellGrid& grid, const pc::TextPosit
   return first;
 }
 
-std::string TextPainter::Update(const CellGrid& grid,
-                                const std::optional<pc::TextPosition>& focus) {
+std::string TextPainter::Update(const CellGrid& grid, const std::optional<pc::TextPosition>& focus,
+                                bool typing) {
   // The line the user is on goes last: a reader speaks what came in last
   // as where the user is.
   std::string out;
@@ -72,7 +72,7 @@ std::string TextPainter::Update(const CellGrid& grid,
   const std::optional<int> lastRow = std::exchange(focusRow_, focusRow);
   const bool same = shown_ && shown_->columns == grid.columns && shown_->rows == grid.rows;
   if (writeRowAgain_ && same && focusRow >= 0 && focusRow < grid.rows &&
-      (lastRow != focusRow || Replaced(grid, focusRow))) {
+      (lastRow != focusRow || (!typing && Replaced(grid, focusRow)))) {
     return WriteRowAgain(grid, *focus);
   }
   if (same && focusRow >= 0 && focusRow < grid.rows) {

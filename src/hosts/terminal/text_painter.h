@@ -29,7 +29,10 @@ class TextPainter {
   TextPainter(ColourDepth depth, TerminalCharset charset, bool writeRowAgain = false)
       : painter_(depth, std::move(charset)), writeRowAgain_(writeRowAgain) {}
 
-  std::string Update(const CellGrid& grid, const std::optional<pc::TextPosition>& focus);
+  // `typing`: keys go into a field, whose changes are the user's own and go
+  // at once (a reader echoes them itself).
+  std::string Update(const CellGrid& grid, const std::optional<pc::TextPosition>& focus,
+                     bool typing = false);
   // Only the cursor, when the user moved without changing the screen.
   std::string MoveCursor(const std::optional<pc::TextPosition>& focus);
   // The second step: the bytes that go once the terminal has shown those of

@@ -205,6 +205,7 @@ TEST_F(Orca, SpeaksTheOpenedRowTheTypedCharacterAndTheToggledState) {
     x_->Xdotool({"keyup", "x"});
     x_->Xdotool({"keyup", "shift"});
   });
+  Step("BackSpace", {"backspace\nX\n"});  // the character it took away
   Step("Return", {"return"});
   const std::string toggled = Step("F10", {"F10 Nach dem Kopieren/Backup Quelldatei löschen"});
   EXPECT_EQ(toggled.find("nicht"), std::string::npos) << toggled;

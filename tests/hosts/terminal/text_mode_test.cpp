@@ -376,25 +376,27 @@ TEST(TextMode, ChangesGoAsWholeWordsAndTypingAsItsCharacters) {
 
 // For a reader of VTE's text over AT-SPI, the row the user arrives at, or
 // whose words change, goes blank first and then whole with the cursor after
-// it; typing at the caret goes at once.
+// it; what is typed into a field goes at once.
 TEST(TextMode, TheUsersRowGoesInTwoStepsWhereAskedTo) {
   struct Case {
     const char* before;
     pc::TextPosition from;
     const char* after;
     pc::TextPosition to;
+    bool typing;
     const char* second;  // its text; empty: no second step
     const char* cursor;  // where the second step leaves it
   };
   const std::vector<Case> cases = {
-      {"F5 SCAN", {1, 1}, "F5 SCAN", {2, 8}, "F5SCAN", "\x1b[2;8H"},
-      {"F10 nicht aus", {2, 1}, "F10 aus", {2, 1}, "F10aus", "\x1b[2;8H"},
-      {"SCAN", {2, 5}, "SCANX", {2, 6}, "", ""},
+      {"F5 SCAN", {1, 1}, "F5 SCAN", {2, 8}, true, "F5SCAN", "\x1b[2;8H"},
+      {"F10 nicht aus", {2, 1}, "F10 aus", {2, 1}, false, "F10aus", "\x1b[2;8H"},
+      {"SCAN", {2, 5}, "SCANX", {2, 6}, true, "", ""},
+      {"SCANX", {2, 6}, "SCAN", {2, 5}, true, "", ""},
   };
   for (const Case& c : cases) {
     TextPainter painter(ColourDepth::k16, TerminalCharset(), true);
     painter.Update(Row(c.before), c.from);
-    const std::string first = painter.Update(Row(c.after), c.to);
+    const std::string first = painter.Update(Row(c.after), c.to, c.typing);
     const std::string second = painter.TakeSecondStep();
     std::u32string text = Printed(second);
     std::erase(text, U' ');
