@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
@@ -88,12 +89,17 @@ class Orca : public ::testing::Test {
                   Command({"orca", "-u", (dir / "orca").string(), "-d", "braille", "--debug-file",
                            (dir / "orca.log").string()}),
                   "KILL");
-    if (!WaitUntil([&] { return Speech().find("Screen reader on") != std::string::npos; })) {
+    // It says so once it is up, or ends where it cannot start (no AT-SPI,
+    // another Orca of this user started meanwhile).
+    bool ended = false;
+    if (!WaitUntil([&] {
+          ended = orca_->WaitForExit(std::chrono::milliseconds(0)).has_value();
+          return ended || Speech().find("Screen reader on") != std::string::npos;
+        }) ||
+        ended) {
       const std::string out = orca_->Out() + orca_->Err();
-      if (orca_->WaitForExit(std::chrono::milliseconds(0))) {
-        GTEST_SKIP() << "Orca could not start (AT-SPI or its bus missing?):\n" << out;
-      }
-      FAIL() << "Orca started, but said nothing:\n" << out << Log();
+      if (ended) GTEST_SKIP() << "Orca could not start:\n" << out;
+      FAIL() << "Orca started, but said nothing:\n" << out << Tail();
     }
     // F10 and F1 go to the program, not to the terminal's menu and help.
     scratch_.Write("config/xfce4/terminal/terminalrc",
@@ -209,7 +215,8 @@ TEST_F(Orca, SpeaksTheOpenedRowTheTypedCharacterAndTheToggledState) {
   Step("Return", {"return"});
   const std::string toggled = Step("F10", {"F10 Nach dem Kopieren/Backup Quelldatei löschen"});
   EXPECT_EQ(toggled.find("nicht"), std::string::npos) << toggled;
-  Step("b", {"B Archivieren ohne Pfadstruktur"});
+  Step("b", {"B Archivieren ohne Pfadstruktur C Packen ohne Codewort"});
+  Step("c", {"B Archivieren ohne Pfadstruktur C Archiv mit Codewort sichern"});  // the same row
 }
 
 }  // namespace
