@@ -5,6 +5,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <iterator>
 #include <string>
 #include <thread>
 #include <vector>
@@ -176,6 +177,22 @@ TEST(SdlHostMessages, OnlyThoseSinceTheLastProgramReachStandardError) {
     EXPECT_THAT(err, ::testing::HasSubstr("Datendatei fehlt !\n"));
     EXPECT_EQ(err.find("Lade Hilfedatei") != std::string::npos, std::string_view(debug) == "1");
   }
+}
+
+// The window opens with no thread beside the program's own: with a second
+// thread every stream call takes its lock, and Xlib reads its compose table a
+// character at a time while SDL's keyboard starts (the window mapped a quarter
+// later).
+TEST(SdlHostStart, OpensTheWindowWithoutAThreadOfItsOwn) {
+  if (const char* why = testing::NoOffscreenDriver()) GTEST_SKIP() << why;
+  const auto threads = [] {
+    const std::filesystem::directory_iterator tasks("/proc/self/task");
+    return std::distance(begin(tasks), end(tasks));
+  };
+  const auto before = threads();
+  SdlHost host{"tivroset test", "offscreen"};
+  ASSERT_TRUE(host.OpenWindow()) << "the offscreen driver opened no window";
+  EXPECT_LE(threads(), before);
 }
 
 }  // namespace
