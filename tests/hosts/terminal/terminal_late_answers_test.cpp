@@ -13,18 +13,27 @@
 #include <cstdlib>
 #include <string>
 #include <thread>
+#include <utility>
+#include <vector>
 
 #include "hosts/terminal/terminal_host.h"
 
 namespace tivro::terminal {
 namespace {
 
+// One round of the start's queries as the terminal answers it: after this
+// long, these bytes.
+struct Round {
+  std::chrono::milliseconds delay;
+  std::string answers;
+};
+
 // Standard input and output on a pseudo-terminal in the shell's cooked mode,
-// for as long as this lives; a thread answers the device attributes after
-// `delay`, as a terminal far away does.
+// for as long as this lives; a thread answers each round of queries (each
+// ends with the primary device attributes) late, as a terminal far away does.
 class SlowTerminal {
  public:
-  explicit SlowTerminal(std::chrono::milliseconds delay) : delay_(delay) {
+  explicit SlowTerminal(std::vector<Round> rounds) : rounds_(std::move(rounds)) {
     winsize size{};
     size.ws_row = 30;
     size.ws_col = 100;
@@ -76,6 +85,7 @@ class SlowTerminal {
  private:
   void Answer() {
     std::string seen;
+    std::size_t round = 0;
     while (!stop_) {
       pollfd out{master_, POLLIN, 0};
       if (::poll(&out, 1, 20) <= 0) continue;
@@ -83,15 +93,18 @@ class SlowTerminal {
       const ssize_t count = ::read(master_, buffer, sizeof buffer);
       if (count <= 0) continue;
       seen.append(buffer, static_cast<std::size_t>(count));
-      if (!answered_ && seen.find("\x1b[c") != std::string::npos) {
-        std::this_thread::sleep_for(delay_);
-        const std::string answers = "\x1b[>84;0;0c\x1b[?1;2c";
-        answered_ = ::write(master_, answers.data(), answers.size()) > 0;
+      for (std::size_t end;
+           round < rounds_.size() && (end = seen.find("\x1b[c")) != std::string::npos; ++round) {
+        seen.erase(0, end + 3);
+        std::this_thread::sleep_for(rounds_[round].delay);
+        const std::string& answers = rounds_[round].answers;
+        if (::write(master_, answers.data(), answers.size()) <= 0) return;
       }
+      answered_ = round == rounds_.size();
     }
   }
 
-  std::chrono::milliseconds delay_;
+  std::vector<Round> rounds_;
   int master_ = -1;
   int slave_ = -1;
   int savedIn_ = -1;
@@ -101,21 +114,31 @@ class SlowTerminal {
   std::thread answerer_;
 };
 
+// tmux is asked one round; xterm a second, for its modes, once it answered
+// the first.
 TEST(TerminalLateAnswers, LeaveNothingOnTheCommandLine) {
-  SlowTerminal terminal(std::chrono::milliseconds(450));  // past the start's wait
-  if (!terminal.Open()) GTEST_SKIP() << "no pseudo-terminal to be had";
-  {
-    TerminalHost host;
-    host.DisplayAvailable();  // the start: the queries go out
-  }                           // an early end
-  terminal.GiveBack();
-  for (int waited = 0; waited < 200 && !terminal.Answered(); ++waited) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  using std::chrono::milliseconds;
+  const std::vector<std::vector<Round>> cases = {
+      {{milliseconds(450), "\x1b[>84;0;0c\x1b[?1;2c"}},  // past the start's wait
+      {{milliseconds(0), "\x1b[>41;379;0c\x1b[?64;1;2c"},
+       {milliseconds(450), "\x1b[?1016;1$y\x1b[?1036;1$y\x1b[4;480;640t\x1b[?64;1;2c"}},
+  };
+  for (const std::vector<Round>& rounds : cases) {
+    SlowTerminal terminal(rounds);
+    if (!terminal.Open()) GTEST_SKIP() << "no pseudo-terminal to be had";
+    {
+      TerminalHost host;
+      host.DisplayAvailable();  // the start: the queries go out
+    }                           // an early end
+    terminal.GiveBack();
+    for (int waited = 0; waited < 200 && !terminal.Answered(); ++waited) {
+      std::this_thread::sleep_for(milliseconds(10));
+    }
+    ASSERT_TRUE(terminal.Answered()) << rounds.size() << " rounds";
+    // An answer written just now would be there to read already.
+    std::this_thread::sleep_for(milliseconds(100));
+    EXPECT_EQ(terminal.LeftForTheShell(), "") << rounds.size() << " rounds";
   }
-  ASSERT_TRUE(terminal.Answered());
-  // An answer written just now would be there to read already.
-  std::this_thread::sleep_for(std::chrono::milliseconds(100));
-  EXPECT_EQ(terminal.LeftForTheShell(), "");
 }
 
 }  // namespace
