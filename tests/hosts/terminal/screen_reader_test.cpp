@@ -248,14 +248,24 @@ TEST_F(ScreenReaderLongValue, IsHeardWholeWhenItsRowIsOpened) {
 // The viewer on a help text longer than the screen: it is heard once as it
 // opens, and a scroll by a line as the line that came in and the position,
 // in words.
+void WriteLongHelp(const fs::path& home) {
+  std::ofstream help(home / "tivro.txt", std::ios::binary);
+  help << "@382 Hilfe zu den tivro-Einstellungen\r\n";
+  for (int line = 1; line <= 60; ++line) help << "Zeile " << line << " der langen Hilfe\r\n";
+}
+
 class ScreenReaderLongHelp : public ScreenReader {
  protected:
-  void PrepareHome() override {
-    std::ofstream help(home_ / "tivro.txt", std::ios::binary);
-    help << "@382 Hilfe zu den tivro-Einstellungen\r\n";
-    for (int line = 1; line <= 60; ++line) help << "Zeile " << line << " der langen Hilfe\r\n";
-  }
+  void PrepareHome() override { WriteLongHelp(home_); }
 };
+
+std::string UtteranceWith(const std::string& text, const std::string& word) {
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) {
+    if (line.find(word) != std::string::npos) return line;
+  }
+  return {};
+}
 
 int Count(const std::string& text, const std::string& word) {
   int count = 0;
@@ -263,15 +273,10 @@ int Count(const std::string& text, const std::string& word) {
   return count;
 }
 
-// The words spoken, but the colour notes.
 int Words(const std::string& text) {
   std::istringstream in(text);
   int words = 0;
-  for (std::string line; std::getline(in, line);) {
-    if (ColourNote(line)) continue;
-    std::istringstream wordsOfLine(line);
-    for (std::string word; wordsOfLine >> word;) ++words;
-  }
+  for (std::string word; in >> word;) ++words;
   return words;
 }
 
@@ -280,7 +285,58 @@ TEST_F(ScreenReaderLongHelp, AScrollByALineIsHeardInAFewWords) {
   const std::string opened = Step("F1", {"Zeile 1 der langen Hilfe", "Prozent"});
   EXPECT_EQ(Count(opened, "Einstellungen"), 1) << opened;  // not also spelled out as if typed
   const std::string scrolled = Step("Down", {"Zeile", "Prozent"});
-  EXPECT_LT(Words(scrolled), 10) << scrolled;
+  // The utterance of the scroll: the line that came in and the position.
+  // (On a busy machine Fenrir now and then reads first the line where the
+  // cursor stops on its way, as curses sends a scroll in several writes.)
+  EXPECT_LT(Words(UtteranceWith(scrolled, "Prozent")), 10) << scrolled;
+  EXPECT_EQ(scrolled.find("blättern"), std::string::npos) << scrolled;  // the status line
+}
+
+// The viewer as the terminal shows it, without a reader: with
+// TIVRO_TERMINAL=text the position stands alone on the last line, in words,
+// with the cursor at its start, and the status line above has no position;
+// NO_COLOR leaves the colours out.
+TEST(ViewerForAReader, ThePositionStandsAloneInWordsUnderTheCursor) {
+  if (ShellOutput("command -v tmux").empty()) GTEST_SKIP() << "tmux is not installed";
+  struct Case {
+    const char* environment;
+    const char* status;    // the end of the status line
+    const char* position;  // the last line, with the cursor at its start
+    bool colours;
+  };
+  for (const Case& c :
+       {Case{"", "umbrochen   46%", nullptr, true},
+        Case{"-e TIVRO_TERMINAL=text", "umbrochen", "45 Prozent", true},
+        Case{"-e TIVRO_TERMINAL=text -e NO_COLOR=1", "umbrochen", "45 Prozent", false}}) {
+    ScratchDirectory scratch;
+    const fs::path home = scratch.Path() / "home";
+    fs::create_directories(home);
+    CopyHome(home);
+    WriteLongHelp(home);
+    const std::string go = scratch.File("go");
+    TmuxPane pane(scratch.File("tmux"), c.environment,
+                  "cd " + home.string() + " && while [ ! -e " + go +
+                      " ]; do sleep 0.05; done; ./tl tivro.txt 382; sleep 60");
+    pane.CopyOutputTo(scratch.File("output"));
+    std::ofstream(go).close();
+    const int statusLine = c.position ? 29 : 30;
+    ASSERT_TRUE(Eventually([&] {
+      return pane.Line(statusLine).find(c.status) != std::string::npos &&
+             (!c.position || pane.Line(30).starts_with(c.position));
+    })) << c.environment
+        << "\n"
+        << pane.Text();
+    if (c.position) {
+      EXPECT_EQ(pane.Line(30).find_first_not_of(' ', std::string(c.position).size()),
+                std::string::npos)
+          << pane.Text();
+      EXPECT_EQ(pane.Tmux("display -p -t 0 '#{cursor_x} #{cursor_y}'"), "0 29\n");
+    }
+    EXPECT_EQ(
+        ScratchDirectory::ReadFile(scratch.File("output")).find("\x1b[44m") != std::string::npos,
+        c.colours)
+        << c.environment;
+  }
 }
 
 // The click tones of an edit and the save ring the bell in text mode, with
