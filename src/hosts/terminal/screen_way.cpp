@@ -104,8 +104,8 @@ class TextWay : public ScreenWay {
   std::string Cells(const CellGrid& shown, const std::optional<pc::TextPosition>& focus) override {
     return painter_.Update(shown, focus, typing_);
   }
-  std::string Cursor(const std::optional<pc::TextPosition>& focus) override {
-    return painter_.MoveCursor(focus);
+  std::string Cursor(const std::optional<pc::TextPosition>& focus, bool typing) override {
+    return painter_.MoveCursor(focus, typing);
   }
   std::string SecondStep() override { return painter_.TakeSecondStep(); }
   void ForgetCells() override { painter_.Forget(); }

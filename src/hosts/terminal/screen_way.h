@@ -43,8 +43,11 @@ class ScreenWay {
   // where the user is, in the terminal's rows.
   virtual std::string Cells(const CellGrid& shown,
                             const std::optional<pc::TextPosition>& focus) = 0;
-  // The bytes that put the cursor where the user is, when nothing changed.
-  virtual std::string Cursor(const std::optional<pc::TextPosition>& /*focus*/) { return {}; }
+  // The bytes that put the cursor where the user is, when nothing changed;
+  // `typing`: keys go into a field.
+  virtual std::string Cursor(const std::optional<pc::TextPosition>& /*focus*/, bool /*typing*/) {
+    return {};
+  }
   // The bytes that go only once the terminal has shown those last given
   // (a reader of its text takes them for a change of their own); empty
   // where there are none.

@@ -269,10 +269,12 @@ void TerminalHost::Present(pc::Machine& machine) {
   const std::string bytes = screen_->Update(machine.Video(), Size(), machine.Notes());
   if (!bytes.empty()) session_.Write(bytes);
   // The terminal answers in order: once it answered the query sent after
-  // the first step, it has shown that step.
+  // the first step, it has shown that step. Answers beyond those awaited
+  // (a reader between program and terminal, as Fenrir, answers too) stand
+  // for none of this query.
   if (const std::string second = screen_->SecondStep(); !second.empty()) {
     session_.Write("\x1b[c");
-    ++rounds_;
+    rounds_ = std::max(rounds_, input_->PrimaryAttributesAnswers()) + 1;
     TakeLateAnswers();
     session_.Write(second);
   }

@@ -49,7 +49,8 @@ std::string TerminalScreen::Update(const pc::Vga& video, const TerminalSize& siz
   if (shownSize_ != size) DrawAllAgain();
   if (notes.Passing() && !way_->ShowsPassingLooks()) return {};
   if (shownGeneration_ == video.Generation()) {
-    return noticeShown_ ? std::string{} : way_->Cursor(FoldedFocus(way_->Focus(notes)));
+    return noticeShown_ ? std::string{}
+                        : way_->Cursor(FoldedFocus(way_->Focus(notes)), notes.Typing());
   }
   shownGeneration_ = video.Generation();
   shownSize_ = size;

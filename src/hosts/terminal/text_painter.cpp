@@ -22,6 +22,7 @@ void TextPainter::Forget() {
   cursor_.reset();
   reading_.reset();
   focusRow_.reset();
+  typing_ = false;
   secondStep_.clear();
 }
 
@@ -58,7 +59,7 @@ std::string TextPainter::WriteRowAgain(const CellGrid& grid, const pc::TextPosit
   cursor_.reset();
   const pc::TextPosition after{focus.row, std::min(end + 1, grid.columns)};
   reading_ = {focus, after};
-  secondStep_ += MoveCursor(focus);
+  secondStep_ += PlaceCursor(focus);
   return first;
 }
 
@@ -70,9 +71,10 @@ std::string TextPainter::Update(const CellGrid& grid, const std::optional<pc::Te
   std::optional<pc::TextPosition> reading;
   const int focusRow = focus ? focus->row - 1 : -1;
   const std::optional<int> lastRow = std::exchange(focusRow_, focusRow);
+  const bool opened = Opened(typing);
   const bool same = shown_ && shown_->columns == grid.columns && shown_->rows == grid.rows;
-  if (writeRowAgain_ && same && focusRow >= 0 && focusRow < grid.rows &&
-      (lastRow != focusRow || (!typing && Replaced(grid, focusRow)))) {
+  if (same && focusRow >= 0 && focusRow < grid.rows &&
+      InTwoSteps(lastRow, focusRow, opened, !typing && Replaced(grid, focusRow))) {
     return WriteRowAgain(grid, *focus);
   }
   if (same && focusRow >= 0 && focusRow < grid.rows) {
@@ -91,16 +93,35 @@ std::string TextPainter::Update(const CellGrid& grid, const std::optional<pc::Te
   shown_ = grid;
   if (!out.empty()) cursor_.reset();  // writing moved it
   if (reading) reading_ = {*focus, *reading};
-  return out + MoveCursor(focus);
+  return out + PlaceCursor(focus);
 }
 
-std::string TextPainter::MoveCursor(const std::optional<pc::TextPosition>& focus) {
+bool TextPainter::Opened(bool typing) {
+  const bool before = std::exchange(typing_, typing);
+  return typing && !before;
+}
+
+// A field opened on the row the cursor already stands on changes no text:
+// a reader hears the cursor move along its row as a move by word and speaks
+// only the value. That row too goes in two steps, and is heard whole.
+bool TextPainter::InTwoSteps(std::optional<int> lastRow, int row, bool opened,
+                             bool replaced) const {
+  return (writeRowAgain_ && (lastRow != row || replaced)) || (opened && lastRow == row);
+}
+
+std::string TextPainter::MoveCursor(const std::optional<pc::TextPosition>& focus, bool typing) {
   if (!shown_) return {};
-  if (writeRowAgain_ && focus && focus->row >= 1 && focus->row <= shown_->rows &&
-      focusRow_ != focus->row - 1) {
-    focusRow_ = focus->row - 1;
+  const int focusRow = focus ? focus->row - 1 : -1;
+  const std::optional<int> lastRow = std::exchange(focusRow_, focusRow);
+  const bool opened = Opened(typing);
+  if (focusRow >= 0 && focusRow < shown_->rows && InTwoSteps(lastRow, focusRow, opened, false)) {
     return WriteRowAgain(CellGrid(*shown_), *focus);
   }
+  return PlaceCursor(focus);
+}
+
+std::string TextPainter::PlaceCursor(const std::optional<pc::TextPosition>& focus) {
+  if (!shown_) return {};
   if (reading_ && reading_->first != focus) reading_.reset();
   pc::TextPosition place = reading_ ? reading_->second : focus.value_or(pc::TextPosition{});
   place.row = std::clamp(place.row, 1, shown_->rows);

@@ -9,7 +9,8 @@
 // stands, and a cursor that moves by itself not at all. For it the row the
 // user arrives at, or whose words change, goes in two steps: first blanked,
 // and once the terminal has shown that, written again whole with the cursor
-// at its end.
+// at its end. So does, for every reader, the row the cursor already stands
+// on when a field opens on it.
 #pragma once
 
 #include <optional>
@@ -33,14 +34,19 @@ class TextPainter {
   // at once (a reader echoes them itself).
   std::string Update(const CellGrid& grid, const std::optional<pc::TextPosition>& focus,
                      bool typing = false);
-  // Only the cursor, when the user moved without changing the screen.
-  std::string MoveCursor(const std::optional<pc::TextPosition>& focus);
+  // Only the cursor, when the user moved without changing the screen;
+  // `typing` as for Update.
+  std::string MoveCursor(const std::optional<pc::TextPosition>& focus, bool typing = false);
   // The second step: the bytes that go once the terminal has shown those of
   // the last Update or MoveCursor; empty where there is none.
   std::string TakeSecondStep();
   void Forget();
 
  private:
+  // Whether a field opened now (keys go into it, and did not when last painted).
+  bool Opened(bool typing);
+  bool InTwoSteps(std::optional<int> lastRow, int row, bool opened, bool replaced) const;
+  std::string PlaceCursor(const std::optional<pc::TextPosition>& focus);
   bool Replaced(const CellGrid& grid, int row) const;
   std::string WriteRowAgain(const CellGrid& grid, const pc::TextPosition& focus);
   std::optional<pc::TextPosition> ReplacedOnCursorRow(const CellGrid& grid, int row) const;
@@ -55,6 +61,7 @@ class TextPainter {
   std::optional<std::pair<pc::TextPosition, pc::TextPosition>> reading_;
   bool writeRowAgain_ = false;
   std::optional<int> focusRow_;  // the row of the user when last painted
+  bool typing_ = false;          // keys went into a field when last painted
   std::string secondStep_;
 };
 

@@ -191,10 +191,19 @@ TEST_F(ScreenReader, EditSaveHelpAndLeaveByKeys) {
 }
 
 // The first row opened right at the start is heard whole, its label with its
-// value, as every other row is when the cursor comes down to it.
+// value, as every other row is when the cursor comes down to it; so is the
+// row just closed when it is opened again, where the cursor only moves along
+// its line.
 TEST_F(ScreenReader, TheFirstRowOpenedAtTheStartIsHeardWithItsLabel) {
   Step("", kStartRows);
   Step("F2", {"F2 1. Pfadang. für das Kopieren A: backslash"});
+}
+
+TEST_F(ScreenReader, TheRowJustClosedIsHeardWithItsLabelWhenOpenedAgain) {
+  Step("", kStartRows);
+  Step("F5", {"F5 Name des Virenscanners SCAN"});
+  Step("Enter", {"F5"});
+  Step("F5", {"F5 Name des Virenscanners SCAN"});
 }
 
 // Each toggle is heard once, in its new state: the pressed look it shows

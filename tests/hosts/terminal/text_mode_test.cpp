@@ -376,34 +376,89 @@ TEST(TextMode, ChangesGoAsWholeWordsAndTypingAsItsCharacters) {
 
 // For a reader of VTE's text over AT-SPI, the row the user arrives at, or
 // whose words change, goes blank first and then whole with the cursor after
-// it; what is typed into a field goes at once.
+// it; what is typed into a field goes at once. For every reader, so does the
+// row the cursor stands on when a field opens on it (a row reopened, or
+// clicked where the pointer rests): a move along the row alone is heard as
+// the word it stops at. A move along the row without opening stays one step.
 TEST(TextMode, TheUsersRowGoesInTwoStepsWhereAskedTo) {
   struct Case {
+    bool vte;  // the two steps asked for
     const char* before;
     pc::TextPosition from;
     const char* after;
     pc::TextPosition to;
+    bool typingBefore;
     bool typing;
     const char* second;  // its text; empty: no second step
     const char* cursor;  // where the second step leaves it
   };
   const std::vector<Case> cases = {
-      {"F5 SCAN", {1, 1}, "F5 SCAN", {2, 8}, true, "F5SCAN", "\x1b[2;8H"},
-      {"F10 nicht aus", {2, 1}, "F10 aus", {2, 1}, false, "F10aus", "\x1b[2;8H"},
-      {"SCAN", {2, 5}, "SCANX", {2, 6}, true, "", ""},
-      {"SCANX", {2, 6}, "SCAN", {2, 5}, true, "", ""},
+      {true, "F5 SCAN", {1, 1}, "F5 SCAN", {2, 8}, true, true, "F5SCAN", "\x1b[2;8H"},
+      {true, "F10 nicht aus", {2, 1}, "F10 aus", {2, 1}, false, false, "F10aus", "\x1b[2;8H"},
+      {true, "SCAN", {2, 5}, "SCANX", {2, 6}, true, true, "", ""},
+      {true, "SCANX", {2, 6}, "SCAN", {2, 5}, true, true, "", ""},
+      {true, "F5 SCAN", {2, 1}, "F5 SCAN", {2, 8}, false, true, "F5SCAN", "\x1b[2;8H"},
+      {false, "F5 SCAN", {2, 1}, "F5 SCAN", {2, 8}, false, true, "F5SCAN", "\x1b[2;8H"},
+      {false, "F5 SCAN", {1, 1}, "F5 SCAN", {2, 8}, false, true, "", ""},
+      {false, "B an C an", {2, 1}, "B an C an", {2, 6}, false, false, "", ""},
   };
   for (const Case& c : cases) {
-    TextPainter painter(ColourDepth::k16, TerminalCharset(), true);
-    painter.Update(Row(c.before), c.from);
-    const std::string first = painter.Update(Row(c.after), c.to, c.typing);
-    const std::string second = painter.TakeSecondStep();
-    std::u32string text = Printed(second);
-    std::erase(text, U' ');
-    EXPECT_EQ(Utf8(text), c.second) << c.before << " -> " << c.after;
-    if (*c.second == 0) continue;
-    EXPECT_EQ(Printed(first).find_first_not_of(U' '), std::u32string::npos) << c.after;
-    EXPECT_TRUE(second.ends_with(std::string(c.cursor) + "\x1b[?25h")) << c.after;
+    const std::string what = fmt::format("{} -> {} at {},{}{}", c.before, c.after, c.to.row,
+                                         c.to.column, c.vte ? " (VTE)" : "");
+    // Through Update, and through MoveCursor where the text stays.
+    for (const bool moveOnly : {false, true}) {
+      if (moveOnly && std::string_view(c.before) != c.after) continue;
+      TextPainter painter(ColourDepth::k16, TerminalCharset(), c.vte);
+      painter.Update(Row(c.before), c.from, true);  // a field was open before: opened again
+      painter.Update(Row(c.before), c.from, c.typingBefore);
+      painter.TakeSecondStep();
+      const std::string first = moveOnly ? painter.MoveCursor(c.to, c.typing)
+                                         : painter.Update(Row(c.after), c.to, c.typing);
+      const std::string second = painter.TakeSecondStep();
+      std::u32string text = Printed(second);
+      std::erase(text, U' ');
+      EXPECT_EQ(Utf8(text), c.second) << what << (moveOnly ? " (cursor only)" : "");
+      if (*c.second == 0) continue;
+      EXPECT_EQ(Printed(first).find_first_not_of(U' '), std::u32string::npos) << what;
+      EXPECT_TRUE(second.ends_with(std::string(c.cursor) + "\x1b[?25h")) << what;
+    }
+  }
+}
+
+// The row just closed, opened again by its key, and the row under the
+// pointer, clicked: the cursor stands on its line already, so the row goes
+// blank, then whole with the cursor at the caret after it, for every reader;
+// through a change of the screen, and where only the field opened on it.
+TEST(TextMode, ARowOpenedWhereTheCursorStandsGoesInTwoSteps) {
+  const struct {
+    const char* before;
+    const char* opened;
+  } cases[] = {
+      {"key F5\nkey Enter", "key F5\nkey Enter\nkey F5"},
+      {"move 300 165", "move 300 165\nclick left 300 165"},
+  };
+  for (const auto& c : cases) {
+    for (const bool fieldOnly : {false, true}) {
+      testing::FrontEndRun before;
+      before.Run(c.before);
+      testing::FrontEndRun opened;
+      opened.Run(c.opened);
+      TerminalCapabilities capabilities;
+      capabilities.forcedWay = "text";
+      TerminalScreen screen(capabilities);
+      testing::FrontEndRun& shown = fieldOnly ? opened : before;
+      screen.Update(shown.Pc().Video(), kPane, shown.Pc().Notes());
+      screen.SecondStep();
+      opened.Pc().Notes().SetTyping(true);  // the field is open (the run has ended)
+      const std::string first = screen.Update(opened.Pc().Video(), kPane, opened.Pc().Notes());
+      const std::string second = screen.SecondStep();
+      const std::string what = std::string(c.opened) + (fieldOnly ? " (field only)" : "");
+      EXPECT_EQ(Printed(first).find_first_not_of(U' '), std::u32string::npos) << what;
+      std::u32string text = Printed(second);
+      std::erase(text, U' ');
+      EXPECT_EQ(Utf8(text), "F5NamedesVirenscannersSCAN") << what;
+      EXPECT_TRUE(second.ends_with("\x1b[11;47H\x1b[?25h")) << what;
+    }
   }
 }
 
