@@ -46,7 +46,7 @@ std::array<int, 2> MainColours(const pc::ScreenImage& image, int x1, int y1, int
 }
 
 TerminalCell Blank(const pc::ScreenImage& image, int colour) {
-  return TerminalCell{U' ', image.palette[colour], image.palette[colour], false, false};
+  return BlankOn(image.palette[colour]);
 }
 
 void PutWords(CellGrid& grid, const pc::ScreenImage& image, const pc::PictureNote& picture) {

@@ -23,7 +23,7 @@ class CellsWay : public ScreenWay {
     return Graphics(video) ? renderer_.Graphics(video.Render(), notes.Pictures())
                            : CellRenderer::Text(video);
   }
-  std::string Cells(const CellGrid& shown, const std::optional<pc::TextPosition>&) override {
+  std::string Cells(const CellGrid& shown, const std::optional<pc::TextPosition>&, bool) override {
     return painter_.Update(shown);
   }
   void ForgetCells() override { painter_.Forget(); }
@@ -56,8 +56,9 @@ class PixelsWay : public ScreenWay {
   CellGrid Grid(const pc::Vga& video, const pc::ScreenNotes& notes) override {
     return cells_.Grid(video, notes);
   }
-  std::string Cells(const CellGrid& shown, const std::optional<pc::TextPosition>& focus) override {
-    return cells_.Cells(shown, focus);
+  std::string Cells(const CellGrid& shown, const std::optional<pc::TextPosition>& focus,
+                    bool typing) override {
+    return cells_.Cells(shown, focus, typing);
   }
   std::string Remove() override { return pixels_.Remove(); }
   void ForgetCells() override { cells_.ForgetCells(); }
@@ -82,7 +83,6 @@ class TextWay : public ScreenWay {
                  capabilities.kind == TerminalKind::kVte) {}
 
   CellGrid Grid(const pc::Vga& video, const pc::ScreenNotes& notes) override {
-    typing_ = notes.Typing();
     if (!Graphics(video)) return TextRenderer::Text(video);
     CellGrid grid = renderer_.Graphics(video.Render(), notes.Pictures());
     TextRenderer::LeaveOutLeftovers(grid, notes.WrapLeftovers());
@@ -101,8 +101,9 @@ class TextWay : public ScreenWay {
     return focus;
   }
   bool ShowsPassingLooks() const override { return false; }
-  std::string Cells(const CellGrid& shown, const std::optional<pc::TextPosition>& focus) override {
-    return painter_.Update(shown, focus, typing_);
+  std::string Cells(const CellGrid& shown, const std::optional<pc::TextPosition>& focus,
+                    bool typing) override {
+    return painter_.Update(shown, focus, typing);
   }
   std::string Cursor(const std::optional<pc::TextPosition>& focus, bool typing) override {
     return painter_.MoveCursor(focus, typing);
@@ -115,7 +116,6 @@ class TextWay : public ScreenWay {
   TextPainter painter_;
   // Where each text that runs over begins on its row, and where it stands whole.
   std::vector<TextRenderer::WholeText> wholeTexts_;
-  bool typing_ = false;  // keys go into a field
 };
 
 }  // namespace

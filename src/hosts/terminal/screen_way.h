@@ -40,9 +40,9 @@ class ScreenWay {
   // The screen's cells as this way shows them.
   virtual CellGrid Grid(const pc::Vga& video, const pc::ScreenNotes& notes) = 0;
   // The bytes that bring the terminal's cells up to `shown`; the focus is
-  // where the user is, in the terminal's rows.
-  virtual std::string Cells(const CellGrid& shown,
-                            const std::optional<pc::TextPosition>& focus) = 0;
+  // where the user is, in the terminal's rows; `typing`: keys go into a field.
+  virtual std::string Cells(const CellGrid& shown, const std::optional<pc::TextPosition>& focus,
+                            bool typing) = 0;
   // The bytes that put the cursor where the user is, when nothing changed;
   // `typing`: keys go into a field.
   virtual std::string Cursor(const std::optional<pc::TextPosition>& /*focus*/, bool /*typing*/) {

@@ -20,6 +20,11 @@ struct TerminalCell {
   bool operator==(const TerminalCell&) const = default;
 };
 
+// A blank on the given paper: a cell whose writing or symbol is left out.
+inline TerminalCell BlankOn(CellColour paper) {
+  return TerminalCell{U' ', paper, paper, false, false};
+}
+
 // Whether a character of the screen is writing: no blank, line or block.
 inline bool Writing(char32_t symbol) {
   return symbol > U' ' && symbol != U'\u00A0' && (symbol < 0x2500 || symbol > 0x259F) &&

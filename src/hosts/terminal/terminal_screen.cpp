@@ -60,11 +60,11 @@ std::string TerminalScreen::Update(const pc::Vga& video, const TerminalSize& siz
     return way_->Image(video.Render(), size);
   }
   const CellGrid grid = way_->Grid(video, notes);
-  return Shown(grid, size, way_->Focus(notes));
+  return Shown(grid, size, way_->Focus(notes), notes.Typing());
 }
 
 std::string TerminalScreen::Shown(const CellGrid& grid, const TerminalSize& size,
-                                  const std::optional<pc::TextPosition>& focus) {
+                                  const std::optional<pc::TextPosition>& focus, bool typing) {
   rowsWithText_ = RowsWithText(grid);
   const auto rows = RowsToShow(grid, size.rows);
   if (!rows || size.columns < grid.columns) {
@@ -78,7 +78,7 @@ std::string TerminalScreen::Shown(const CellGrid& grid, const TerminalSize& size
   const std::string removed = way_->Remove();
   CellGrid shown = ShownRows(grid, shownRows_);
   FitToCharset(shown, charset_);
-  return removed + way_->Cells(shown, FoldedFocus(focus));
+  return removed + way_->Cells(shown, FoldedFocus(focus), typing);
 }
 
 std::optional<pc::TextPosition> TerminalScreen::FoldedFocus(

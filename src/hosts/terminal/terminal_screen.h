@@ -43,7 +43,7 @@ class TerminalScreen {
   std::string Notice(const TerminalSize& size, int columns, int rows);
   // The grid folded to the terminal's rows; empty where it does not fit.
   std::string Shown(const CellGrid& grid, const TerminalSize& size,
-                    const std::optional<pc::TextPosition>& focus);
+                    const std::optional<pc::TextPosition>& focus, bool typing);
   std::optional<pc::TextPosition> FoldedFocus(const std::optional<pc::TextPosition>& focus) const;
 
   TerminalCapabilities capabilities_;

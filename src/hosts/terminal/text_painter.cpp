@@ -50,7 +50,7 @@ std::string TextPainter::WriteRowAgain(const CellGrid& grid, const pc::TextPosit
     TerminalCell& cell = blanked.At(column, row);
     if (Blank(cell)) continue;
     end = column + 1;
-    cell = TerminalCell{U' ', cell.paper, cell.paper, false, false};
+    cell = BlankOn(cell.paper);
   }
   ResendWholeWords(blanked);
   std::string first = painter_.Update(blanked);

@@ -28,15 +28,10 @@ void LeaveOut(CellGrid& grid, const pc::ScreenImage& image, const pc::PictureNot
   }
 }
 
-// A blank on the cell's paper, where the cell showed what goes.
-TerminalCell Emptied(const TerminalCell& cell) {
-  return TerminalCell{U' ', cell.paper, cell.paper, false, false};
-}
-
 // Cells [first, last) of a row emptied.
 void Empty(CellGrid& grid, int row, int first, int last) {
   for (int column = first; column < last; ++column)
-    grid.At(column, row) = Emptied(grid.At(column, row));
+    grid.At(column, row) = BlankOn(grid.At(column, row).paper);
 }
 
 }  // namespace
@@ -105,7 +100,7 @@ std::vector<TextRenderer::WholeText> TextRenderer::PutRunOvers(
       const char32_t symbol =
           Cp437ToUnicode(static_cast<std::uint8_t>(text.cp437[static_cast<std::size_t>(k)]));
       grid.At(first + k, below) =
-          Readable(symbol) ? WritingCell(symbol, pen.ink, pen.paper) : Emptied(pen);
+          Readable(symbol) ? WritingCell(symbol, pen.ink, pen.paper) : BlankOn(pen.paper);
     }
     placed.emplace_back(text.at, pc::TextPosition{below + 1, first + 1});
   }
@@ -122,7 +117,7 @@ void TextRenderer::LeaveOutLeftovers(CellGrid& grid,
     for (int column = first; column < last; ++column) {
       TerminalCell& cell = grid.At(column, row);
       const auto drawn = static_cast<std::uint8_t>(leftover.cp437[column - first]);
-      if (cell.symbol == Cp437ToUnicode(drawn)) cell = Emptied(cell);
+      if (cell.symbol == Cp437ToUnicode(drawn)) cell = BlankOn(cell.paper);
     }
   }
 }
@@ -130,7 +125,7 @@ void TextRenderer::LeaveOutLeftovers(CellGrid& grid,
 CellGrid TextRenderer::Text(const pc::Vga& video) {
   CellGrid grid = CellRenderer::Text(video);
   for (TerminalCell& cell : grid.cells) {
-    if (!Readable(cell.symbol)) cell = Emptied(cell);
+    if (!Readable(cell.symbol)) cell = BlankOn(cell.paper);
   }
   return grid;
 }
